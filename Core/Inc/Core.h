@@ -1,0 +1,4 @@
+// Umbrella header of the Core module.
+#pragma once
+
+#include "Platform/CoreTypes.h"
