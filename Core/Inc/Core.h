@@ -2,3 +2,5 @@
 #pragma once
 
 #include "Platform/CoreTypes.h"
+#include "Platform/UnCodePage.h"
+#include "Platform/UnClock.h"
