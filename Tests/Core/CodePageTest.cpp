@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <iconv.h>
 #include <string>
 #include <vector>
@@ -150,11 +151,4 @@ TEST(CodePage, SystemPageIsSettable)
 	EXPECT_EQ(appGetSystemCodePage(), 949);
 	EXPECT_EQ(Decode(CP_ACP, "\xB0\xA1"), u"\uAC00");
 	EXPECT_EQ(Encode(CP_ACP, u"\uAC00"), "\xB0\xA1");
-}
-
-TEST(CodePage, Utf8ForTheSystem)
-{
-	EXPECT_EQ(appToUtf8(u"a\u00E9\uAC00\U0001F600"), "a\xC3\xA9\xEA\xB0\x80\xF0\x9F\x98\x80");
-	EXPECT_EQ(appUtf8ToUnicode("a\xC3\xA9\xEA\xB0\x80"), u"a\u00E9\uAC00");
-	EXPECT_EQ(appToUtf8(std::u16string(1, (char16_t)0xD800).c_str()), "\xEF\xBF\xBD");
 }

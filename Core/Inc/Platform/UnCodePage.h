@@ -6,8 +6,6 @@
 
 #include "CoreTypes.h"
 
-#include <string>
-
 enum
 {
 	CP_ACP     = 0,     // the system page set with appSetSystemCodePage
@@ -35,8 +33,3 @@ CORE_API INT WideCharToMultiByte(INT CodePage, DWORD Flags, const TCHAR* Src, IN
 // is always terminated when DestSize > 0. Returns the length written.
 CORE_API INT appCodePageToUnicode(INT CodePage, const ANSICHAR* Src, TCHAR* Dest, INT DestSize);
 CORE_API INT appUnicodeToCodePage(INT CodePage, const TCHAR* Src, ANSICHAR* Dest, INT DestSize);
-
-// UTF-8 for the operating system's paths, names and arguments.
-CORE_API std::string appToUtf8(const TCHAR* Src);
-CORE_API std::string appToUtf8(const TCHAR* Src, INT Count);
-CORE_API std::u16string appUtf8ToUnicode(const char* Src);
