@@ -1,0 +1,37 @@
+// A device that keeps every line with its event, for tests.
+#pragma once
+
+#include "UnOutputDevice.h"
+
+struct FRecordedLine
+{
+	FString Text;
+	FName Event;
+};
+
+class CORE_API FOutputDeviceRecorder : public FOutputDevice
+{
+public:
+	void Serialize(const TCHAR* V, EName Event) override { Lines.AddItem(FRecordedLine{FString(V), FName(Event)}); }
+
+	// Whether a line contains Sub (case-sensitive); with an event, only lines of that event.
+	UBOOL Contains(const TCHAR* Sub) const;
+	UBOOL Contains(EName Event, const TCHAR* Sub) const;
+	INT CountOf(EName Event) const;
+	void Reset() { Lines.Empty(); }
+
+	TArray<FRecordedLine> Lines;
+};
+
+// Points a device slot (GLog, GWarn...) at another device for the life of the scope.
+class FScopedOutputDevice
+{
+public:
+	FScopedOutputDevice(FOutputDevice*& InSlot, FOutputDevice* Device) : Slot(InSlot), Saved(InSlot) { Slot = Device; }
+	~FScopedOutputDevice() { Slot = Saved; }
+	FScopedOutputDevice(const FScopedOutputDevice&) = delete;
+	FScopedOutputDevice& operator=(const FScopedOutputDevice&) = delete;
+private:
+	FOutputDevice*& Slot;
+	FOutputDevice* Saved;
+};
