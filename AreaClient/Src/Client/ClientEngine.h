@@ -1,0 +1,136 @@
+// The connection state machine behind a Client: server choice, handshake and first packet,
+// sends, the movement window, the message queue and the servers' hand-over.
+#pragma once
+
+#include "Client/MoveSequence.h"
+#include "Client/NearOccupantRegistry.h"
+#include "KelAddr.h"
+#include "KelClientHooks.h"
+#include "KelLock.h"
+#include "KelPos.h"
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+class AppData;
+class Client;
+class ClientMsg;
+class MessagePumpThread;
+class Packet;
+class PacketChannel;
+class SocketConnection;
+class TheAvatar;
+
+class ClientEngine
+{
+public:
+	// The longest WaitConnect waits, and the longest a hand-over connection may take.
+	static constexpr double ConnectTimeLimitSeconds = 60.0;
+	static constexpr double HandOverTimeLimitSeconds = 60.0;
+
+	// What PollConnect reports.
+	enum PollConnectResult
+	{
+		PollConnected = 0,
+		PollConnectFailed = 1,
+		PollConnecting = 2,
+	};
+
+	ClientEngine(Client* owner, bool threaded);
+	~ClientEngine();
+	ClientEngine(const ClientEngine&) = delete;
+	ClientEngine& operator=(const ClientEngine&) = delete;
+
+	void RegisterServer(const CAddr& addr);
+	std::vector<CAddr>* CopyServerList();
+	void Connect();
+	int PollConnect();
+	CAddr WaitConnect();
+	CAddr GetConnectedAddr();
+	CAddr GetConnectedServer();
+	void Disconnect() { CloseChannel(); }
+	void CloseChannel();
+
+	bool SendPacket(Packet& packet);
+	Packet* ReceivePacket();
+	bool Tell(AppData* data);
+	bool MoveReq(const Pos& position, float direction, AppData* data);
+	bool HeartBeat();
+	ClientMsg* NextMessage();
+	void PollPendingConnections();
+	bool IsKnownConnection(const uint16_t id[2]) const;
+
+	void SetMoveBound(int bound);
+	int GetMoveBound();
+	void SetClock(KelClock clock);
+	void SetServerPicker(KelServerPicker picker);
+
+	bool IsThreaded() const { return Threaded; }
+	Client* GetOwner() const { return Owner; }
+	// Threaded mode's own avatar and near occupants, kept per engine.
+	TheAvatar* GetTheAvatar() const { return OwnAvatar.load(); }
+	void SetTheAvatar(TheAvatar* avatar) { OwnAvatar = avatar; }
+	NearOccupantRegistry& GetOccupants() { return Occupants; }
+
+private:
+	enum EngineState
+	{
+		StateIdle,
+		StateConnecting,
+		StateConnected,
+	};
+
+	struct PreparingEntry
+	{
+		uint16_t ID[2];
+		SocketConnection* Connection;
+		double Started;
+	};
+
+	struct ChannelEntry
+	{
+		uint16_t ID[2];
+		PacketChannel* Channel;
+		double Started;
+	};
+
+	double Now();
+	uint32_t PickServer();
+	void StartConnect();
+	void AbandonAttempt();
+	int FailCurrentServer();
+	void FlushChannels();
+
+	// Hand-over packets, handled inside NextMessage.
+	void OnPrepareNewCon(Packet& packet);
+	void OnCancelPrepare(Packet& packet);
+	void OnChangeCon(Packet& packet);
+	// Turns a received packet into a message; null for packets that make none.
+	ClientMsg* MakeMessage(Packet& packet, bool& stop);
+
+	Client* Owner;
+	bool Threaded;
+	EngineState State = StateIdle;
+	uint32_t BoundAvatarID = 0;
+	uint16_t CurrentMapID = 0;
+	Lock EngineLock;
+	uint16_t ConnectionID[2] = {0, 0};
+	uint32_t HandOverKey = 0;
+	PacketChannel* PendingChannel = nullptr;
+	std::vector<CAddr> Servers;
+	SocketConnection* Connecting = nullptr;
+	CAddr CurrentAddr;
+	PacketChannel* CurrentChannel = nullptr;
+	MessagePumpThread* Pump = nullptr;
+	MoveSequence MoveWindow;
+	int MoveBound = 1;
+	std::vector<PreparingEntry> Preparing;
+	std::vector<ChannelEntry> Prepared;
+	std::vector<ChannelEntry> Ready;
+
+	KelClock Clock;
+	KelServerPicker Picker;
+	std::atomic<TheAvatar*> OwnAvatar{nullptr};
+	NearOccupantRegistry Occupants;
+};

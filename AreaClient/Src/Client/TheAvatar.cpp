@@ -1,0 +1,7 @@
+#include "KelTheAvatar.h"
+
+Pos TheAvatar::GetPosition()
+{
+	LockScope scope(PositionLock);
+	return Position;
+}

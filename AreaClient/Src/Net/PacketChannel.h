@@ -1,0 +1,29 @@
+// Sends and receives whole packets over one connection, which it owns.
+#pragma once
+
+class Packet;
+class SocketConnection;
+
+class PacketChannel
+{
+public:
+	// Takes ownership of an established connection.
+	explicit PacketChannel(SocketConnection* connection);
+	virtual ~PacketChannel();
+	PacketChannel(const PacketChannel&) = delete;
+	PacketChannel& operator=(const PacketChannel&) = delete;
+
+	// Sends one packet; false when there is no connection or it refused the bytes.
+	bool Send(Packet& packet);
+	// The next complete packet (the caller owns it), or null while none is complete.
+	Packet* Receive();
+	// Sends bytes still queued by earlier sends; false when the connection is broken.
+	bool FlushUnsent();
+	void Close();
+
+	SocketConnection* GetConnection() const { return Connection; }
+
+private:
+	SocketConnection* Connection;
+	Packet* Partial = nullptr;
+};

@@ -1,0 +1,54 @@
+#include "Net/StreamCipher.h"
+
+#include <utility>
+
+void StreamCipher::Shuffle(uint8_t table[256], uint8_t key)
+{
+	for (int k = 0; k < 256; ++k)
+		std::swap(table[k], table[(key + 2 * k) & 0xFF]);
+}
+
+void StreamCipher::Init(const uint8_t* serverKey, size_t serverKeyLength, const uint8_t clientKey[ClientKeyLength])
+{
+	uint8_t server[ServerKeyLength] = {};
+	for (size_t i = 0; i < ServerKeyLength && i < serverKeyLength; ++i)
+		server[i] = serverKey[i];
+
+	for (int i = 0; i < 256; ++i)
+		Table[i] = uint8_t(i);
+	for (int r = 1; r <= 10; ++r)
+		Shuffle(Table, server[r]);
+	A.Restart = A.SendPosition = A.RecvPosition = server[11];
+	A.Bound = server[12];
+
+	for (int t = 0; t < 10; ++t)
+		Shuffle(Table, clientKey[t]);
+	B.Restart = B.SendPosition = B.RecvPosition = clientKey[10];
+	B.Bound = clientKey[11];
+
+	SendParity = RecvParity = 0;
+}
+
+void StreamCipher::EncodeRun(uint8_t* data, size_t length)
+{
+	for (size_t j = size_t(SendParity); j < length; j += 2)
+	{
+		data[j] = uint8_t(data[j] + Table[A.SendPosition]);
+		Step(A.SendPosition, A);
+		data[j] = uint8_t(data[j] + Table[B.SendPosition]);
+		Step(B.SendPosition, B);
+	}
+	SendParity = int((size_t(SendParity) + length) % 2);
+}
+
+void StreamCipher::DecodeRun(uint8_t* data, size_t length)
+{
+	for (size_t j = size_t(RecvParity); j < length; j += 2)
+	{
+		data[j] = uint8_t(data[j] - Table[B.RecvPosition]);
+		Step(B.RecvPosition, B);
+		data[j] = uint8_t(data[j] - Table[A.RecvPosition]);
+		Step(A.RecvPosition, A);
+	}
+	RecvParity = int((size_t(RecvParity) + length) % 2);
+}

@@ -1,0 +1,10 @@
+#include "KelDebug.h"
+
+#include <iostream>
+
+Debug GKelDebug;
+
+void Debug::On()
+{
+	Stream = &std::cout;
+}
