@@ -100,6 +100,7 @@ FString appFromUtf8(const ANSICHAR* Str, INT Len)
 			continue;
 		}
 		UBOOL Valid = 1;
+		INT Consumed = 1;
 		for (INT k = 1; k <= Extra; k++)
 		{
 			if (i + k >= Len || (P[i + k] & 0xC0) != 0x80)
@@ -108,12 +109,13 @@ FString appFromUtf8(const ANSICHAR* Str, INT Len)
 				break;
 			}
 			Code = (Code << 6) | (P[i + k] & 0x3F);
+			Consumed++;
 		}
 		if (!Valid || Code < MinCode[Extra] || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF))
 		{
-			// One replacement per bad lead byte; resynchronise on the next byte.
+			// One replacement for the broken sequence.
 			Out += (TCHAR)0xFFFD;
-			i++;
+			i += Consumed;
 			continue;
 		}
 		AppendUtf16(Out, Code);
