@@ -1,0 +1,53 @@
+#include "UnInit.h"
+#include "UnParse.h"
+#include "UnPlatform.h"
+
+void appInit(const TCHAR* InCmdLine, FOutputDevice* InLog, FOutputDevice* InError, FOutputDevice* InWarn,
+	const TCHAR* SystemIni, const TCHAR* UserIni, UBOOL RequireConfig, FConfigCache* (*ConfigFactory)())
+{
+	guard(appInit);
+	appSetCmdLine(InCmdLine ? InCmdLine : TEXT(""));
+	if (InLog)
+		GLog = InLog;
+	if (InError)
+		GError = InError;
+	if (InWarn)
+		GWarn = InWarn;
+
+	appPlatformInit();
+
+	if (GConfig)
+		appExit();
+	GConfig = ConfigFactory ? ConfigFactory() : new FConfigCacheIni;
+	GConfig->Init(SystemIni, UserIni, RequireConfig);
+	unguard;
+}
+
+void appPlatformInit()
+{
+	guard(appPlatformInit);
+	GLog->Logf(TEXT("Computer: %s"), appComputerName());
+	GLog->Logf(TEXT("User: %s"), appUserName());
+	unguard;
+}
+
+void appPreExit()
+{
+	guard(appPreExit);
+	if (GConfig)
+		GConfig->Flush(0);
+	unguard;
+}
+
+void appExit()
+{
+	guard(appExit);
+	if (GConfig)
+	{
+		GConfig->Exit();
+		delete GConfig;
+		GConfig = nullptr;
+	}
+	GLog->Flush();
+	unguard;
+}
