@@ -35,9 +35,19 @@ public:
 CORE_API extern thread_local FString GErrorHist;
 
 // Raise an ordinary error with a formatted message.
-[[noreturn]] CORE_API void appThrowf(const TCHAR* Fmt, ...);
+[[noreturn]] CORE_API void appThrowfVarargs(const TCHAR* Fmt, ...);
+template<class... TArgs> [[noreturn]] inline void appThrowf(const TCHAR* Fmt, TArgs... Args)
+{
+	ZOR_CHECK_FORMAT_ARGS(TArgs);
+	appThrowfVarargs(Fmt, Args...);
+}
 // Raise a fatal error through GError.
-[[noreturn]] CORE_API void appErrorf(const TCHAR* Fmt, ...);
+[[noreturn]] CORE_API void appErrorfVarargs(const TCHAR* Fmt, ...);
+template<class... TArgs> [[noreturn]] inline void appErrorf(const TCHAR* Fmt, TArgs... Args)
+{
+	ZOR_CHECK_FORMAT_ARGS(TArgs);
+	appErrorfVarargs(Fmt, Args...);
+}
 // A failed check: a fatal error naming the expression, file and line.
 [[noreturn]] CORE_API void appFailAssert(const ANSICHAR* Expr, const ANSICHAR* File, INT Line);
 
@@ -45,7 +55,11 @@ CORE_API extern thread_local FString GErrorHist;
 // and rethrows the current exception.
 [[noreturn]] CORE_API void appUnwindThrow(const TCHAR* Name, const TCHAR* Detail = nullptr);
 // The formatted detail of unguardf.
-CORE_API FString appUnwindDetail(const TCHAR* Fmt, ...);
+template<class... TArgs> inline FString appUnwindDetail(const TCHAR* Fmt, TArgs... Args)
+{
+	ZOR_CHECK_FORMAT_ARGS(TArgs);
+	return FString::PrintfVarargs(Fmt, Args...);
+}
 
 #define check(expr) do { if (!(expr)) appFailAssert(#expr, __FILE__, __LINE__); } while (0)
 #define verify(expr) do { if (!(expr)) appFailAssert(#expr, __FILE__, __LINE__); } while (0)

@@ -18,16 +18,18 @@ CORE_API FString appFormatV(const TCHAR* Fmt, va_list Args);
 // Formats into Dest of DestSize characters, terminator included; longer text is
 // cut. Returns the number of characters written, without the terminator.
 CORE_API INT appGetVarArgs(TCHAR* Dest, INT DestSize, const TCHAR* Fmt, va_list Args);
-CORE_API INT appSnprintf(TCHAR* Dest, INT DestSize, const TCHAR* Fmt, ...);
+CORE_API INT appSnprintfVarargs(TCHAR* Dest, INT DestSize, const TCHAR* Fmt, ...);
+template<class... TArgs> inline INT appSnprintf(TCHAR* Dest, INT DestSize, const TCHAR* Fmt, TArgs... Args)
+{
+	ZOR_CHECK_FORMAT_ARGS(TArgs);
+	return appSnprintfVarargs(Dest, DestSize, Fmt, Args...);
+}
 
 // appSprintf takes its bound from the buffer's array type.
-template<size_t N> inline INT appSprintf(TCHAR (&Dest)[N], const TCHAR* Fmt, ...)
+template<size_t N, class... TArgs> inline INT appSprintf(TCHAR (&Dest)[N], const TCHAR* Fmt, TArgs... Args)
 {
-	va_list Args;
-	va_start(Args, Fmt);
-	INT Result = appGetVarArgs(Dest, (INT)N, Fmt, Args);
-	va_end(Args);
-	return Result;
+	ZOR_CHECK_FORMAT_ARGS(TArgs);
+	return appSnprintfVarargs(Dest, (INT)N, Fmt, Args...);
 }
 
 // Fills the local buffer Dest (an array) from the enclosing function's "..." after Fmt.

@@ -16,8 +16,17 @@ public:
 	void Log(EName Event, const TCHAR* S) { Serialize(S ? S : TEXT(""), Event); }
 	void Log(const FString& S) { Serialize(*S, NAME_Log); }
 	void Log(EName Event, const FString& S) { Serialize(*S, Event); }
-	void Logf(const TCHAR* Fmt, ...);
-	void Logf(EName Event, const TCHAR* Fmt, ...);
+	template<class... TArgs> void Logf(const TCHAR* Fmt, TArgs... Args)
+	{
+		ZOR_CHECK_FORMAT_ARGS(TArgs);
+		LogfVarargs(NAME_Log, Fmt, Args...);
+	}
+	template<class... TArgs> void Logf(EName Event, const TCHAR* Fmt, TArgs... Args)
+	{
+		ZOR_CHECK_FORMAT_ARGS(TArgs);
+		LogfVarargs(Event, Fmt, Args...);
+	}
+	void LogfVarargs(EName Event, const TCHAR* Fmt, ...);
 };
 
 // Drops everything.

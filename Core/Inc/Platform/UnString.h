@@ -8,6 +8,13 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
+
+// The formatting functions take their arguments through C varargs; these
+// templates in front of them refuse, at compile time, anything but numbers,
+// enums and pointers (a common slip is an FString for %s instead of *String).
+template<class... TArgs> inline constexpr bool TAreFormatArgs = (std::is_scalar_v<std::decay_t<TArgs>> && ...);
+#define ZOR_CHECK_FORMAT_ARGS(Args) static_assert(TAreFormatArgs<Args...>, "format arguments must be numbers, enums or pointers (use *String for %s)")
 
 class CORE_API FString
 {
@@ -83,7 +90,12 @@ public:
 	FString Replace(const TCHAR* Match, const TCHAR* ReplaceWith, UBOOL bIgnoreCase = 0) const;
 
 	static FString Chr(TCHAR C) { FString R; R += C; return R; }
-	static FString Printf(const TCHAR* Fmt, ...);
+	template<class... TArgs> static FString Printf(const TCHAR* Fmt, TArgs... Args)
+	{
+		ZOR_CHECK_FORMAT_ARGS(TArgs);
+		return PrintfVarargs(Fmt, Args...);
+	}
+	static FString PrintfVarargs(const TCHAR* Fmt, ...);
 
 private:
 	std::u16string Data;

@@ -12,7 +12,7 @@ namespace
 	thread_local std::exception_ptr GHistException;
 }
 
-void appThrowf(const TCHAR* Fmt, ...)
+void appThrowfVarargs(const TCHAR* Fmt, ...)
 {
 	va_list Args;
 	va_start(Args, Fmt);
@@ -21,7 +21,7 @@ void appThrowf(const TCHAR* Fmt, ...)
 	throw FError(Message);
 }
 
-void appErrorf(const TCHAR* Fmt, ...)
+void appErrorfVarargs(const TCHAR* Fmt, ...)
 {
 	va_list Args;
 	va_start(Args, Fmt);
@@ -59,13 +59,4 @@ void appUnwindThrow(const TCHAR* Name, const TCHAR* Detail)
 	if (Current)
 		std::rethrow_exception(Current);
 	throw FError(FString(TEXT("Unwind outside a handler")));
-}
-
-FString appUnwindDetail(const TCHAR* Fmt, ...)
-{
-	va_list Args;
-	va_start(Args, Fmt);
-	FString Result = appFormatV(Fmt, Args);
-	va_end(Args);
-	return Result;
 }

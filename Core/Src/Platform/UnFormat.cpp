@@ -280,7 +280,7 @@ INT appGetVarArgs(TCHAR* Dest, INT DestSize, const TCHAR* Fmt, va_list Args)
 	return Count;
 }
 
-INT appSnprintf(TCHAR* Dest, INT DestSize, const TCHAR* Fmt, ...)
+INT appSnprintfVarargs(TCHAR* Dest, INT DestSize, const TCHAR* Fmt, ...)
 {
 	va_list Args;
 	va_start(Args, Fmt);

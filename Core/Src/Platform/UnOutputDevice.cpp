@@ -4,16 +4,7 @@
 
 #include <cstdio>
 
-void FOutputDevice::Logf(const TCHAR* Fmt, ...)
-{
-	va_list Args;
-	va_start(Args, Fmt);
-	FString Text = appFormatV(Fmt, Args);
-	va_end(Args);
-	Serialize(*Text, NAME_Log);
-}
-
-void FOutputDevice::Logf(EName Event, const TCHAR* Fmt, ...)
+void FOutputDevice::LogfVarargs(EName Event, const TCHAR* Fmt, ...)
 {
 	va_list Args;
 	va_start(Args, Fmt);

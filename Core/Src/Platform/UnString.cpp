@@ -134,7 +134,7 @@ FString FString::Replace(const TCHAR* Match, const TCHAR* ReplaceWith, UBOOL bIg
 	return Result;
 }
 
-FString FString::Printf(const TCHAR* Fmt, ...)
+FString FString::PrintfVarargs(const TCHAR* Fmt, ...)
 {
 	va_list Args;
 	va_start(Args, Fmt);
