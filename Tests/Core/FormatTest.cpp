@@ -124,3 +124,8 @@ TEST(Format, LogfFormatsForTheDevice)
 	EXPECT_TEXTEQ(TEXT("2 lines"), Rec.Lines[1].Text);
 	EXPECT_EQ(Rec.Lines[1].Event, NAME_Warning);
 }
+
+// Objects passed where the formatter reads a number or pointer do not compile.
+static_assert(TAreFormatArgs<INT, DWORD, SQWORD, FLOAT, DOUBLE, TCHAR, const TCHAR*, void*, EName, decltype(nullptr)>);
+static_assert(!TAreFormatArgs<FString>);
+static_assert(!TAreFormatArgs<INT, FName>);
