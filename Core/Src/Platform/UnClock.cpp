@@ -1,9 +1,11 @@
 #include "UnClock.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <sched.h>
 #include <time.h>
 
 DOUBLE GSecondsPerCycle = 1e-9;
@@ -48,11 +50,15 @@ DOUBLE FSystemClock::EpochSeconds()
 void FSystemClock::Sleep(DOUBLE Seconds)
 {
 	if (!(Seconds > 0.0))
+	{
+		// A zero sleep gives the processor away, as the platform's does.
+		sched_yield();
 		return;
+	}
 	timespec Ts;
 	Ts.tv_sec = (time_t)Seconds;
-	Ts.tv_nsec = (long)((Seconds - (DOUBLE)Ts.tv_sec) * 1e9);
-	while (nanosleep(&Ts, &Ts) != 0)
+	Ts.tv_nsec = Min((long)((Seconds - (DOUBLE)Ts.tv_sec) * 1e9), 999999999L);
+	while (nanosleep(&Ts, &Ts) != 0 && errno == EINTR)
 		;
 }
 
