@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 using namespace AreaTest;
@@ -327,4 +328,32 @@ TEST_F(AreaServerSession, SendsPickTheLatestReadySessionUnlessTold)
 
 	server.Stop();
 	EXPECT_TRUE(a.PeerClosed(1000));
+}
+
+TEST_F(AreaServerSession, PausedReadingHoldsBackTheClientUntilResumed)
+{
+	Options.ReceiveBufferSize = 4096;
+	AreaTestServer& server = StartServer();
+	RawAreaClient client;
+	ConnectClient(client);
+	ASSERT_TRUE(server.WaitForPackets(1, 2s));
+	ASSERT_TRUE(server.PauseReading(true));
+
+	std::atomic<bool> sent{false};
+	std::thread writer([&] {
+		for (int i = 0; i < 8; i++)
+			client.SendPacket(PacketType::CZTellPacket, {}, Bytes(512 * 1024, uint8_t(i)));
+		sent = true;
+	});
+	std::this_thread::sleep_for(300ms);
+	EXPECT_FALSE(sent);  // the client's buffers are full
+	EXPECT_EQ(server.ReceivedCount(), 1u);
+
+	ASSERT_TRUE(server.PauseReading(false));
+	writer.join();
+	ASSERT_TRUE(server.WaitForType(PacketType::CZTellPacket, 8, 5s));
+	const auto tells = server.ReceivedOfType(PacketType::CZTellPacket);
+	for (int i = 0; i < 8; i++)
+		EXPECT_EQ(tells[size_t(i)].AppData, Bytes(512 * 1024, uint8_t(i)));
+	EXPECT_FALSE(server.PauseReading(true, 3));
 }

@@ -177,6 +177,10 @@ struct ServerOptions
 
 	// Received headers whose app-data length exceeds this close the connection.
 	uint32_t MaxAppDataLength = DefaultMaxAppDataLength;
+
+	// SO_RCVBUF of the accepted sockets; 0 keeps the system's. Small values make the client's
+	// send buffers fill sooner while reading is paused.
+	int ReceiveBufferSize = 0;
 };
 
 struct SessionInfo
@@ -216,6 +220,9 @@ public:
 	bool Send(const OutPacket& packet, int session = -1);
 	bool SendRaw(const Bytes& streamBytes, int session = -1);  // ciphered, not framed
 	bool CloseSession(int session = -1);
+	// While paused the server reads nothing from the session's socket, so the client's send
+	// buffers fill; on resume the waiting bytes are read and recorded as usual.
+	bool PauseReading(bool paused, int session = -1);
 
 	// Faults on demand.
 	bool SendWrongCheck(const OutPacket& packet, int session = -1);

@@ -162,7 +162,10 @@ void AreaTestServer::Impl::Run()
 					const int ms = int(std::max<long long>(1, wait));
 					timeout = timeout < 0 ? ms : std::min(timeout, ms);
 				}
-				fds.push_back({session->Socket(), short(POLLIN | (write ? POLLOUT : 0)), 0});
+				if (session->IsPaused() && !write)
+					continue;
+				const short events = short((session->IsPaused() ? 0 : POLLIN) | (write ? POLLOUT : 0));
+				fds.push_back({session->Socket(), events, 0});
 				polled.push_back(session.get());
 			}
 		}
@@ -185,7 +188,7 @@ void AreaTestServer::Impl::Run()
 				Accept();
 			for (size_t i = 0; i < polled.size(); i++)
 			{
-				if (!(fds[i + 2].revents & (POLLIN | POLLHUP | POLLERR)))
+				if (polled[i]->IsPaused() || !(fds[i + 2].revents & (POLLIN | POLLHUP | POLLERR)))
 					continue;
 				std::vector<ReceivedPacket> received;
 				polled[i]->OnReadable(received);
@@ -270,6 +273,10 @@ bool AreaTestServer::Start(std::string* error)
 		return fail("cannot create the listening socket");
 	const int on = 1;
 	setsockopt(Self->ListenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+	// Accepted sockets inherit it; set before listening so the first window is already small.
+	if (Self->Options.ReceiveBufferSize > 0)
+		setsockopt(Self->ListenFd, SOL_SOCKET, SO_RCVBUF, &Self->Options.ReceiveBufferSize,
+			sizeof(Self->Options.ReceiveBufferSize));
 	sockaddr_in address{};
 	address.sin_family = AF_INET;
 	address.sin_addr.s_addr = htonl(Address());
@@ -369,6 +376,21 @@ bool AreaTestServer::CloseSession(int session)
 	}
 	Self->Wake();
 	return closing;
+}
+
+bool AreaTestServer::PauseReading(bool paused, int session)
+{
+	bool found = false;
+	{
+		std::lock_guard lock(Self->Mutex);
+		if (ServerSession* target = Self->Target(session))
+		{
+			target->SetPaused(paused);
+			found = true;
+		}
+	}
+	Self->Wake();
+	return found;
 }
 
 bool AreaTestServer::SendWrongCheck(const OutPacket& packet, int session)

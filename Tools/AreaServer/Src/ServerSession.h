@@ -37,6 +37,8 @@ public:
 	bool NextPieceDue(Clock::time_point& due) const;
 	// Open and past the handshake: packets may be sent.
 	bool Ready() const { return State.Open && State.HandshakeDone; }
+	void SetPaused(bool paused) { Paused = paused; }
+	bool IsPaused() const { return Paused; }
 
 	bool QueuePacket(const OutPacket& packet);
 	// Stream bytes, ciphered like every byte after the handshake, but not framed.
@@ -63,6 +65,7 @@ private:
 	Bytes Out;
 	size_t OutSent = 0;
 	bool CloseWhenFlushed = false;
+	bool Paused = false;
 	Clock::time_point NextPiece{};
 
 	Bytes Reply;
