@@ -21,3 +21,6 @@
 #include "Platform/UnConfig.h"
 #include "Platform/UnLocalize.h"
 #include "Platform/UnInit.h"
+#include "Platform/UnArchive.h"
+#include "Platform/UnArchiveMemory.h"
+#include "Platform/UnArchiveFile.h"

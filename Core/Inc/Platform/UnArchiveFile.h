@@ -1,0 +1,64 @@
+// Archives over files, buffered, through stdio.
+#pragma once
+
+#include "UnArchive.h"
+
+#include <cstdio>
+#include <vector>
+
+// Reads a file of at most MAXINT bytes. Precache reads ahead up to the hint.
+class CORE_API FArchiveFileReader : public FArchive
+{
+public:
+	// The reader of an existing file, or null when it cannot be opened or is too large.
+	static FArchiveFileReader* Open(const TCHAR* Filename);
+	~FArchiveFileReader() override;
+	FArchiveFileReader(const FArchiveFileReader&) = delete;
+	FArchiveFileReader& operator=(const FArchiveFileReader&) = delete;
+
+	void Serialize(void* V, INT Length) override;
+	INT Tell() override { return Pos; }
+	INT TotalSize() override { return Size; }
+	// A position outside the file sets the error flag and leaves the position.
+	void Seek(INT InPos) override;
+	UBOOL Precache(INT HintCount) override;
+	UBOOL Close() override;
+
+private:
+	FArchiveFileReader(FILE* InFile, INT InSize);
+	// Fills the buffer from Pos with up to Count bytes; 0 on a read failure.
+	UBOOL Fill(INT Count);
+
+	FILE* File;
+	INT Size;
+	INT Pos = 0;
+	std::vector<BYTE> Buffer;
+	INT BufferBase = 0;	// file position of Buffer[0]
+};
+
+// Creates or replaces a file.
+class CORE_API FArchiveFileWriter : public FArchive
+{
+public:
+	// The writer of a new (or emptied) file, or null when it cannot be created.
+	static FArchiveFileWriter* Open(const TCHAR* Filename);
+	~FArchiveFileWriter() override;
+	FArchiveFileWriter(const FArchiveFileWriter&) = delete;
+	FArchiveFileWriter& operator=(const FArchiveFileWriter&) = delete;
+
+	void Serialize(void* V, INT Length) override;
+	INT Tell() override { return Pos; }
+	INT TotalSize() override;
+	void Seek(INT InPos) override;
+	void Flush() override;
+	UBOOL Close() override;
+
+private:
+	explicit FArchiveFileWriter(FILE* InFile);
+
+	FILE* File;
+	INT Pos = 0;
+	INT Size = 0;
+	std::vector<BYTE> Buffer;	// bytes after BufferBase not yet written
+	INT BufferBase = 0;
+};
