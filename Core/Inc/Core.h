@@ -33,3 +33,5 @@
 #include "Platform/UnSubsystem.h"
 #include "Platform/UnNative.h"
 #include "Platform/UnScriptRecorder.h"
+#include "Platform/UnLinker.h"
+#include "Platform/UnPackageFile.h"

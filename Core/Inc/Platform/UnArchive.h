@@ -54,8 +54,8 @@ public:
 	void SetError() { ArIsError = 1; }
 	void SetVer(INT InVer) { ArVer = InVer; }
 
-	// Bytes between the position and the end, or MAXINT when the archive has no size.
-	INT BytesLeft();
+	// Bytes that can still be read, or MAXINT when the archive has no size.
+	virtual INT BytesLeft();
 	// For a count read from the archive: 1 when Count items of at least MinItemSize
 	// bytes each can still be there; otherwise sets the error flag and returns 0.
 	UBOOL CheckReadCount(INT Count, INT MinItemSize);

@@ -101,6 +101,15 @@ public:
 	// the engine ini. Returns 0 (or, with Throw, raises an error) when it fails.
 	static UBOOL ResolveName(UObject*& InPackage, FString& InName, UBOOL Create, UBOOL Throw);
 	static UPackage* CreatePackage(UObject* InOuter, const TCHAR* PkgName);
+
+	// Packages on disk (UnLinker.h, UnLoad.cpp). LoadFlags are ELoadFlags.
+	static ULinkerLoad* GetPackageLinker(UObject* InOuter, const TCHAR* Filename, DWORD LoadFlags, UPackageMap* Sandbox);
+	static UPackage* LoadPackage(UPackage* InOuter, const TCHAR* Filename, DWORD LoadFlags);
+	static UObject* StaticLoadObject(UClass* Class, UObject* InOuter, const TCHAR* Name, const TCHAR* Filename, DWORD LoadFlags, UPackageMap* Sandbox);
+	static UClass* StaticLoadClass(UClass* BaseClass, UObject* InOuter, const TCHAR* Name, const TCHAR* Filename, DWORD LoadFlags, UPackageMap* Sandbox);
+	// Loads nest; the outermost EndLoad preloads and post-loads what GObjLoaded holds.
+	static void BeginLoad();
+	static void EndLoad();
 	static UPackage* GetTransientPackage() { return GObjTransientPkg; }
 
 	// A name for a new object of Class in Outer that no object there has yet.

@@ -1,0 +1,204 @@
+// Package files and the linker that loads them.
+//
+// The package format (all values little-endian, as FArchive writes them):
+//
+//   Summary, at offset 0, 36 bytes:
+//     DWORD Tag             PACKAGE_FILE_TAG ("ZPKG" as bytes)
+//     INT   FileVersion     PACKAGE_MIN_VERSION to PACKAGE_FILE_VERSION; Ar.Ver() while loading
+//     DWORD PackageFlags    EPackageFlags, copied to the package object
+//     INT   NameCount,   NameOffset
+//     INT   ImportCount, ImportOffset
+//     INT   ExportCount, ExportOffset
+//
+//   Name table at NameOffset: NameCount strings (INT count of UTF-16 units, then the
+//   units; 1 to NAME_TEXT_MAX units, no zero unit).
+//
+//   Import table at ImportOffset, ImportCount entries of 16 bytes:
+//     INT ClassPackage   name index: the package of the object's class ("Core")
+//     INT ClassName      name index: the object's class ("Package", "Class"...)
+//     INT PackageIndex   object reference of its outer: 0 for a top-level package,
+//                        else another import
+//     INT ObjectName     name index
+//
+//   Export table at ExportOffset, ExportCount entries of 28 bytes:
+//     INT   ClassIndex   object reference of the object's class (never 0)
+//     INT   SuperIndex   object reference of a structure's parent, or 0
+//     INT   PackageIndex object reference of its outer: 0 for the package itself,
+//                        else another export
+//     INT   ObjectName   name index
+//     DWORD ObjectFlags  EObjectFlags (the RF_Load bits are kept when loading)
+//     INT   SerialSize   bytes of the object's serial data
+//     INT   SerialOffset where they start
+//
+//   Serial data: for each export, what its Serialize writes, at SerialOffset. Inside it
+//   an FName is an INT name index and an object reference is one INT: 0 null, N > 0
+//   export N-1, N < 0 import -N-1.
+//
+// Every count, offset, index and serial range is checked when a package is opened, and
+// references and names inside serial data when they are read: a corrupt file raises an
+// FError naming the file, never reads outside it.
+//
+// Package files are found as UnPackageFile.h says; maps end in ".zmp", other packages in ".zpk".
+#pragma once
+
+#include "UnClass.h"
+#include "UnArchive.h"
+
+#include <memory>
+
+class UPackage;
+
+enum
+{
+	PACKAGE_FILE_TAG		= 0x474B505A,	// "ZPKG"
+	PACKAGE_FILE_VERSION	= 120,
+	PACKAGE_MIN_VERSION		= 61,
+	PACKAGE_SUMMARY_SIZE	= 36,
+	PACKAGE_IMPORT_SIZE		= 16,
+	PACKAGE_EXPORT_SIZE		= 28,
+	NAME_TEXT_MAX			= 1023,	// longest name text in a package file
+};
+
+// Flags of the loading functions.
+enum ELoadFlags : DWORD
+{
+	LOAD_None			= 0x0000,
+	LOAD_NoFail			= 0x0001,	// failing is a fatal error
+	LOAD_NoWarn			= 0x0002,	// no warning when it fails
+	LOAD_Throw			= 0x0008,	// failing raises an FError
+	LOAD_Verify			= 0x0010,	// Create only checks that the export exists
+	LOAD_AllowDll		= 0x0020,	// a package that is only in memory (native) is no failure
+	LOAD_DisallowFiles	= 0x0040,	// objects are only searched in memory
+	LOAD_NoVerify		= 0x0080,	// imports are verified when first used, not when opening
+	LOAD_Quiet			= 0x2000,	// no log lines for opening packages
+};
+
+// What Create returns under LOAD_Verify for an export that exists. Never a usable object.
+#define LINKER_VERIFIED_OBJECT ((UObject*)-1)
+
+struct CORE_API FPackageFileSummary
+{
+	DWORD Tag = PACKAGE_FILE_TAG;
+	INT FileVersion = PACKAGE_FILE_VERSION;
+	DWORD PackageFlags = 0;
+	INT NameCount = 0, NameOffset = 0;
+	INT ImportCount = 0, ImportOffset = 0;
+	INT ExportCount = 0, ExportOffset = 0;
+
+	friend CORE_API FArchive& operator<<(FArchive& Ar, FPackageFileSummary& S);
+};
+
+// An object of another package (or a native one) that this package refers to.
+struct CORE_API FObjectImport
+{
+	FName ClassPackage;
+	FName ClassName;
+	INT PackageIndex = 0;
+	FName ObjectName;
+
+	// Resolution, not stored in the file.
+	UObject* XObject = nullptr;				// the object, once resolved
+	FObjectHandle XObjectHandle;			// tells whether XObject still lives
+	ULinkerLoad* SourceLinker = nullptr;	// the linker of the package that holds it
+	INT SourceIndex = INDEX_NONE;			// its export index there
+	UBOOL Verified = 0;
+};
+
+// An object of this package.
+struct CORE_API FObjectExport
+{
+	INT ClassIndex = 0;
+	INT SuperIndex = 0;
+	INT PackageIndex = 0;
+	FName ObjectName;
+	DWORD ObjectFlags = 0;
+	INT SerialSize = 0;
+	INT SerialOffset = 0;
+
+	UObject* _Object = nullptr;	// the object, once created
+};
+
+// The tables of one package.
+class CORE_API ULinker : public UObject
+{
+	DECLARE_CLASS(ULinker, UObject, CLASS_Transient, Core)
+
+public:
+	ULinker() = default;
+
+	UObject* LinkerRoot = nullptr;	// the package
+	FPackageFileSummary Summary;
+	TArray<FName> NameMap;
+	TArray<FObjectImport> ImportMap;
+	TArray<FObjectExport> ExportMap;
+	FString Filename;
+	// Exports load only when their flags share a bit with these.
+	DWORD ContextFlags = RF_LoadForClient;
+
+	// The names of a table entry: "Package.Group.Object" and the class of an entry.
+	FString GetImportPathName(INT ImportIndex);
+	FString GetExportPathName(INT ExportIndex);
+	// The class name and class package of an export, from the entry its ClassIndex names.
+	FName GetExportClassName(INT ExportIndex);
+	FName GetExportClassPackage(INT ExportIndex);
+};
+
+// Loads the objects of one package file, on demand.
+class CORE_API ULinkerLoad : public ULinker, public FArchive
+{
+	DECLARE_CLASS(ULinkerLoad, ULinker, CLASS_Transient, Core)
+
+public:
+	using FArchive::operator<<;
+
+	ULinkerLoad() = default;
+	// Opens InFilename for the package InParent: reads and checks the summary and the
+	// tables, joins GObjLoaders and (unless LOAD_NoVerify) verifies the imports. Raises
+	// an FError when anything is wrong.
+	ULinkerLoad(UObject* InParent, const TCHAR* InFilename, DWORD InLoadFlags);
+
+	void Destroy() override;
+
+	// The object ObjectName of ObjectClass (or a subclass), created when it is not yet.
+	// Not found: with Checked the localised "FailedCreate" error, else null.
+	UObject* Create(UClass* ObjectClass, FName ObjectName, DWORD InLoadFlags, UBOOL Checked);
+	// The export index of ObjectName whose class is ObjectClass or a subclass of it, or INDEX_NONE.
+	INT FindExportIndex(UClass* ObjectClass, FName ObjectName);
+	// Creates the object of an export (not yet serialised: RF_NeedLoad). Null for an
+	// export the load filter skips.
+	UObject* CreateExport(INT Index);
+	// Resolves an import through its source linker or in memory.
+	UObject* CreateImport(INT Index);
+	// 0 null, N > 0 export N-1, N < 0 import -N-1; an index outside the tables is an error.
+	UObject* IndexToObject(INT Index);
+	// Serialises an object that awaits it: seeks to its data, serialises, checks that
+	// exactly its serial size was read, seeks back.
+	void Preload(UObject* Object);
+	// Finds the source of an import (GetPackageLinker for its package); an import that
+	// cannot be found is an error.
+	void VerifyImport(INT Index);
+	// Lets every object of the package go of this linker.
+	void Detach();
+
+	// FArchive.
+	void Serialize(void* V, INT Length) override;
+	INT Tell() override;
+	INT TotalSize() override;
+	void Seek(INT InPos) override;
+	UBOOL Precache(INT HintCount) override;
+	INT BytesLeft() override;
+	FArchive& operator<<(FName& N) override;
+	FArchive& operator<<(UObject*& Object) override;
+
+	DWORD LoadFlags = 0;
+	std::unique_ptr<FArchive> Loader;	// the file
+
+private:
+	void ReadTables();
+	void CheckTables();
+	[[noreturn]] void Corrupt(const TCHAR* What, INT Value = 0);
+	INT ResolveImportSource(INT Index);
+
+	// While an export is serialised, reads stay inside its serial range.
+	INT SerialEnd = INDEX_NONE;
+};
