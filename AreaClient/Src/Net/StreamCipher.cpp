@@ -31,24 +31,37 @@ void StreamCipher::Init(const uint8_t* serverKey, size_t serverKeyLength, const 
 
 void StreamCipher::EncodeRun(uint8_t* data, size_t length)
 {
+	// Locals: the byte pointer may alias anything, so members would be reloaded every byte.
+	int a = A.SendPosition;
+	int b = B.SendPosition;
+	const Counter counterA = A;
+	const Counter counterB = B;
 	for (size_t j = size_t(SendParity); j < length; j += 2)
 	{
-		data[j] = uint8_t(data[j] + Table[A.SendPosition]);
-		Step(A.SendPosition, A);
-		data[j] = uint8_t(data[j] + Table[B.SendPosition]);
-		Step(B.SendPosition, B);
+		const uint8_t shift = uint8_t(Table[a] + Table[b]);
+		Step(a, counterA);
+		Step(b, counterB);
+		data[j] = uint8_t(data[j] + shift);
 	}
+	A.SendPosition = a;
+	B.SendPosition = b;
 	SendParity = int((size_t(SendParity) + length) % 2);
 }
 
 void StreamCipher::DecodeRun(uint8_t* data, size_t length)
 {
+	int a = A.RecvPosition;
+	int b = B.RecvPosition;
+	const Counter counterA = A;
+	const Counter counterB = B;
 	for (size_t j = size_t(RecvParity); j < length; j += 2)
 	{
-		data[j] = uint8_t(data[j] - Table[B.RecvPosition]);
-		Step(B.RecvPosition, B);
-		data[j] = uint8_t(data[j] - Table[A.RecvPosition]);
-		Step(A.RecvPosition, A);
+		const uint8_t shift = uint8_t(Table[b] + Table[a]);
+		Step(b, counterB);
+		Step(a, counterA);
+		data[j] = uint8_t(data[j] - shift);
 	}
+	A.RecvPosition = a;
+	B.RecvPosition = b;
 	RecvParity = int((size_t(RecvParity) + length) % 2);
 }
