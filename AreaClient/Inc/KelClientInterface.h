@@ -43,7 +43,8 @@ public:
 	void RegisterServer(const CAddr& addr);
 	// A copy of the servers still in the list (failed ones are removed); the caller owns it.
 	std::vector<CAddr>* GetServerAddrs();
-	// Starts a connection attempt to a random registered server; never waits.
+	// Starts a connection attempt to a random registered server; never waits. While connected it
+	// does nothing (a new connection takes a new Client).
 	void Connect();
 	// Connect, then wait (at most 60 seconds) for the result: the server, or a null CAddr.
 	CAddr WaitConnect();
