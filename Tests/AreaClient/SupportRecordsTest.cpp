@@ -77,6 +77,7 @@ TEST(AppData, SizedConstructorAndCopies)
 TEST(CAddr, AddressesTextsAndNullness)
 {
 	EXPECT_EQ(CAddr::GetIPFromCStr("10.0.0.1"), 0x0A000001u);
+	EXPECT_EQ(CAddr::GetIPFromCStr("10.1"), 0x0A000001u) << "the shorthand dotted form";
 	EXPECT_EQ(CAddr::GetIPFromCStr("localhost"), 0x7F000001u);
 	EXPECT_EQ(CAddr::GetIPFromCStr(""), 0u);
 	EXPECT_EQ(CAddr::GetIPFromCStr("10.0.0.256"), 0u);

@@ -47,8 +47,9 @@ uint32_t CAddr::GetIPFromCStr(const char* host)
 		return 0;
 	if (*host >= '0' && *host <= '9' && LooksDotted(host))
 	{
+		// The forms inet_addr takes ("10.0.0.1", "10.1"); 255.255.255.255 counts as invalid.
 		in_addr parsed{};
-		if (inet_pton(AF_INET, host, &parsed) != 1 || parsed.s_addr == INADDR_NONE)
+		if (inet_aton(host, &parsed) == 0 || parsed.s_addr == INADDR_NONE)
 			return 0;
 		return ntohl(parsed.s_addr);
 	}
