@@ -33,5 +33,9 @@
 #include "Platform/UnSubsystem.h"
 #include "Platform/UnNative.h"
 #include "Platform/UnScriptRecorder.h"
+#include "Platform/UnObjectIterator.h"
 #include "Platform/UnLinker.h"
 #include "Platform/UnPackageFile.h"
+
+// The game's additions.
+#include "ZorCoreGlobals.h"

@@ -19,6 +19,8 @@ public:
 	UField() = default;
 	UField(ENativeConstructor, const TCHAR* InName, const TCHAR* InPackageName, DWORD InFlags, UField* InSuperField);
 
+	void Serialize(FArchive& Ar) override;
+
 	UField* SuperField = nullptr;
 	UField* Next = nullptr;
 };
@@ -33,6 +35,7 @@ public:
 
 	UStruct* GetSuperStruct() const { return (UStruct*)SuperField; }
 	UBOOL IsChildOf(const UStruct* SomeBase) const;
+	void Serialize(FArchive& Ar) override;
 
 	UField* Children = nullptr;
 	INT PropertiesSize = 0;
@@ -82,6 +85,7 @@ public:
 
 	UClass* GetOwnerClass() const;
 	INT ParmsSize() const { return Layout.Size(); }
+	void Destroy() override;
 };
 
 class CORE_API UClass : public UStruct
@@ -93,15 +97,16 @@ public:
 	typedef void (UObject::*FClassStaticConstructor)();
 
 	UClass() = default;
-	// The class object of a native class (IMPLEMENT_CLASS).
-	UClass(ENativeConstructor, DWORD InSize, DWORD InClassFlags, UClass* InSuperClass, const TCHAR* InName,
+	// The class object of a native class (IMPLEMENT_CLASS). InCppName is the C++
+	// name; the class's name is that without its prefix letter.
+	UClass(ENativeConstructor, DWORD InSize, DWORD InClassFlags, UClass* InSuperClass, const TCHAR* InCppName,
 		const TCHAR* InPackageName, const TCHAR* InConfigName, FClassConstructor InClassConstructor,
 		FClassStaticConstructor InClassStaticConstructor);
 
 	UClass* GetSuperClass() const { return (UClass*)SuperField; }
 	UBOOL IsChildOf(const UClass* SomeBase) const { return UStruct::IsChildOf(SomeBase); }
 	// The C++ name: the class name with its prefix ("UObject", "AActor").
-	FString GetNameCPP() const;
+	const TCHAR* GetNameCPP() const { return NativeCppName ? NativeCppName : GetName(); }
 	// The default object (null for an abstract class), made on first use.
 	UObject* GetDefaultObject();
 	// The class's script functions by name (this class only).
@@ -114,6 +119,7 @@ public:
 	UFunction* AddScriptFunction(FName InName, FScriptHandler InHandler, DWORD InFunctionFlags = FUNC_Event);
 	void RemoveScriptFunction(FName InName);
 
+	void Serialize(FArchive& Ar) override;
 	void Destroy() override;
 
 	DWORD ClassFlags = 0;
@@ -127,6 +133,7 @@ public:
 private:
 	friend class UObject;
 	friend class FObjectTable;
+	const TCHAR* NativeCppName = nullptr;
 	const TCHAR* NativeConfigName = nullptr;
 	UObject* DefaultObject = nullptr;
 };

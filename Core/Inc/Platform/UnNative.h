@@ -46,8 +46,8 @@ public:
 	UStruct* Node = nullptr;
 	const TCHAR* NativeName;
 
-	// The next argument, of Type. A reference argument passed as CPT_None is made
-	// a zero value of Type, to be read back after the call.
+	// The next argument, of Type. A reference argument passed as CPT_None (a
+	// placeholder) is made a zero value of Type, to be read back after the call.
 	FScriptValue& NextArg(ECppProperty Type, UBOOL bRef = 0);
 	// The next argument, or null when it was omitted (absent or CPT_None).
 	FScriptValue* NextOptionalArg(ECppProperty Type);

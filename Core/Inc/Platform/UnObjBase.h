@@ -138,7 +138,7 @@ enum ENativeConstructor { EC_NativeConstructor };
 public: \
 	typedef TSuperClass Super; \
 	typedef TClass ThisClass; \
-	enum : DWORD { StaticClassFlags = (TStaticFlags) | CLASS_Native }; \
+	static constexpr DWORD StaticClassFlags = (DWORD)(TStaticFlags) | (DWORD)CLASS_Native; \
 	static UClass* StaticClass(); \
 	static const TCHAR* StaticPackage() { return TEXT(#TPackage); } \
 	static const TCHAR* StaticConfigName() { return TEXT("System"); } \
@@ -178,9 +178,9 @@ namespace ObjectDetail
 	UClass* TClass::StaticClass() \
 	{ \
 		static UClass PrivateStaticClass(EC_NativeConstructor, (DWORD)sizeof(TClass), (DWORD)TClass::StaticClassFlags, \
-			ObjectDetail::StaticSuperClassOf<TClass>(), TEXT(#TClass) + 1, TClass::StaticPackage(), TClass::StaticConfigName(), \
+			ObjectDetail::StaticSuperClassOf<TClass>(), TEXT(#TClass), TClass::StaticPackage(), TClass::StaticConfigName(), \
 			ObjectDetail::InternalConstructorOf<TClass>(), static_cast<void (UObject::*)()>(&TClass::StaticConstructor)); \
 		return &PrivateStaticClass; \
 	} \
 	extern "C" DLL_EXPORT UClass* autoclass##TClass; \
-	UClass* autoclass##TClass = TClass::StaticClass();
+	UClass* autoclass##TClass = UObject::StaticRegisterNativeClass(TClass::StaticClass());

@@ -81,6 +81,9 @@ public:
 	static void StaticExit();
 	static void StaticTick(FLOAT DeltaTime = 0.f);
 	static UBOOL IsInitialized() { return GObjInitialized; }
+	// Enters a native class (and any other waiting) in the running object system;
+	// before StaticInit it waits for it.
+	static UClass* StaticRegisterNativeClass(UClass* Class);
 
 	// Memory of a new object of Class (Size bytes, 0: the class's size) in InOuter,
 	// named InName (NAME_None: a unique "<Class>N"). The next UObject constructor
@@ -132,6 +135,24 @@ public:
 	static UPackage* GObjTransientPkg;
 	static UBOOL GObjInitialized;
 	static INT GObjBeginLoadCount;
+
+	// Language, font face and edition (ZorLanguage.cpp).
+	static const TCHAR* GetLanguage();
+	// A new language extension: the localisation follows it and every object
+	// hears LanguageChange; a name that is no short plain extension is refused.
+	static void SetLanguage(const TCHAR* LanguageExt);
+	static INT GetServiceFlags();
+	static TCHAR GLanguage[64];
+	static TCHAR GLanguageFontFace[64];
+	static INT GLanguageVOffset;
+	static DWORD GServiceFlags;
+
+	// Script natives of the language.
+	void execGetLanguage(FFrame& Stack, void* const Result);
+	void execGetLanguageFontFace(FFrame& Stack, void* const Result);
+	void execSetLanguage(FFrame& Stack, void* const Result);
+	void execSetLanguageFontFace(FFrame& Stack, void* const Result);
+	void execGetServiceFlags(FFrame& Stack, void* const Result);
 
 private:
 	friend class UClass;

@@ -1,0 +1,4 @@
+// UPackage.
+#include "UnPackage.h"
+
+IMPLEMENT_CLASS(UPackage)

@@ -1,0 +1,4 @@
+// USubsystem.
+#include "UnSubsystem.h"
+
+IMPLEMENT_CLASS(USubsystem)
