@@ -36,6 +36,3 @@
 #include "Platform/UnObjectIterator.h"
 #include "Platform/UnLinker.h"
 #include "Platform/UnPackageFile.h"
-
-// The game's additions.
-#include "ZorCoreGlobals.h"
