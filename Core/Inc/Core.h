@@ -36,3 +36,5 @@
 #include "Platform/UnObjectIterator.h"
 #include "Platform/UnLinker.h"
 #include "Platform/UnPackageFile.h"
+#include "Platform/UnLoad.h"
+#include "Platform/UnPackageWriter.h"

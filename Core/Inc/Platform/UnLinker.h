@@ -21,7 +21,8 @@
 //     INT ObjectName     name index
 //
 //   Export table at ExportOffset, ExportCount entries of 28 bytes:
-//     INT   ClassIndex   object reference of the object's class (never 0)
+//     INT   ClassIndex   object reference of the object's class: an import of a
+//                        native class (Core.Class), never 0 nor an export
 //     INT   SuperIndex   object reference of a structure's parent, or 0
 //     INT   PackageIndex object reference of its outer: 0 for the package itself,
 //                        else another export
@@ -98,7 +99,7 @@ struct CORE_API FObjectImport
 
 	// Resolution, not stored in the file.
 	UObject* XObject = nullptr;				// the object, once resolved
-	FObjectHandle XObjectHandle;			// tells whether XObject still lives
+	FObjectHandle XObjectHandle;			// XObject counts only while this handle gives it
 	ULinkerLoad* SourceLinker = nullptr;	// the linker of the package that holds it
 	INT SourceIndex = INDEX_NONE;			// its export index there
 	UBOOL Verified = 0;
@@ -126,7 +127,11 @@ class CORE_API ULinker : public UObject
 public:
 	ULinker() = default;
 
+	// A reference walk sees the package.
+	void Serialize(FArchive& Ar) override;
+
 	UObject* LinkerRoot = nullptr;	// the package
+	FObjectHandle LinkerRootHandle;	// tells whether the package still lives
 	FPackageFileSummary Summary;
 	TArray<FName> NameMap;
 	TArray<FObjectImport> ImportMap;
@@ -135,10 +140,10 @@ public:
 	// Exports load only when their flags share a bit with these.
 	DWORD ContextFlags = RF_LoadForClient;
 
-	// The names of a table entry: "Package.Group.Object" and the class of an entry.
+	// "Package.Group.Object" of a table entry (an import's path starts with its package).
 	FString GetImportPathName(INT ImportIndex);
 	FString GetExportPathName(INT ExportIndex);
-	// The class name and class package of an export, from the entry its ClassIndex names.
+	// The class name and class package of an export, from the import its ClassIndex names.
 	FName GetExportClassName(INT ExportIndex);
 	FName GetExportClassPackage(INT ExportIndex);
 };
@@ -149,33 +154,40 @@ class CORE_API ULinkerLoad : public ULinker, public FArchive
 	DECLARE_CLASS(ULinkerLoad, ULinker, CLASS_Transient, Core)
 
 public:
+	using ULinker::Serialize;
 	using FArchive::operator<<;
 
 	ULinkerLoad() = default;
-	// Opens InFilename for the package InParent: reads and checks the summary and the
-	// tables, joins GObjLoaders and (unless LOAD_NoVerify) verifies the imports. Raises
-	// an FError when anything is wrong.
+	// A linker for the package InParent over InFilename, not yet open.
 	ULinkerLoad(UObject* InParent, const TCHAR* InFilename, DWORD InLoadFlags);
 
+	// Opens the file: reads and checks the summary and the tables, joins GObjLoaders
+	// and, unless LOAD_NoVerify, verifies the imports. Raises an FError naming the
+	// file when anything is wrong.
+	void Open();
 	void Destroy() override;
 
-	// The object ObjectName of ObjectClass (or a subclass), created when it is not yet.
-	// Not found: with Checked the localised "FailedCreate" error, else null.
+	// The object ObjectName of ObjectClass (or a subclass), created when it is not yet;
+	// under LOAD_Verify only LINKER_VERIFIED_OBJECT when it exists. Not found: with
+	// Checked the localised "FailedCreate" error, else null.
 	UObject* Create(UClass* ObjectClass, FName ObjectName, DWORD InLoadFlags, UBOOL Checked);
-	// The export index of ObjectName whose class is ObjectClass or a subclass of it, or INDEX_NONE.
+	// The first export named ObjectName whose class is ObjectClass or a subclass of it
+	// (null: any class), or INDEX_NONE.
 	INT FindExportIndex(UClass* ObjectClass, FName ObjectName);
-	// Creates the object of an export (not yet serialised: RF_NeedLoad). Null for an
-	// export the load filter skips.
+	// Creates the object of an export (not yet serialised: RF_NeedLoad) and lists it in
+	// GObjLoaded. Null for an export the load filter skips, or whose outer it skips.
 	UObject* CreateExport(INT Index);
-	// Resolves an import through its source linker or in memory.
+	// The object of an import, through its source linker or in memory.
 	UObject* CreateImport(INT Index);
 	// 0 null, N > 0 export N-1, N < 0 import -N-1; an index outside the tables is an error.
 	UObject* IndexToObject(INT Index);
-	// Serialises an object that awaits it: seeks to its data, serialises, checks that
-	// exactly its serial size was read, seeks back.
+	// Serialises an object that awaits it (RF_NeedLoad): seeks to its data, serialises
+	// with reads kept inside its serial range, checks that exactly its serial size was
+	// read and seeks back. An object of another linker goes to that linker.
 	void Preload(UObject* Object);
-	// Finds the source of an import (GetPackageLinker for its package); an import that
-	// cannot be found is an error.
+	// Finds where an import comes from: a top-level package import gets its package and
+	// its linker (none for a package that is only in memory); an object import an export
+	// of that linker, or else a native object in memory. Not found is an error.
 	void VerifyImport(INT Index);
 	// Lets every object of the package go of this linker.
 	void Detach();
@@ -195,10 +207,12 @@ public:
 
 private:
 	void ReadTables();
-	void CheckTables();
-	[[noreturn]] void Corrupt(const TCHAR* What, INT Value = 0);
-	INT ResolveImportSource(INT Index);
+	[[noreturn]] void Corrupt(const TCHAR* What, INT Value);
+	INT FindSourceExport(INT ImportIndex, ULinkerLoad* Source);
+	UObject* FindImportInMemory(INT ImportIndex);
 
 	// While an export is serialised, reads stay inside its serial range.
 	INT SerialEnd = INDEX_NONE;
+	// Export indices by name.
+	TMultiMap<FName, INT> ExportHash;
 };

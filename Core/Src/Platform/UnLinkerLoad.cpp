@@ -1,0 +1,574 @@
+// ULinkerLoad: opening, checking and loading a package file.
+#include "UnLinker.h"
+#include "UnArchiveFile.h"
+#include "UnLocalize.h"
+#include "UnPackage.h"
+#include "UnPackageFile.h"
+
+#include <vector>
+
+IMPLEMENT_CLASS(ULinkerLoad)
+
+namespace
+{
+	// A localised message with its "%s" replaced by Args in order. The text comes from
+	// a file, so it is never used as a format: other '%' sequences stay as written.
+	FString LocalizedMessage(const TCHAR* Key, std::initializer_list<const TCHAR*> Args)
+	{
+		const TCHAR* Text = LocalizeError(Key, TEXT("Core"));
+		FString Result;
+		auto Next = Args.begin();
+		for (const TCHAR* C = Text; *C; C++)
+		{
+			if (C[0] == '%' && C[1] == 's')
+			{
+				if (Next != Args.end())
+					Result += *Next++;
+				C++;
+			}
+			else if (C[0] == '%' && C[1] == '%')
+			{
+				Result += '%';
+				C++;
+			}
+			else
+				Result += *C;
+		}
+		return Result;
+	}
+
+	void SetImportObject(FObjectImport& Import, UObject* Object)
+	{
+		Import.XObject = Object;
+		Import.XObjectHandle = FObjectHandle(Object);
+	}
+
+	// Whether every chain of Parent links ends, each link an index into the same table
+	// or INDEX_NONE. Linear: each entry is walked once.
+	template<class TParentOf> INT FindLoop(INT Count, TParentOf ParentOf)
+	{
+		enum : BYTE { Unseen, OnPath, Done };
+		std::vector<BYTE> State((size_t)Count, Unseen);
+		std::vector<INT> Path;
+		for (INT Start = 0; Start < Count; Start++)
+		{
+			Path.clear();
+			INT Index = Start;
+			while (Index != INDEX_NONE && State[(size_t)Index] == Unseen)
+			{
+				State[(size_t)Index] = OnPath;
+				Path.push_back(Index);
+				Index = ParentOf(Index);
+			}
+			if (Index != INDEX_NONE && State[(size_t)Index] == OnPath)
+				return Start;
+			for (INT Walked : Path)
+				State[(size_t)Walked] = Done;
+		}
+		return INDEX_NONE;
+	}
+}
+
+ULinkerLoad::ULinkerLoad(UObject* InParent, const TCHAR* InFilename, DWORD InLoadFlags)
+{
+	LinkerRoot = InParent;
+	LinkerRootHandle = FObjectHandle(InParent);
+	Filename = FString(InFilename);
+	LoadFlags = InLoadFlags;
+	ArIsLoading = ArIsPersistent = 1;
+}
+
+/*-----------------------------------------------------------------------------
+	Opening.
+-----------------------------------------------------------------------------*/
+
+void ULinkerLoad::Corrupt(const TCHAR* What, INT Value)
+{
+	appThrowf(TEXT("Corrupt package '%s': %s"), *Filename, *FString::PrintfVarargs(What, Value));
+}
+
+void ULinkerLoad::ReadTables()
+{
+	guard(ULinkerLoad::ReadTables);
+	Loader.reset(FArchiveFileReader::Open(*Filename));
+	if (!Loader)
+		appThrowf(TEXT("Can't open package file '%s'"), *Filename);
+	const INT FileSize = Loader->TotalSize();
+	if (FileSize < PACKAGE_SUMMARY_SIZE)
+		Corrupt(TEXT("only %i bytes"), FileSize);
+
+	*Loader << Summary;
+	if (Summary.Tag != PACKAGE_FILE_TAG)
+		Corrupt(TEXT("bad tag 0x%08X"), (INT)Summary.Tag);
+	if (Summary.FileVersion < PACKAGE_MIN_VERSION || Summary.FileVersion > PACKAGE_FILE_VERSION)
+		Corrupt(TEXT("unsupported version %i"), Summary.FileVersion);
+	ArVer = Summary.FileVersion;
+
+	auto CheckTable = [&](INT Count, INT Offset, INT MinEntrySize, const TCHAR* What)
+	{
+		if (Count < 0)
+			Corrupt(*(FString(What) + TEXT(" count %i is negative")), Count);
+		if (Count > 0 && (Offset < PACKAGE_SUMMARY_SIZE || (SQWORD)Offset + (SQWORD)Count * MinEntrySize > FileSize))
+			Corrupt(*(FString(What) + TEXT(" table of %i entries runs past the end")), Count);
+	};
+	CheckTable(Summary.NameCount, Summary.NameOffset, 6, TEXT("name"));
+	CheckTable(Summary.ImportCount, Summary.ImportOffset, PACKAGE_IMPORT_SIZE, TEXT("import"));
+	CheckTable(Summary.ExportCount, Summary.ExportOffset, PACKAGE_EXPORT_SIZE, TEXT("export"));
+
+	// Names.
+	Loader->Seek(Summary.NameOffset);
+	NameMap.Empty(Summary.NameCount);
+	for (INT i = 0; i < Summary.NameCount; i++)
+	{
+		FString Text;
+		*Loader << Text;
+		if (Loader->IsError())
+			Corrupt(TEXT("name %i runs past the end"), i);
+		if (Text.IsEmpty() || Text.Len() > NAME_TEXT_MAX || appStrlen(*Text) != Text.Len())
+			Corrupt(TEXT("name %i is empty, too long or holds a zero"), i);
+		NameMap.AddItem(FName(*Text));
+	}
+	auto NameAt = [&](INT Index) -> FName
+	{
+		if (!NameMap.IsValidIndex(Index))
+			Corrupt(TEXT("name index %i out of range"), Index);
+		return NameMap(Index);
+	};
+	const INT ImportCount = Summary.ImportCount;
+	const INT ExportCount = Summary.ExportCount;
+	auto IsReference = [&](INT Ref) { return Ref >= -ImportCount && Ref <= ExportCount; };
+
+	// Imports.
+	Loader->Seek(Summary.ImportOffset);
+	ImportMap.Empty(ImportCount);
+	for (INT i = 0; i < ImportCount; i++)
+	{
+		INT ClassPackage = 0, ClassName = 0, PackageIndex = 0, ObjectName = 0;
+		*Loader << ClassPackage << ClassName << PackageIndex << ObjectName;
+		FObjectImport& Import = ImportMap(ImportMap.Add());
+		Import.ClassPackage = NameAt(ClassPackage);
+		Import.ClassName = NameAt(ClassName);
+		Import.ObjectName = NameAt(ObjectName);
+		if (PackageIndex > 0 || !IsReference(PackageIndex))
+			Corrupt(TEXT("import outer reference %i out of range"), PackageIndex);
+		Import.PackageIndex = PackageIndex;
+	}
+
+	// Exports.
+	Loader->Seek(Summary.ExportOffset);
+	ExportMap.Empty(ExportCount);
+	ExportHash.Empty();
+	for (INT i = 0; i < ExportCount; i++)
+	{
+		FObjectExport& Export = ExportMap(ExportMap.Add());
+		INT ObjectName = 0;
+		*Loader << Export.ClassIndex << Export.SuperIndex << Export.PackageIndex << ObjectName;
+		*Loader << Export.ObjectFlags << Export.SerialSize << Export.SerialOffset;
+		Export.ObjectName = NameAt(ObjectName);
+		if (Export.ClassIndex >= 0 || !IsReference(Export.ClassIndex))
+			Corrupt(TEXT("export class reference %i out of range"), Export.ClassIndex);
+		if (!IsReference(Export.SuperIndex))
+			Corrupt(TEXT("export super reference %i out of range"), Export.SuperIndex);
+		if (Export.PackageIndex < 0 || !IsReference(Export.PackageIndex))
+			Corrupt(TEXT("export outer reference %i out of range"), Export.PackageIndex);
+		if (Export.SerialSize < 0 || Export.SerialOffset < 0 || (SQWORD)Export.SerialOffset + Export.SerialSize > FileSize)
+			Corrupt(TEXT("serial data of export %i runs past the end"), i);
+		ExportHash.Add(Export.ObjectName, i);
+	}
+	if (Loader->IsError())
+		Corrupt(TEXT("tables run past the end at %i"), Loader->Tell());
+
+	// Outer and super chains must end.
+	INT Loop = FindLoop(ImportCount, [&](INT i) { return ImportMap(i).PackageIndex < 0 ? -ImportMap(i).PackageIndex - 1 : INDEX_NONE; });
+	if (Loop != INDEX_NONE)
+		Corrupt(TEXT("import %i is inside itself"), Loop);
+	Loop = FindLoop(ExportCount, [&](INT i) { return ExportMap(i).PackageIndex - 1; });
+	if (Loop != INDEX_NONE)
+		Corrupt(TEXT("export %i is inside itself"), Loop);
+	Loop = FindLoop(ExportCount, [&](INT i) { return ExportMap(i).SuperIndex > 0 ? ExportMap(i).SuperIndex - 1 : INDEX_NONE; });
+	if (Loop != INDEX_NONE)
+		Corrupt(TEXT("export %i is its own super"), Loop);
+	unguardf((TEXT("(%s)"), *Filename));
+}
+
+void ULinkerLoad::Open()
+{
+	guard(ULinkerLoad::Open);
+	ReadTables();
+	if (UPackage* Package = Cast<UPackage>(LinkerRoot))
+		Package->PackageFlags = Summary.PackageFlags;
+	GObjLoaders.AddItem(this);
+	if (!(LoadFlags & LOAD_NoVerify))
+		for (INT i = 0; i < ImportMap.Num(); i++)
+			VerifyImport(i);
+	unguardf((TEXT("(%s)"), *Filename));
+}
+
+void ULinkerLoad::Destroy()
+{
+	guard(ULinkerLoad::Destroy);
+	Detach();
+	// Imports of other packages that came from this one find their source again when next used.
+	for (UObject* Other : GObjLoaders)
+		if (Other != this)
+			for (FObjectImport& Import : ((ULinkerLoad*)Other)->ImportMap)
+				if (Import.SourceLinker == this)
+				{
+					Import.SourceLinker = nullptr;
+					Import.SourceIndex = INDEX_NONE;
+					Import.Verified = 0;
+				}
+	GObjLoaders.RemoveItem(this);
+	Loader.reset();
+	Super::Destroy();
+	unguard;
+}
+
+void ULinkerLoad::Detach()
+{
+	guard(ULinkerLoad::Detach);
+	for (FObjectExport& Export : ExportMap)
+		if (Export._Object)
+			Export._Object->SetLinker(nullptr, INDEX_NONE);
+	unguard;
+}
+
+/*-----------------------------------------------------------------------------
+	Imports.
+-----------------------------------------------------------------------------*/
+
+INT ULinkerLoad::FindSourceExport(INT ImportIndex, ULinkerLoad* Source)
+{
+	const FObjectImport& Import = ImportMap(ImportIndex);
+	TArray<INT> Candidates;
+	Source->ExportHash.MultiFind(Import.ObjectName, Candidates);
+	if (Candidates.Num() == 0)
+		return INDEX_NONE;
+	const FString Path = GetImportPathName(ImportIndex);
+	for (INT j : Candidates)
+		if (Source->GetExportClassName(j) == Import.ClassName && Source->GetExportClassPackage(j) == Import.ClassPackage
+			&& Source->GetExportPathName(j) == Path)
+			return j;
+	return INDEX_NONE;
+}
+
+UObject* ULinkerLoad::FindImportInMemory(INT ImportIndex)
+{
+	const FObjectImport& Import = ImportMap(ImportIndex);
+	UObject* Outer = CreateImport(-Import.PackageIndex - 1);
+	if (!Outer)
+		return nullptr;
+	UObject* Found = StaticFindObjectFast(nullptr, Outer, Import.ObjectName);
+	if (!Found || Found->GetClass()->GetFName() != Import.ClassName || !Found->GetClass()->GetOuter()
+		|| Found->GetClass()->GetOuter()->GetFName() != Import.ClassPackage)
+		return nullptr;
+	return Found;
+}
+
+void ULinkerLoad::VerifyImport(INT Index)
+{
+	guard(ULinkerLoad::VerifyImport);
+	if (!ImportMap.IsValidIndex(Index))
+		Corrupt(TEXT("import index %i out of range"), Index);
+	FObjectImport& Import = ImportMap(Index);
+	if (Import.Verified)
+		return;
+	Import.Verified = 1;
+	try
+	{
+		if (Import.PackageIndex == 0)
+		{
+			if (Import.ClassName != NAME_Package || Import.ClassPackage != NAME_Core)
+				appThrowf(TEXT("Top-level import %s of '%s' is no package"), *Import.ObjectName, *Filename);
+			if (!appIsPlainPackageName(*Import.ObjectName))
+				appThrowf(TEXT("Invalid package name '%s' imported by '%s'"), *Import.ObjectName, *Filename);
+			UPackage* Package = CreatePackage(nullptr, *Import.ObjectName);
+			SetImportObject(Import, Package);
+			Import.SourceIndex = INDEX_NONE;
+			Import.SourceLinker = GetPackageLinker(Package, nullptr, LOAD_Throw | LOAD_AllowDll | (LoadFlags & (LOAD_NoVerify | LOAD_Quiet)), nullptr);
+		}
+		else
+		{
+			const INT OuterIndex = -Import.PackageIndex - 1;
+			VerifyImport(OuterIndex);
+			INT Top = OuterIndex;
+			while (ImportMap(Top).PackageIndex < 0)
+				Top = -ImportMap(Top).PackageIndex - 1;
+			ULinkerLoad* Source = ImportMap(Top).SourceLinker;
+			// Classes are native: they are always found in memory.
+			const UBOOL bClass = Import.ClassName == NAME_Class && Import.ClassPackage == NAME_Core;
+			if (Source && !bClass)
+			{
+				INT SourceIndex = FindSourceExport(Index, Source);
+				if (SourceIndex != INDEX_NONE)
+				{
+					Import.SourceLinker = Source;
+					Import.SourceIndex = SourceIndex;
+					return;
+				}
+			}
+			UObject* Found = FindImportInMemory(Index);
+			if (bClass && Found && !(((UClass*)Found)->ClassFlags & CLASS_Native))
+				Found = nullptr;
+			if (!Found)
+				appThrowf(TEXT("Can't find %s %s imported by '%s'"), *Import.ClassName, *GetImportPathName(Index), *Filename);
+			SetImportObject(Import, Found);
+		}
+	}
+	catch (...)
+	{
+		Import.Verified = 0;
+		throw;
+	}
+	unguard;
+}
+
+UObject* ULinkerLoad::CreateImport(INT Index)
+{
+	guard(ULinkerLoad::CreateImport);
+	if (!ImportMap.IsValidIndex(Index))
+		Corrupt(TEXT("import index %i out of range"), Index);
+	FObjectImport& Import = ImportMap(Index);
+	if (Import.XObject && Import.XObjectHandle.Get() != Import.XObject)
+	{
+		// Gone since (or set without its handle): find it again.
+		Import.XObject = nullptr;
+		if (Import.SourceIndex == INDEX_NONE)
+			Import.Verified = 0;
+	}
+	if (!Import.XObject)
+	{
+		if (!Import.Verified)
+			VerifyImport(Index);
+		if (!Import.XObject && Import.SourceLinker && Import.SourceIndex != INDEX_NONE)
+			SetImportObject(Import, Import.SourceLinker->CreateExport(Import.SourceIndex));
+	}
+	return Import.XObject;
+	unguard;
+}
+
+/*-----------------------------------------------------------------------------
+	Exports.
+-----------------------------------------------------------------------------*/
+
+INT ULinkerLoad::FindExportIndex(UClass* ObjectClass, FName ObjectName)
+{
+	guard(ULinkerLoad::FindExportIndex);
+	if (ObjectName == NAME_None)
+		return INDEX_NONE;
+	TArray<INT> Candidates;
+	ExportHash.MultiFind(ObjectName, Candidates);
+	for (INT Index : Candidates)
+	{
+		if (!ObjectClass)
+			return Index;
+		FName ClassName = GetExportClassName(Index);
+		FName ClassPackage = GetExportClassPackage(Index);
+		if (ClassName == ObjectClass->GetFName() && ObjectClass->GetOuter() && ClassPackage == ObjectClass->GetOuter()->GetFName())
+			return Index;
+		// A subclass: classes are native, so its class object is in memory.
+		UObject* Package = StaticFindObjectFast(UPackage::StaticClass(), nullptr, ClassPackage);
+		UClass* ExportClass = Package ? (UClass*)StaticFindObjectFast(UClass::StaticClass(), Package, ClassName) : nullptr;
+		if (ExportClass && ExportClass->IsChildOf(ObjectClass))
+			return Index;
+	}
+	return INDEX_NONE;
+	unguard;
+}
+
+UObject* ULinkerLoad::Create(UClass* ObjectClass, FName ObjectName, DWORD InLoadFlags, UBOOL Checked)
+{
+	guard(ULinkerLoad::Create);
+	INT Index = FindExportIndex(ObjectClass, ObjectName);
+	if (Index != INDEX_NONE)
+		return (InLoadFlags & LOAD_Verify) ? LINKER_VERIFIED_OBJECT : CreateExport(Index);
+	if (Checked)
+		appThrowf(TEXT("%s"), *LocalizedMessage(TEXT("FailedCreate"), { ObjectClass ? ObjectClass->GetName() : TEXT("Object"), *ObjectName }));
+	return nullptr;
+	unguard;
+}
+
+UObject* ULinkerLoad::CreateExport(INT Index)
+{
+	guard(ULinkerLoad::CreateExport);
+	if (!ExportMap.IsValidIndex(Index))
+		Corrupt(TEXT("export index %i out of range"), Index);
+	FObjectExport& Export = ExportMap(Index);
+	if (Export._Object || !(Export.ObjectFlags & ContextFlags))
+		return Export._Object;
+
+	UClass* LoadClass = Cast<UClass>(IndexToObject(Export.ClassIndex));
+	if (!LoadClass)
+		appThrowf(TEXT("Can't find the class of %s in '%s'"), *GetExportPathName(Index), *Filename);
+	if (LoadClass->IsChildOf(UClass::StaticClass()) || (LoadClass->ClassFlags & (CLASS_Abstract | CLASS_Transient)))
+		appThrowf(TEXT("%s in '%s': objects of class %s are not loaded from packages"), *GetExportPathName(Index), *Filename, LoadClass->GetName());
+
+	if (!LinkerRootHandle.IsValid())
+		appThrowf(TEXT("The package of '%s' is gone"), *Filename);
+	UObject* Outer = Export.PackageIndex ? IndexToObject(Export.PackageIndex) : LinkerRoot;
+	if (!Outer || Export._Object)
+		return Export._Object;
+
+	// Loaded objects are never native, whatever the file says.
+	const DWORD Flags = (Export.ObjectFlags & RF_Load & ~RF_Native) | RF_NeedLoad | RF_NeedPostLoad;
+	UObject* Object = StaticConstructObject(LoadClass, Outer, Export.ObjectName, Flags);
+	Export._Object = Object;
+	Object->SetLinker(this, Index);
+	GObjLoaded.AddItem(Object);
+#ifndef NDEBUG
+	GLog->Logf(NAME_DevLoad, TEXT("Created %s"), Object->GetFullName());
+#endif
+
+	if (Export.SuperIndex != 0)
+		if (UStruct* Struct = Cast<UStruct>(Object))
+		{
+			UStruct* SuperStruct = Cast<UStruct>(IndexToObject(Export.SuperIndex));
+			if (!SuperStruct)
+				appThrowf(TEXT("The parent of %s in '%s' is no structure"), *GetExportPathName(Index), *Filename);
+			for (UStruct* Above = SuperStruct; Above; Above = Above->GetSuperStruct())
+				if (Above == Struct)
+					appThrowf(TEXT("%s in '%s' is its own parent"), *GetExportPathName(Index), *Filename);
+			Struct->SuperField = SuperStruct;
+		}
+	return Object;
+	unguardf((TEXT("(%s %i)"), *Filename, Index));
+}
+
+UObject* ULinkerLoad::IndexToObject(INT Index)
+{
+	if (Index == 0)
+		return nullptr;
+	if (Index > 0)
+	{
+		if (Index > ExportMap.Num())
+			Corrupt(TEXT("export reference %i out of range"), Index);
+		return CreateExport(Index - 1);
+	}
+	if (Index < -ImportMap.Num())
+		Corrupt(TEXT("import reference %i out of range"), Index);
+	return CreateImport(-Index - 1);
+}
+
+void ULinkerLoad::Preload(UObject* Object)
+{
+	guard(ULinkerLoad::Preload);
+	check(Object);
+	if (Object->GetLinker() != this)
+	{
+		if (Object->GetLinker())
+			Object->GetLinker()->Preload(Object);
+		return;
+	}
+	if (!(Object->GetFlags() & RF_NeedLoad))
+		return;
+	const INT Index = Object->GetLinkerIndex();
+	if (!ExportMap.IsValidIndex(Index) || ExportMap(Index)._Object != Object)
+		appThrowf(TEXT("%s is not export %i of '%s'"), Object->GetFullName(), Index, *Filename);
+	Object->ClearFlags(RF_NeedLoad);
+
+	// A structure's parent first.
+	if (UStruct* Struct = Cast<UStruct>(Object))
+		if (Struct->SuperField)
+			Preload(Struct->SuperField);
+
+	const FObjectExport& Export = ExportMap(Index);
+	const INT SavedPos = Loader->Tell();
+	const INT SavedEnd = SerialEnd;
+	const UBOOL SavedError = ArIsError;
+	ArIsError = 0;
+	Seek(Export.SerialOffset);
+	Precache(Export.SerialSize);
+	SerialEnd = Export.SerialOffset + Export.SerialSize;
+	Object->SetFlags(RF_PreLoading);
+	auto Restore = [&]()
+	{
+		Object->ClearFlags(RF_PreLoading);
+		SerialEnd = SavedEnd;
+		ArIsError = SavedError;
+		Loader->Seek(SavedPos);
+	};
+	try
+	{
+		Object->Serialize(*this);
+	}
+	catch (...)
+	{
+		Restore();
+		throw;
+	}
+	const INT Read = Loader->Tell() - Export.SerialOffset;
+	const UBOOL bOverrun = ArIsError;
+	Restore();
+	if (bOverrun)
+		appThrowf(TEXT("%s read past the end of its %i bytes in '%s'"), Object->GetFullName(), Export.SerialSize, *Filename);
+	if (Read != Export.SerialSize)
+		appThrowf(TEXT("%s: serial size mismatch in '%s': got %i, expected %i"), Object->GetFullName(), *Filename, Read, Export.SerialSize);
+	unguard;
+}
+
+/*-----------------------------------------------------------------------------
+	The archive.
+-----------------------------------------------------------------------------*/
+
+void ULinkerLoad::Serialize(void* V, INT Length)
+{
+	if (Length > 0 && SerialEnd != INDEX_NONE && (ArIsError || Length > SerialEnd - Loader->Tell()))
+	{
+		ArIsError = 1;
+		appMemzero(V, Length);
+		return;
+	}
+	Loader->Serialize(V, Length);
+	if (Loader->IsError())
+		ArIsError = 1;
+}
+
+INT ULinkerLoad::Tell()
+{
+	return Loader ? Loader->Tell() : INDEX_NONE;
+}
+
+INT ULinkerLoad::TotalSize()
+{
+	return Loader ? Loader->TotalSize() : INDEX_NONE;
+}
+
+void ULinkerLoad::Seek(INT InPos)
+{
+	if (!Loader || InPos < 0 || InPos > Loader->TotalSize())
+		ArIsError = 1;
+	else
+		Loader->Seek(InPos);
+}
+
+UBOOL ULinkerLoad::Precache(INT HintCount)
+{
+	return Loader ? Loader->Precache(Min(HintCount, BytesLeft())) : 0;
+}
+
+INT ULinkerLoad::BytesLeft()
+{
+	if (!Loader)
+		return 0;
+	if (SerialEnd != INDEX_NONE)
+		return Max(SerialEnd - Loader->Tell(), 0);
+	return Loader->BytesLeft();
+}
+
+FArchive& ULinkerLoad::operator<<(FName& N)
+{
+	INT Index = 0;
+	*this << Index;
+	if (!NameMap.IsValidIndex(Index))
+		Corrupt(TEXT("name index %i out of range"), Index);
+	N = NameMap(Index);
+	return *this;
+}
+
+FArchive& ULinkerLoad::operator<<(UObject*& Object)
+{
+	INT Index = 0;
+	*this << Index;
+	Object = IndexToObject(Index);
+	return *this;
+}

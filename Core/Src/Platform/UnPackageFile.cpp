@@ -1,0 +1,65 @@
+#include "UnPackageFile.h"
+#include "UnConfig.h"
+#include "UnFile.h"
+#include "UnPlatform.h"
+
+namespace
+{
+	constexpr INT MaxPlainNameLength = 63;
+
+	// The "Paths=" values of [Core.System], in order.
+	TArray<FString> PackagePaths()
+	{
+		TArray<FString> Paths;
+		TArray<FString> Lines;
+		if (!GConfig || !GConfig->GetSection(TEXT("Core.System"), Lines))
+			return Paths;
+		for (const FString& Line : Lines)
+		{
+			FString Key, Value;
+			if (Line.Split(FString(TEXT("=")), &Key, &Value) && Key == TEXT("Paths") && !Value.IsEmpty())
+				Paths.AddItem(Value);
+		}
+		return Paths;
+	}
+}
+
+UBOOL appIsPlainPackageName(const TCHAR* Name)
+{
+	if (!Name || !*Name)
+		return 0;
+	INT Length = 0;
+	for (const TCHAR* C = Name; *C; C++, Length++)
+		if (Length >= MaxPlainNameLength || !(appIsAlnum(*C) || *C == '_' || *C == '-'))
+			return 0;
+	return 1;
+}
+
+UBOOL appFindPackageFile(const TCHAR* Name, FString& OutFilename)
+{
+	OutFilename = FString();
+	if (!Name || !*Name)
+		return 0;
+	if (!appIsPlainPackageName(Name))
+	{
+		if (!GFileManager->FileExists(Name))
+			return 0;
+		OutFilename = FString(Name);
+		return 1;
+	}
+	for (const FString& Path : PackagePaths())
+	{
+		INT Star = Path.InStr(TEXT("*"));
+		if (Star == INDEX_NONE)
+			continue;
+		FString Candidate = Path.Left(Star) + Name + Path.Mid(Star + 1);
+		if (Candidate[0] != '/' && Candidate[0] != '\\')
+			Candidate = FString(appBaseDir()) + Candidate;
+		if (GFileManager->FileExists(*Candidate))
+		{
+			OutFilename = Candidate;
+			return 1;
+		}
+	}
+	return 0;
+}
