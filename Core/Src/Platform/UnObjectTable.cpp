@@ -138,9 +138,12 @@ void FObjectTable::RegisterNatives()
 		NewClasses.AddItem(Class);
 	}
 	for (UClass* Class : NewClasses)
-		if (UObject* Default = Class->GetDefaultObject())
-			if (Class->ClassStaticConstructor)
-				(Default->*Class->ClassStaticConstructor)();
+	{
+		UObject* Default = Class->GetDefaultObject();
+		UClass::FClassStaticConstructor StaticConstructor = Class->ClassStaticConstructor;
+		if (Default && StaticConstructor)
+			(Default->*StaticConstructor)();
+	}
 }
 
 void FObjectTable::UnregisterNatives()

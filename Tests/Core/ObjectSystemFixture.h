@@ -1,0 +1,28 @@
+// A running object system for one test: started in SetUp, shut down (purging
+// every object the test made) in TearDown, with GLog recorded.
+#pragma once
+
+#include "Core.h"
+
+#include <gtest/gtest.h>
+
+class FObjectSystemTest : public ::testing::Test
+{
+protected:
+	FOutputDeviceRecorder Log;
+
+	void SetUp() override
+	{
+		SavedLog = GLog;
+		GLog = &Log;
+		UObject::StaticInit();
+	}
+	void TearDown() override
+	{
+		UObject::StaticExit();
+		GLog = SavedLog;
+	}
+
+private:
+	FOutputDevice* SavedLog = nullptr;
+};
