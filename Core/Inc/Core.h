@@ -38,3 +38,6 @@
 #include "Platform/UnPackageFile.h"
 #include "Platform/UnLoad.h"
 #include "Platform/UnPackageWriter.h"
+
+// The game's additions.
+#include "ZorCoreGlobals.h"

@@ -12,6 +12,9 @@ CORE_API const TCHAR* appBaseDir();
 // Replaces the base folder (tests); null goes back to the program's folder.
 CORE_API void appSetBaseDir(const TCHAR* Dir);
 
+// Set while the program runs as the editor; the game client never sets it.
+CORE_API extern UBOOL GIsEditor;
+
 // Set once the program has been asked to end; the host's loop stops on it.
 CORE_API extern UBOOL GIsRequestingExit;
 // Asks the host to end after the current frame. Nothing here ends the process.

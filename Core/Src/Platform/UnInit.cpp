@@ -1,6 +1,7 @@
 #include "UnInit.h"
 #include "UnParse.h"
 #include "UnPlatform.h"
+#include "ZorCoreGlobals.h"
 
 void appInit(const TCHAR* InCmdLine, FOutputDevice* InLog, FOutputDevice* InError, FOutputDevice* InWarn,
 	const TCHAR* SystemIni, const TCHAR* UserIni, UBOOL RequireConfig, FConfigCache* (*ConfigFactory)())
@@ -14,12 +15,14 @@ void appInit(const TCHAR* InCmdLine, FOutputDevice* InLog, FOutputDevice* InErro
 	if (InWarn)
 		GWarn = InWarn;
 
-	appPlatformInit();
-
 	if (GConfig)
 		appExit();
 	GConfig = ConfigFactory ? ConfigFactory() : new FConfigCacheIni;
 	GConfig->Init(SystemIni, UserIni, RequireConfig);
+	appInitLanguage();
+
+	// After the configuration, which names the developer machine.
+	appPlatformInit();
 	unguard;
 }
 
@@ -28,6 +31,7 @@ void appPlatformInit()
 	guard(appPlatformInit);
 	GLog->Logf(TEXT("Computer: %s"), appComputerName());
 	GLog->Logf(TEXT("User: %s"), appUserName());
+	appCheckDeveloperMachine();
 	unguard;
 }
 

@@ -75,10 +75,7 @@ const TCHAR* appLocalizeLookup(const TCHAR* Section, const TCHAR* Key, const TCH
 	return Result;
 }
 
-const TCHAR* Localize(const TCHAR* Section, const TCHAR* Key, const TCHAR* Package, const TCHAR* LangExt, UBOOL Optional)
-{
-	return appLocalizeLookup(Section, Key, Package, LangExt, Optional, nullptr);
-}
+// Localize itself, which re-decodes what the lookup found, is the game's (ZorLocalize.cpp).
 
 const TCHAR* LocalizeError(const TCHAR* Key, const TCHAR* Package, const TCHAR* LangExt)
 {

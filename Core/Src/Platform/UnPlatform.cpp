@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 UBOOL GIsRequestingExit = 0;
+UBOOL GIsEditor = 0;
 
 namespace
 {
