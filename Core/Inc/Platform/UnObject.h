@@ -45,7 +45,7 @@ public:
 	// The outermost outer (the package), or the object itself when it has no outer.
 	UObject* GetOutermost() const;
 	// "Outer.Name" up to (not including) StopOuter; into Str (OBJECT_PATH_SIZE
-	// characters) or one of a few rotating buffers. A null object reads "None".
+	// characters) or one of eight rotating buffers of this thread.
 	const TCHAR* GetPathName(UObject* StopOuter = nullptr, TCHAR* Str = nullptr) const;
 	// "Class Outer.Name".
 	const TCHAR* GetFullName(TCHAR* Str = nullptr) const;
@@ -126,7 +126,7 @@ public:
 	static void PurgeGarbage();
 
 	// The object table. Slot 0 holds the "Core" package and slot 1 the transient
-	// package, which are never deleted.
+	// package; both stay until StaticExit.
 	static TArray<UObject*> GObjObjects;
 	static TArray<INT> GObjSerials;		// serial of each slot
 	static TArray<INT> GObjAvailable;	// free slots
