@@ -31,6 +31,7 @@
 #include "Platform/UnClass.h"
 #include "Platform/UnPackage.h"
 #include "Platform/UnSubsystem.h"
+#include "Platform/UnSystem.h"
 #include "Platform/UnNative.h"
 #include "Platform/UnScriptRecorder.h"
 #include "Platform/UnObjectIterator.h"
