@@ -247,7 +247,18 @@ TEST_F(LinkerTest, LoadFilterVerifyAndCheckedCreate)
 	EXPECT_EQ(Linker->FindExportIndex(UPackageTestItem::StaticClass(), FName(TEXT("Kept"))), 0);
 	EXPECT_EQ(Linker->FindExportIndex(UPackage::StaticClass(), FName(TEXT("Kept"))), INDEX_NONE);
 	EXPECT_EQ(Linker->Create(UPackageTestItem::StaticClass(), FName(TEXT("Missing")), LOAD_None, 0), nullptr);
-	EXPECT_THROW(Linker->Create(UPackageTestItem::StaticClass(), FName(TEXT("Missing")), LOAD_None, 1), FError);
+
+	// The localised text fills in its %s; any other conversion in it stays text.
+	ASSERT_TRUE(appSaveStringToFile(FString(TEXT("[Errors]\r\nFailedCreate=No %s named %s here %d %n %s%%\r\n")), *Folder.Text("System/Core.int")));
+	try
+	{
+		Linker->Create(UPackageTestItem::StaticClass(), FName(TEXT("Missing")), LOAD_None, 1);
+		ADD_FAILURE() << "created";
+	}
+	catch (const FError& Error)
+	{
+		EXPECT_TEXTEQ(Error.GetMessage(), TEXT("No PackageTestItem named Missing here %d %n %"));
+	}
 }
 
 TEST_F(LinkerTest, CorruptPackagesGiveCleanErrors)
