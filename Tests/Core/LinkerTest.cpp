@@ -221,6 +221,22 @@ TEST_F(TwoPackageTest, DestroyedLinkerLetsItsObjectsAndImportersGo)
 	EXPECT_EQ(UObject::GObjLoaders.Num(), 2);
 }
 
+TEST_F(TwoPackageTest, ImportsLetGoOfAreResolvedAgain)
+{
+	UPackageTestItem* Y = LoadObject<UPackageTestItem>(nullptr, TEXT("LtGame.Group.ItemY"));
+	ASSERT_NE(Y, nullptr);
+	UObject* B = Y->Refs(0);
+	// As a loader that dissociates its imports after a load does.
+	for (UObject* Loader : UObject::GObjLoaders)
+		for (FObjectImport& Import : ((ULinkerLoad*)Loader)->ImportMap)
+			Import.XObject = nullptr;
+	UPackageTestItem* Z = LoadObject<UPackageTestItem>(nullptr, TEXT("LtGame.ItemZ"));
+	ASSERT_NE(Z, nullptr);
+	EXPECT_EQ(Z->Ref, B);
+	EXPECT_EQ(UObject::GObjLoaders.Num(), 2);
+	EXPECT_EQ(Warnings.Lines.Num(), 0);
+}
+
 TEST_F(LinkerTest, LoadFilterVerifyAndCheckedCreate)
 {
 	FPackageFolder Folder;

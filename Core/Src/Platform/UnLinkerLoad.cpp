@@ -329,15 +329,14 @@ UObject* ULinkerLoad::CreateImport(INT Index)
 	if (!ImportMap.IsValidIndex(Index))
 		Corrupt(TEXT("import index %i out of range"), Index);
 	FObjectImport& Import = ImportMap(Index);
+	// An object gone since (or set without its handle) is found again.
 	if (Import.XObject && Import.XObjectHandle.Get() != Import.XObject)
-	{
-		// Gone since (or set without its handle): find it again.
 		Import.XObject = nullptr;
-		if (Import.SourceIndex == INDEX_NONE)
-			Import.Verified = 0;
-	}
 	if (!Import.XObject)
 	{
+		// Found in memory once but let go of since: look again.
+		if (Import.Verified && Import.SourceIndex == INDEX_NONE)
+			Import.Verified = 0;
 		if (!Import.Verified)
 			VerifyImport(Index);
 		if (!Import.XObject && Import.SourceLinker && Import.SourceIndex != INDEX_NONE)
