@@ -361,6 +361,26 @@ TEST_F(LinkerTest, CorruptPackagesGiveCleanErrors)
 	EXPECT_EQ(Item->Ref, FindObject<UPackageTestItem>(Package, TEXT("Second")));
 }
 
+TEST_F(LinkerTest, NestingDeeperThanTheLimitIsRefused)
+{
+	FPackageFolder Folder;
+	for (INT Depth : {(INT)PACKAGE_MAX_NESTING, (INT)PACKAGE_MAX_NESTING + 1})
+	{
+		SCOPED_TRACE(Depth);
+		FPackageBuilder Builder(FName(TEXT("LtDeep")));
+		INT Group = Builder.AddObjectImport(UPackage::StaticClass());
+		INT Outer = 0;
+		for (INT i = 0; i < Depth; i++)
+			Outer = Builder.AddExport(Group, FName(*FString::Printf(TEXT("G%i"), i)), TArray<BYTE>(), FPackageBuilder::DefaultExportFlags, Outer);
+		Folder.SavePackage(Builder, "LtDeep");
+		Warnings.Reset();
+		UPackage* Package = UObject::LoadPackage(nullptr, TEXT("LtDeep"), LOAD_None);
+		EXPECT_EQ(Package != nullptr, Depth <= PACKAGE_MAX_NESTING);
+		EXPECT_EQ(Warnings.Contains(TEXT("nested too deep")), Depth > PACKAGE_MAX_NESTING);
+		Restart();
+	}
+}
+
 TEST_F(LinkerTest, EveryTruncationAndByteFlipFailsCleanlyOrLoads)
 {
 	FPackageFolder Folder;

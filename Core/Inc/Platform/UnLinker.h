@@ -27,7 +27,7 @@
 //     INT   PackageIndex object reference of its outer: 0 for the package itself,
 //                        else another export
 //     INT   ObjectName   name index
-//     DWORD ObjectFlags  EObjectFlags (the RF_Load bits are kept when loading)
+//     DWORD ObjectFlags  EObjectFlags (the RF_Load bits but RF_Native are kept when loading)
 //     INT   SerialSize   bytes of the object's serial data
 //     INT   SerialOffset where they start
 //
@@ -35,6 +35,7 @@
 //   an FName is an INT name index and an object reference is one INT: 0 null, N > 0
 //   export N-1, N < 0 import -N-1.
 //
+// Chains of outers and of structure parents end within PACKAGE_MAX_NESTING steps.
 // Every count, offset, index and serial range is checked when a package is opened, and
 // references and names inside serial data when they are read: a corrupt file raises an
 // FError naming the file, never reads outside it.
@@ -58,6 +59,7 @@ enum
 	PACKAGE_IMPORT_SIZE		= 16,
 	PACKAGE_EXPORT_SIZE		= 28,
 	NAME_TEXT_MAX			= 1023,	// longest name text in a package file
+	PACKAGE_MAX_NESTING		= 64,	// longest chain of outers (or of structure parents) in a file
 };
 
 // Flags of the loading functions.

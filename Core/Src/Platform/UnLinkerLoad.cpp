@@ -43,27 +43,32 @@ namespace
 		Import.XObjectHandle = FObjectHandle(Object);
 	}
 
-	// Whether every chain of Parent links ends, each link an index into the same table
-	// or INDEX_NONE. Linear: each entry is walked once.
-	template<class TParentOf> INT FindLoop(INT Count, TParentOf ParentOf)
+	// The first entry whose chain of parent links (indices into the same table, ending in
+	// INDEX_NONE) loops (bLoop set) or is longer than MaxDepth; INDEX_NONE when all are good.
+	// Linear: each entry is walked once.
+	template<class TParentOf> INT FindBadChain(INT Count, TParentOf ParentOf, INT MaxDepth, UBOOL& bLoop)
 	{
-		enum : BYTE { Unseen, OnPath, Done };
-		std::vector<BYTE> State((size_t)Count, Unseen);
+		enum : INT { Unseen = -1, OnPath = -2 };
+		std::vector<INT> Depth((size_t)Count, Unseen);
 		std::vector<INT> Path;
 		for (INT Start = 0; Start < Count; Start++)
 		{
 			Path.clear();
 			INT Index = Start;
-			while (Index != INDEX_NONE && State[(size_t)Index] == Unseen)
+			while (Index != INDEX_NONE && Depth[(size_t)Index] == Unseen)
 			{
-				State[(size_t)Index] = OnPath;
+				Depth[(size_t)Index] = OnPath;
 				Path.push_back(Index);
 				Index = ParentOf(Index);
 			}
-			if (Index != INDEX_NONE && State[(size_t)Index] == OnPath)
+			bLoop = Index != INDEX_NONE && Depth[(size_t)Index] == OnPath;
+			if (bLoop)
 				return Start;
-			for (INT Walked : Path)
-				State[(size_t)Walked] = Done;
+			INT Above = Index == INDEX_NONE ? 0 : Depth[(size_t)Index];
+			for (size_t i = Path.size(); i-- > 0;)
+				Depth[(size_t)Path[i]] = ++Above;
+			if (Depth[(size_t)Start] > MaxDepth)
+				return Start;
 		}
 		return INDEX_NONE;
 	}
@@ -178,16 +183,17 @@ void ULinkerLoad::ReadTables()
 	if (Loader->IsError())
 		Corrupt(TEXT("tables run past the end at %i"), Loader->Tell());
 
-	// Outer and super chains must end.
-	INT Loop = FindLoop(ImportCount, [&](INT i) { return ImportMap(i).PackageIndex < 0 ? -ImportMap(i).PackageIndex - 1 : INDEX_NONE; });
-	if (Loop != INDEX_NONE)
-		Corrupt(TEXT("import %i is inside itself"), Loop);
-	Loop = FindLoop(ExportCount, [&](INT i) { return ExportMap(i).PackageIndex - 1; });
-	if (Loop != INDEX_NONE)
-		Corrupt(TEXT("export %i is inside itself"), Loop);
-	Loop = FindLoop(ExportCount, [&](INT i) { return ExportMap(i).SuperIndex > 0 ? ExportMap(i).SuperIndex - 1 : INDEX_NONE; });
-	if (Loop != INDEX_NONE)
-		Corrupt(TEXT("export %i is its own super"), Loop);
+	// Outer and super chains must end, and not too deep for the loader's recursion.
+	UBOOL bLoop = 0;
+	INT Bad = FindBadChain(ImportCount, [&](INT i) { return ImportMap(i).PackageIndex < 0 ? -ImportMap(i).PackageIndex - 1 : INDEX_NONE; }, PACKAGE_MAX_NESTING, bLoop);
+	if (Bad != INDEX_NONE)
+		Corrupt(bLoop ? TEXT("import %i is inside itself") : TEXT("import %i is nested too deep"), Bad);
+	Bad = FindBadChain(ExportCount, [&](INT i) { return ExportMap(i).PackageIndex - 1; }, PACKAGE_MAX_NESTING, bLoop);
+	if (Bad != INDEX_NONE)
+		Corrupt(bLoop ? TEXT("export %i is inside itself") : TEXT("export %i is nested too deep"), Bad);
+	Bad = FindBadChain(ExportCount, [&](INT i) { return ExportMap(i).SuperIndex > 0 ? ExportMap(i).SuperIndex - 1 : INDEX_NONE; }, PACKAGE_MAX_NESTING, bLoop);
+	if (Bad != INDEX_NONE)
+		Corrupt(bLoop ? TEXT("export %i is its own parent") : TEXT("export %i has too many parents"), Bad);
 	unguardf((TEXT("(%s)"), *Filename));
 }
 
@@ -460,6 +466,8 @@ void ULinkerLoad::Preload(UObject* Object)
 	}
 	if (!(Object->GetFlags() & RF_NeedLoad))
 		return;
+	if (!Loader)
+		appThrowf(TEXT("The linker of '%s' is not open"), *Filename);
 	const INT Index = Object->GetLinkerIndex();
 	if (!ExportMap.IsValidIndex(Index) || ExportMap(Index)._Object != Object)
 		appThrowf(TEXT("%s is not export %i of '%s'"), Object->GetFullName(), Index, *Filename);
@@ -511,6 +519,12 @@ void ULinkerLoad::Preload(UObject* Object)
 
 void ULinkerLoad::Serialize(void* V, INT Length)
 {
+	if (!Loader)
+	{
+		ArIsError = 1;
+		appMemzero(V, Length);
+		return;
+	}
 	if (Length > 0 && SerialEnd != INDEX_NONE && (ArIsError || Length > SerialEnd - Loader->Tell()))
 	{
 		ArIsError = 1;
