@@ -73,7 +73,6 @@ enum ELoadFlags : DWORD
 	LOAD_AllowDll		= 0x0020,	// a package that is only in memory (native) is no failure
 	LOAD_DisallowFiles	= 0x0040,	// objects are only searched in memory
 	LOAD_NoVerify		= 0x0080,	// imports are verified when first used, not when opening
-	LOAD_Quiet			= 0x2000,	// no log lines for opening packages
 };
 
 // What Create returns under LOAD_Verify for an export that exists. Never a usable object.

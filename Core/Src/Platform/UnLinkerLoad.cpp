@@ -291,7 +291,7 @@ void ULinkerLoad::VerifyImport(INT Index)
 			UPackage* Package = CreatePackage(nullptr, *Import.ObjectName);
 			SetImportObject(Import, Package);
 			Import.SourceIndex = INDEX_NONE;
-			Import.SourceLinker = GetPackageLinker(Package, nullptr, LOAD_Throw | LOAD_AllowDll | (LoadFlags & (LOAD_NoVerify | LOAD_Quiet)), nullptr);
+			Import.SourceLinker = GetPackageLinker(Package, nullptr, LOAD_Throw | LOAD_AllowDll | (LoadFlags & LOAD_NoVerify), nullptr);
 		}
 		else
 		{
