@@ -244,6 +244,7 @@ TEST_F(LinkerTest, LoadFilterVerifyAndCheckedCreate)
 	INT Class = Builder.AddObjectImport(UPackageTestItem::StaticClass());
 	INT Kept = Builder.AddExport(Class, FName(TEXT("Kept")), ItemBytes(1, TEXT(""), 0, 2));
 	Builder.AddExport(Class, FName(TEXT("ServerOnly")), ItemBytes(2, TEXT(""), 0, 0), RF_Public | RF_LoadForServer);
+	Builder.AddExport(Class, FName(TEXT("ClaimsNative")), ItemBytes(3, TEXT(""), 0, 0), FPackageBuilder::DefaultExportFlags | RF_Native);
 	(void)Kept;
 	Folder.SavePackage(Builder, "LtFilter");
 
@@ -253,6 +254,10 @@ TEST_F(LinkerTest, LoadFilterVerifyAndCheckedCreate)
 	ASSERT_NE(Item, nullptr);
 	EXPECT_EQ(Item->Ref, nullptr);	// the reference to the skipped export reads null
 	EXPECT_EQ(FindObject<UPackageTestItem>(Package, TEXT("ServerOnly")), nullptr);
+	UPackageTestItem* Claims = FindObject<UPackageTestItem>(Package, TEXT("ClaimsNative"));
+	ASSERT_NE(Claims, nullptr);
+	EXPECT_EQ(Claims->GetFlags() & RF_Native, 0u);	// a file cannot make an object native
+	EXPECT_NE(Claims->GetFlags() & RF_Public, 0u);
 
 	ULinkerLoad* Linker = Item->GetLinker();
 	ASSERT_NE(Linker, nullptr);
