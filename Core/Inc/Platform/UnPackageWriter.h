@@ -14,7 +14,7 @@ class CORE_API FPackageBuilder
 {
 public:
 	// Flags of a described export: public, standalone, loaded everywhere.
-	enum : DWORD { DefaultExportFlags = RF_Public | RF_Standalone | RF_LoadContextFlags };
+	static constexpr DWORD DefaultExportFlags = RF_Public | RF_Standalone | RF_LoadContextFlags;
 
 	// PackageName is the package the exports belong to (the file's base name when loading).
 	explicit FPackageBuilder(FName InPackageName, INT InVersion = PACKAGE_FILE_VERSION);
