@@ -36,6 +36,7 @@ namespace
 		if (!GConfig->GetString(TEXT("ZorvanthaVersion"), TEXT("Version"), Version, TEXT("..\\Version.ini")) || Version.IsEmpty())
 			Version = FString(LocalizeGeneral(TEXT("None"), TEXT("Core")));
 		GLog->Logf(TEXT("Version: %s"), *Version);
+		GLog->Logf(TEXT("Service flags: %i"), UObject::GetServiceFlags());
 
 		FString Names;
 		for (const FString& Name : GConfig->GetSectionNames())
