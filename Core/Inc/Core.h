@@ -42,3 +42,5 @@
 
 // The game's additions.
 #include "ZorCoreGlobals.h"
+#include "ZorDynamicLoad.h"
+#include "ZorReference.h"

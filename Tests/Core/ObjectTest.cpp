@@ -251,40 +251,40 @@ TEST_F(ObjectTest, ResolveNameReadsIniReferences)
 	GConfig = SavedConfig;
 }
 
-TEST_F(ObjectTest, CollectGarbagePurgesUnreferencedAndKeepsStandaloneWithWhatItReaches)
+// The game switches the run-time collection off: whatever the keep flags, every
+// object stays until it is unloaded explicitly.
+TEST_F(ObjectTest, CollectGarbageKeepsEveryObject)
 {
 	UTestThing* Loose = ConstructObject<UTestThing>();
 	UTestThing* Kept = ConstructObject<UTestThing>(UObject::GetTransientPackage(), NAME_None, RF_Standalone);
 	UTestThing* Reached = ConstructObject<UTestThing>();
-	UTestThing* ReachedTwice = ConstructObject<UTestThing>();
 	Kept->Ref = Reached;
-	Reached->Ref = ReachedTwice;
 	UPackage* Pkg = UObject::CreatePackage(nullptr, TEXT("GcPkg"));
-	UTestThing* Inner = ConstructObject<UTestThing>(Pkg, NAME_None, RF_Standalone);
-	const FObjectHandle LooseHandle = Loose->GetHandle();
-	UFunction* Function = UTestThing::StaticClass()->AddScriptFunction(FName(TEXT("GcEvent")), FScriptLayout(), nullptr);
+	UTestThing* Inner = ConstructObject<UTestThing>(Pkg);
+	TArray<FObjectHandle> Handles;
+	for (UObject* Object : {(UObject*)Loose, (UObject*)Kept, (UObject*)Reached, (UObject*)Pkg, (UObject*)Inner})
+		Handles.AddItem(Object->GetHandle());
+	INT Count = 0;
+	for (UObject* Object : UObject::GObjObjects)
+		Count += Object != nullptr;
 
-	UObject::CollectGarbage(RF_Native | RF_Standalone);
-	EXPECT_FALSE(LooseHandle.IsValid());
-	EXPECT_TRUE(Kept->IsValid());
-	EXPECT_TRUE(Reached->IsValid());
-	EXPECT_TRUE(ReachedTwice->IsValid());
-	EXPECT_TRUE(Inner->IsValid());
-	EXPECT_TRUE(Pkg->IsValid());	// the outer of a kept object
-	EXPECT_TRUE(Function->IsValid());	// held by its class
-	EXPECT_TRUE(UObject::GetTransientPackage()->IsValid());
-	EXPECT_TRUE(UTestThing::StaticClass()->IsValid());
-	EXPECT_FALSE(Kept->GetFlags() & RF_Unreachable);
-
-	// Without RF_Standalone among the keep flags, only the natives, what they hold
-	// and the fixed packages stay.
-	const FObjectHandle KeptHandle = Kept->GetHandle();
-	UObject::CollectGarbage(RF_Native);
-	EXPECT_FALSE(KeptHandle.IsValid());
-	EXPECT_TRUE(Function->IsValid());
-	EXPECT_EQ(UTestThing::StaticClass()->FindLocalFunction(FName(TEXT("GcEvent"))), Function);
-	EXPECT_TRUE(UObject::GetTransientPackage()->IsValid());
-	EXPECT_TRUE(UObject::GObjObjects(0)->IsValid());
+	for (DWORD KeepFlags : {(DWORD)(RF_Native | RF_Standalone), (DWORD)RF_Native, (DWORD)0})
+	{
+		UObject::CollectGarbage(KeepFlags);
+		for (const FObjectHandle& Handle : Handles)
+			EXPECT_TRUE(Handle.IsValid());
+		INT After = 0;
+		for (UObject* Object : UObject::GObjObjects)
+		{
+			if (Object)
+			{
+				After++;
+				EXPECT_FALSE(Object->GetFlags() & RF_Unreachable);
+			}
+		}
+		EXPECT_EQ(After, Count);
+	}
+	EXPECT_FALSE(Log.Contains(TEXT("Garbage: objects")));
 }
 
 TEST_F(ObjectTest, StaticTickTicksSubsystems)

@@ -193,6 +193,20 @@ public:
 	// Lets every object of the package go of this linker.
 	void Detach();
 
+	// Loading for the map cell in column X, row Y (ZorLinkerLoad.cpp): objects created
+	// here are listed in that cell, never in GObjLoaded.
+	// Create for a cell: the export's object through ZOR_CreateExport.
+	UObject* ZOR_Create(UClass* ObjectClass, FName ObjectName, DWORD InLoadFlags, UBOOL Checked, INT X, INT Y, INT bIncremental);
+	// Starts a stepped serialisation of Object (done by its ZOR_Serialize): seeks to its
+	// data, keeps reads inside it and returns the position to go back to.
+	INT ZOR_Preload(UObject* Object, INT X, INT Y, INT bIncremental);
+	// Ends a stepped serialisation: Object is no longer preloading and the loader goes
+	// back to SavedPos, the position ZOR_Preload returned.
+	void ZOR_EndPreload(UObject* Object, INT SavedPos);
+	UObject* ZOR_CreateExport(INT Index, INT X, INT Y, INT bIncremental);
+	// Resolves an import through its source linker, counted in the cell's ImportCount.
+	UObject* ZOR_CreateImport(INT Index, INT X, INT Y, INT bIncremental);
+
 	// FArchive.
 	void Serialize(void* V, INT Length) override;
 	INT Tell() override;

@@ -9,6 +9,9 @@
 #include "UnObjBase.h"
 #include "UnOutputDevice.h"
 
+struct FStateLink;
+struct FDynamicObjLoadInfo;
+
 class CORE_API UObject
 {
 	DECLARE_BASE_CLASS(UObject, UObject, CLASS_Abstract, Core)
@@ -27,6 +30,9 @@ public:
 	virtual void PostLoad();
 	virtual void Destroy();
 	virtual void LanguageChange();
+	// The next piece of a stepped serialisation for the cell X, Y (ZorDynamicLoad.h):
+	// 0 while pieces remain, 1 when the object is complete. This one does nothing.
+	virtual INT ZOR_Serialize(FArchive& Ar, FStateLink* Link, INT X, INT Y);
 	virtual void ProcessEvent(UFunction* Function, void* Parms, void* Result = nullptr);
 	virtual void ProcessDelegate(FName DelegateName, FScriptDelegate* Delegate, void* Parms, void* Result = nullptr);
 
@@ -115,6 +121,30 @@ public:
 	static void EndLoad();
 	static UPackage* GetTransientPackage() { return GObjTransientPkg; }
 
+	// Advances the load of the cell in column X, row Y (ZorDynamicLoad.cpp): one state
+	// per call when bIncremental, else all of them. The object once the cell is done.
+	static UObject* ZOR_StaticLoadObject(UClass* Class, UObject* InOuter, const TCHAR* InName, const TCHAR* Filename, DWORD LoadFlags, UPackageMap* Sandbox, INT X, INT Y, INT bIncremental);
+	// The load state of every cell, [column][row].
+	static FDynamicObjLoadInfo GDynamicObjLoadInfo[80][80];
+	// The cell ZOR_StaticLoadObject is working on; -1 while none is.
+	static INT GZorX;
+	static INT GZorY;
+	// Set while a static mesh actor created for a cell is preloaded.
+	static INT GIsRecursivePreload;
+
+	// Reference counts by name and explicit unloading (ZorReference.cpp).
+	static TMap<FName, INT>* GObjCounter;
+	// Adds one to the count of the object's name; the new count.
+	INT AddReference();
+	// Takes one off; the new count, or -1 (logged, count kept) when it would go below 0.
+	INT ReleaseReference();
+	// Destroys Object at once; nothing is left pointing at it.
+	static void ZOR_UnloadObject(UObject* Object);
+	// Forgets the objects of the cell X, Y (unloaded before) and lets it load anew.
+	static void ZOR_PurgeGarbage(INT X, INT Y);
+	// The path name of the object's outer up to StopOuter (empty when that is StopOuter).
+	const TCHAR* GetModelName(UObject* StopOuter, TCHAR* Str = nullptr) const;
+
 	// A name for a new object of Class in Outer that no object there has yet.
 	static FName MakeUniqueObjectName(UObject* Outer, UClass* Class);
 
@@ -153,6 +183,11 @@ public:
 	void execSetLanguage(FFrame& Stack, void* const Result);
 	void execSetLanguageFontFace(FFrame& Stack, void* const Result);
 	void execGetServiceFlags(FFrame& Stack, void* const Result);
+
+	// Script natives of the reference counts.
+	void execDynamicUnloadObject(FFrame& Stack, void* const Result);
+	void execAddReference(FFrame& Stack, void* const Result);
+	void execReleaseReference(FFrame& Stack, void* const Result);
 
 private:
 	friend class UClass;

@@ -4,6 +4,7 @@
 #include "UnLocalize.h"
 #include "UnPackage.h"
 #include "UnPackageFile.h"
+#include "ZorDynamicLoad.h"
 
 #include <vector>
 
@@ -419,7 +420,8 @@ UObject* ULinkerLoad::CreateExport(INT Index)
 	UObject* Object = StaticConstructObject(LoadClass, Outer, Export.ObjectName, Flags);
 	Export._Object = Object;
 	Object->SetLinker(this, Index);
-	GObjLoaded.AddItem(Object);
+	// Listed in GObjLoaded, or in the map cell being loaded (ZorDynamicLoad.cpp).
+	ZOR_ListCreatedExport(Object);
 #ifndef NDEBUG
 	GLog->Logf(NAME_DevLoad, TEXT("Created %s"), Object->GetFullName());
 #endif

@@ -2,6 +2,7 @@
 #include "UnObjectTable.h"
 
 #include "UnArchive.h"
+#include "ZorReference.h"
 
 namespace
 {
@@ -32,6 +33,9 @@ namespace
 void UObject::CollectGarbage(DWORD KeepFlags)
 {
 	guard(UObject::CollectGarbage);
+	// The game keeps every object until it is unloaded explicitly (ZorReference.cpp).
+	if (ZOR_IsGarbageCollectionOff())
+		return;
 	FArchiveTagUsed TagUsedAr;
 	for (UObject* Object : GObjObjects)
 		if (Object)
@@ -48,32 +52,43 @@ void UObject::CollectGarbage(DWORD KeepFlags)
 	unguard;
 }
 
+namespace
+{
+	// The engine's purge: destroys and deletes every unreachable object.
+	void PurgeUnreachable()
+	{
+		guard(UObject::PurgeGarbage);
+		TArray<UObject*>& Objects = UObject::GObjObjects;
+		INT CountBefore = 0, CountPurged = 0;
+		for (UObject* Object : Objects)
+			if (Object)
+				CountBefore++;
+		// Destroy them all first, so that Destroy still sees the others; then delete.
+		for (INT i = 0; i < Objects.Num(); i++)
+		{
+			UObject* Object = Objects(i);
+			if (Object && (Object->GetFlags() & RF_Unreachable) && !(Object->GetFlags() & RF_Native))
+				Object->ConditionalDestroy();
+		}
+		for (INT i = 0; i < Objects.Num(); i++)
+		{
+			UObject* Object = Objects(i);
+			if (Object && (Object->GetFlags() & RF_Unreachable) && !(Object->GetFlags() & RF_Native))
+			{
+				delete Object;
+				CountPurged++;
+			}
+		}
+		for (UObject* Object : Objects)
+			if (Object)
+				Object->ClearFlags(RF_Unreachable);
+		GLog->Logf(NAME_DevGarbage, TEXT("Garbage: objects: %i->%i"), CountBefore, CountBefore - CountPurged);
+		unguard;
+	}
+}
+
 void UObject::PurgeGarbage()
 {
-	guard(UObject::PurgeGarbage);
-	INT CountBefore = 0, CountPurged = 0;
-	for (UObject* Object : GObjObjects)
-		if (Object)
-			CountBefore++;
-	// Destroy them all first, so that Destroy still sees the others; then delete.
-	for (INT i = 0; i < GObjObjects.Num(); i++)
-	{
-		UObject* Object = GObjObjects(i);
-		if (Object && (Object->GetFlags() & RF_Unreachable) && !(Object->GetFlags() & RF_Native))
-			Object->ConditionalDestroy();
-	}
-	for (INT i = 0; i < GObjObjects.Num(); i++)
-	{
-		UObject* Object = GObjObjects(i);
-		if (Object && (Object->GetFlags() & RF_Unreachable) && !(Object->GetFlags() & RF_Native))
-		{
-			delete Object;
-			CountPurged++;
-		}
-	}
-	for (UObject* Object : GObjObjects)
-		if (Object)
-			Object->ClearFlags(RF_Unreachable);
-	GLog->Logf(NAME_DevGarbage, TEXT("Garbage: objects: %i->%i"), CountBefore, CountBefore - CountPurged);
-	unguard;
+	// The game runs the purge inside its own handler (ZorReference.cpp).
+	ZOR_GuardedPurge(&PurgeUnreachable);
 }

@@ -6,6 +6,8 @@
 #include "UnPackage.h"
 #include "UnSubsystem.h"
 #include "UnNative.h"
+#include "ZorDynamicLoad.h"
+#include "ZorReference.h"
 
 /*-----------------------------------------------------------------------------
 	Globals.
@@ -449,6 +451,9 @@ void UObject::StaticInit()
 
 	FObjectTable::RegisterNatives();
 
+	// The game's additions: no cell loaded, and the reference counter.
+	ZOR_ResetCells();
+	ZOR_CreateObjectCounter();
 	GLog->Logf(NAME_Init, TEXT("Object subsystem initialized"));
 	unguard;
 }

@@ -1,0 +1,77 @@
+// Per-cell object loading: the load state of each map cell and the serialisation
+// state handed to UObject::ZOR_Serialize.
+//
+// UObject::ZOR_StaticLoadObject loads one top-level object of one package for the
+// cell in column X, row Y of the 80 by 80 table UObject::GDynamicObjLoadInfo, one
+// state per call when incremental. Every object the linker creates while a cell
+// loads is listed in that cell's Objects (not in GObjLoaded) and stays until it is
+// unloaded explicitly (ZorReference.cpp).
+#pragma once
+
+#include "Platform/UnObject.h"
+
+class ULinkerLoad;
+
+enum
+{
+	ZOR_CELL_COUNT			= 80,		// columns and rows of the cell table
+	DYNOBJ_STATE_DONE		= 99999,	// the cell is loaded
+	DYNOBJ_STATE_FAILED		= -1,		// the cell failed; it stays so until purged
+	DYNOBJ_BATCH_SIZE		= 100,		// objects preloaded or post-loaded per incremental call
+	ZOR_SERIALIZE_DONE		= 999999,	// FStateLink::Step of a finished serialisation
+};
+
+// Whether X, Y address a cell of the table.
+inline UBOOL appIsZorCell(INT X, INT Y)
+{
+	return X >= 0 && X < ZOR_CELL_COUNT && Y >= 0 && Y < ZOR_CELL_COUNT;
+}
+
+// The progress of one stepped serialisation.
+struct FStateLink
+{
+	// The next step; 0 at the start, ZOR_SERIALIZE_DONE when finished.
+	INT Step = 0;
+	// The state of a nested serialisation (a base class's part), owned by the
+	// serialiser that allocates it; null when there is none.
+	FStateLink* Child = nullptr;
+};
+
+// The load state of one cell.
+struct FDynamicObjLoadInfo
+{
+	// Every object the linker created for this cell, in creation order; element 0 is
+	// the top-level object. An unloaded object leaves a null entry.
+	TArray<UObject*> Objects;
+	// Imports resolved for this cell by ULinkerLoad::ZOR_CreateImport.
+	INT ImportCount = 0;
+	// The loader position to return to after the top-level object (states 5 to 10);
+	// from state 10 on, the index in Objects of the next object to preload.
+	INT SavedPos = 0;
+	// The loader position to return to after SecondObject (states 7 to 9).
+	INT SecondSavedPos = 0;
+	// The index in Objects of the next object to post-load.
+	INT PostLoadIndex = 0;
+	// The loaded top-level object.
+	UObject* Result = nullptr;
+	// The serialisation state of the object being serialised in steps.
+	FStateLink Link;
+	// 0 to 13 while loading, DYNOBJ_STATE_DONE or DYNOBJ_STATE_FAILED.
+	INT State = 0;
+	// A second object of the package to serialise in steps after the top-level one.
+	UObject* SecondObject = nullptr;
+	// What the linker's ZOR_Create returned, kept between calls.
+	UObject* Created = nullptr;
+	// The package linker, kept between calls.
+	ULinkerLoad* Linker = nullptr;
+};
+
+static_assert(sizeof(UObject::GDynamicObjLoadInfo) == sizeof(FDynamicObjLoadInfo) * ZOR_CELL_COUNT * ZOR_CELL_COUNT,
+	"the cell table is ZOR_CELL_COUNT by ZOR_CELL_COUNT");
+
+// Where ULinkerLoad::CreateExport lists a new object: in GObjLoaded, or, while a cell
+// is loading, in that cell's Objects (a static mesh actor, and what its preload
+// creates, is then preloaded and post-loaded at once).
+CORE_API void ZOR_ListCreatedExport(UObject* Object);
+// Empties every cell (the object system starts with none loaded).
+CORE_API void ZOR_ResetCells();
