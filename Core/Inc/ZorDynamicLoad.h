@@ -73,5 +73,14 @@ static_assert(sizeof(UObject::GDynamicObjLoadInfo) == sizeof(FDynamicObjLoadInfo
 // is loading, in that cell's Objects (a static mesh actor, and what its preload
 // creates, is then preloaded and post-loaded at once).
 CORE_API void ZOR_ListCreatedExport(UObject* Object);
+
+// The cells' bookkeeping. Objects are listed through ZOR_ListInCell, so that an
+// unloaded object is found in its cell without a search of every cell.
+CORE_API void ZOR_ListInCell(INT X, INT Y, UObject* Object);
+// Takes every pointer to Object out of the cells: its entry in Objects becomes null,
+// and Result, SecondObject, Created and Linker no longer name it.
+CORE_API void ZOR_ForgetInCells(UObject* Object);
+// Empties the cell X, Y: no objects, no pointers, state 0.
+CORE_API void ZOR_EmptyCell(INT X, INT Y);
 // Empties every cell (the object system starts with none loaded).
 CORE_API void ZOR_ResetCells();

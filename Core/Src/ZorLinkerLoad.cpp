@@ -96,7 +96,7 @@ UObject* ULinkerLoad::ZOR_CreateExport(INT Index, INT X, INT Y, INT bIncremental
 	UObject* Object = StaticConstructObject(LoadClass, Outer, Export.ObjectName, Flags);
 	Export._Object = Object;
 	Object->SetLinker(this, Index);
-	Cell->Objects.AddItem(Object);
+	ZOR_ListInCell(X, Y, Object);
 #ifndef NDEBUG
 	GLog->Logf(NAME_DevLoad, TEXT("Created %s"), Object->GetFullName());
 #endif

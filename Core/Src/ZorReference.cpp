@@ -25,22 +25,7 @@ namespace
 			if (!UObject::GObjLoaders.ContainsItem(Own))
 				ForgetImportsOf(Own, Object);
 		UObject::GObjLoaded.RemoveItem(Object);
-		// Entries are cleared, not removed, so that a cell's saved indices stay right.
-		for (auto& Column : UObject::GDynamicObjLoadInfo)
-			for (FDynamicObjLoadInfo& Cell : Column)
-			{
-				for (UObject*& Listed : Cell.Objects)
-					if (Listed == Object)
-						Listed = nullptr;
-				if (Cell.Result == Object)
-					Cell.Result = nullptr;
-				if (Cell.SecondObject == Object)
-					Cell.SecondObject = nullptr;
-				if (Cell.Created == Object)
-					Cell.Created = nullptr;
-				if (Cell.Linker == Object)
-					Cell.Linker = nullptr;
-			}
+		ZOR_ForgetInCells(Object);
 	}
 
 	// Why the script may not unload Object, or null when it may.
@@ -136,9 +121,8 @@ void UObject::ZOR_PurgeGarbage(INT X, INT Y)
 		GLog->Logf(NAME_Warning, TEXT("ZOR_PurgeGarbage: cell %i,%i is outside the table"), X, Y);
 		return;
 	}
-	FDynamicObjLoadInfo& Cell = GDynamicObjLoadInfo[X][Y];
-	Cell.Objects.Empty();
-	Cell.State = 0;
+	// Its other pointers go too: the objects they named are unloaded before.
+	ZOR_EmptyCell(X, Y);
 	unguard;
 }
 

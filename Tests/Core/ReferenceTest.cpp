@@ -276,6 +276,15 @@ TEST_F(ReferenceTest, UnloadClearsTheCellsEntries)
 	EXPECT_EQ(Loaded.Objects.GetSlack(), 0);
 	EXPECT_EQ(Loaded.State, 0);
 	EXPECT_TRUE(Actor->IsValid());
+
+	// A list shifted from outside: the object is still found in it.
+	WriteCellPackage(Folder, "CellPkg2", {3, 0});
+	ASSERT_NE(LoadCall(3, 5, TEXT("CellPkg2"), 0), nullptr);
+	FDynamicObjLoadInfo& Shifted = Cell(3, 5);
+	UObject* Last = Shifted.Objects.Last();
+	Shifted.Objects.Remove(0);
+	UObject::ZOR_UnloadObject(Last);
+	EXPECT_EQ(Shifted.Objects.Last(), nullptr);
 }
 
 TEST_F(ReferenceTest, CreateImportCountsForTheCellAndStateThirteenLetsImportsGo)
