@@ -74,8 +74,11 @@ static_assert(sizeof(UObject::GDynamicObjLoadInfo) == sizeof(FDynamicObjLoadInfo
 // creates, is then preloaded and post-loaded at once).
 CORE_API void ZOR_ListCreatedExport(UObject* Object);
 
-// The cells' bookkeeping. Objects are listed through ZOR_ListInCell, so that an
-// unloaded object is found in its cell without a search of every cell.
+// The cells' bookkeeping (ZorCellTable.cpp). Objects are listed through
+// ZOR_ListInCell, so that an unloaded object is found in its cell without a search
+// of every cell.
+// The cell X, Y is loading and may hold pointers.
+CORE_API void ZOR_UseCell(INT X, INT Y);
 CORE_API void ZOR_ListInCell(INT X, INT Y, UObject* Object);
 // Takes every pointer to Object out of the cells: its entry in Objects becomes null,
 // and Result, SecondObject, Created and Linker no longer name it.
