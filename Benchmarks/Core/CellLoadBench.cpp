@@ -174,7 +174,7 @@ namespace
 		UObject::StaticExit();
 
 		double Longest = 0.0, Incremental = 0.0, OneShot = 0.0;
-		INT Calls = 0, Runs = 0;
+		INT Calls = 0, Runs = 0, LongestState = 0;
 		UBOOL bFailed = 0;
 		for (auto _ : State)
 		{
@@ -185,12 +185,17 @@ namespace
 			Calls = 0;
 			while (!Result && UObject::GDynamicObjLoadInfo[0][0].State != DYNOBJ_STATE_FAILED && Calls < 100000)
 			{
+				const INT CellState = UObject::GDynamicObjLoadInfo[0][0].State;
 				const FClock::time_point Start = FClock::now();
 				Result = UObject::ZOR_StaticLoadObject(UBenchCellLevel::StaticClass(), nullptr, TEXT("BenchCell.MyLevel"), *Path,
 					LOAD_NoWarn, nullptr, 0, 0, 1);
 				const double Call = Seconds(FClock::now() - Start);
 				Total += Call;
-				Longest = Max(Longest, Call);
+				if (Call > Longest)
+				{
+					Longest = Call;
+					LongestState = CellState;
+				}
 				Calls++;
 			}
 			bFailed |= !Result || UObject::GDynamicObjLoadInfo[0][0].Objects.Num() != ObjectCount;
@@ -212,6 +217,7 @@ namespace
 			State.SkipWithError("the package did not load");
 		State.counters["calls"] = Calls;
 		State.counters["longest_call_us"] = Longest * 1e6;
+		State.counters["longest_call_state"] = LongestState;
 		State.counters["incremental_ms"] = Incremental / Runs * 1e3;
 		State.counters["oneshot_ms"] = OneShot / Runs * 1e3;
 		State.counters["overhead_ratio"] = OneShot > 0.0 ? Incremental / OneShot : 0.0;
