@@ -195,7 +195,7 @@ public:
 
 	// Loading for the map cell in column X, row Y (ZorLinkerLoad.cpp): objects created
 	// here are listed in that cell, never in GObjLoaded.
-	// Create for a cell: the export's object through ZOR_CreateExport.
+	// Create for a cell: the export's object made by ZOR_CreateExport.
 	UObject* ZOR_Create(UClass* ObjectClass, FName ObjectName, DWORD InLoadFlags, UBOOL Checked, INT X, INT Y, INT bIncremental);
 	// Starts a stepped serialisation of Object (done by its ZOR_Serialize): seeks to its
 	// data, keeps reads inside it and returns the position to go back to.
@@ -203,6 +203,7 @@ public:
 	// Ends a stepped serialisation: Object is no longer preloading and the loader goes
 	// back to SavedPos, the position ZOR_Preload returned.
 	void ZOR_EndPreload(UObject* Object, INT SavedPos);
+	// CreateExport for a cell, without the preload of a static mesh actor.
 	UObject* ZOR_CreateExport(INT Index, INT X, INT Y, INT bIncremental);
 	// Resolves an import through its source linker, counted in the cell's ImportCount.
 	UObject* ZOR_CreateImport(INT Index, INT X, INT Y, INT bIncremental);
