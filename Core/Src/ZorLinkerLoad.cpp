@@ -78,40 +78,13 @@ UObject* ULinkerLoad::ZOR_CreateExport(INT Index, INT X, INT Y, INT bIncremental
 		return Export._Object;
 	check(Export.ObjectName != NAME_None || !(Export.ObjectFlags & RF_Public));
 
-	UClass* LoadClass = Cast<UClass>(IndexToObject(Export.ClassIndex));
-	if (!LoadClass)
-		appThrowf(TEXT("Can't find the class of %s in '%s'"), *GetExportPathName(Index), *Filename);
+	UClass* LoadClass = GetExportLoadClass(Index);
 	check(LoadClass->GetClass() == UClass::StaticClass());
-	if (LoadClass->IsChildOf(UClass::StaticClass()) || (LoadClass->ClassFlags & (CLASS_Abstract | CLASS_Transient)))
-		appThrowf(TEXT("%s in '%s': objects of class %s are not loaded from packages"), *GetExportPathName(Index), *Filename, LoadClass->GetName());
-
-	if (!LinkerRootHandle.IsValid())
-		appThrowf(TEXT("The package of '%s' is gone"), *Filename);
-	UObject* Outer = Export.PackageIndex ? IndexToObject(Export.PackageIndex) : LinkerRoot;
-	if (!Outer || Export._Object)
+	UObject* Object = ConstructExport(Index, LoadClass);
+	if (!Object)
 		return Export._Object;
-
-	// Loaded objects are never native, whatever the file says.
-	const DWORD Flags = (Export.ObjectFlags & RF_Load & ~RF_Native) | RF_NeedLoad | RF_NeedPostLoad;
-	UObject* Object = StaticConstructObject(LoadClass, Outer, Export.ObjectName, Flags);
-	Export._Object = Object;
-	Object->SetLinker(this, Index);
 	ZOR_ListInCell(X, Y, Object);
-#ifndef NDEBUG
-	GLog->Logf(NAME_DevLoad, TEXT("Created %s"), Object->GetFullName());
-#endif
-
-	if (Export.SuperIndex != 0)
-		if (UStruct* Struct = Cast<UStruct>(Object))
-		{
-			UStruct* SuperStruct = Cast<UStruct>(IndexToObject(Export.SuperIndex));
-			if (!SuperStruct)
-				appThrowf(TEXT("The parent of %s in '%s' is no structure"), *GetExportPathName(Index), *Filename);
-			for (UStruct* Above = SuperStruct; Above; Above = Above->GetSuperStruct())
-				if (Above == Struct)
-					appThrowf(TEXT("%s in '%s' is its own parent"), *GetExportPathName(Index), *Filename);
-			Struct->SuperField = SuperStruct;
-		}
+	FinishCreatedExport(Index, Object);
 	return Object;
 	unguardf((TEXT("(%s %i)"), *Filename, Index));
 }

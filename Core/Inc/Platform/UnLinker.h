@@ -225,6 +225,12 @@ private:
 	void ReadTables();
 	[[noreturn]] void Corrupt(const TCHAR* What, INT Value);
 	INT FindSourceExport(INT ImportIndex, ULinkerLoad* Source);
+	// The steps CreateExport and ZOR_CreateExport share: the export's class (refused when
+	// packages may not make its objects), its construction, and, once listed, the
+	// "Created" line and the binding of its parent.
+	UClass* GetExportLoadClass(INT Index);
+	UObject* ConstructExport(INT Index, UClass* LoadClass);
+	void FinishCreatedExport(INT Index, UObject* Object);
 	UObject* FindImportInMemory(INT ImportIndex);
 
 	// While an export is serialised, reads stay inside its serial range.

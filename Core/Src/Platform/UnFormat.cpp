@@ -25,7 +25,7 @@ namespace
 			Out.append((size_t)Count, C);
 	}
 
-	// Appends Text (Len units) justified in the spec's width.
+	// Appends Text (Len units) justified in the conversion's width.
 	void AppendField(std::u16string& Out, const FSpec& Spec, const TCHAR* Text, INT Len)
 	{
 		INT Fill = Spec.Width - Len;

@@ -394,38 +394,39 @@ UObject* ULinkerLoad::Create(UClass* ObjectClass, FName ObjectName, DWORD InLoad
 	unguard;
 }
 
-UObject* ULinkerLoad::CreateExport(INT Index)
+UClass* ULinkerLoad::GetExportLoadClass(INT Index)
 {
-	guard(ULinkerLoad::CreateExport);
-	if (!ExportMap.IsValidIndex(Index))
-		Corrupt(TEXT("export index %i out of range"), Index);
-	FObjectExport& Export = ExportMap(Index);
-	if (Export._Object || !(Export.ObjectFlags & ContextFlags))
-		return Export._Object;
-
-	UClass* LoadClass = Cast<UClass>(IndexToObject(Export.ClassIndex));
+	UClass* LoadClass = Cast<UClass>(IndexToObject(ExportMap(Index).ClassIndex));
 	if (!LoadClass)
 		appThrowf(TEXT("Can't find the class of %s in '%s'"), *GetExportPathName(Index), *Filename);
 	if (LoadClass->IsChildOf(UClass::StaticClass()) || (LoadClass->ClassFlags & (CLASS_Abstract | CLASS_Transient)))
 		appThrowf(TEXT("%s in '%s': objects of class %s are not loaded from packages"), *GetExportPathName(Index), *Filename, LoadClass->GetName());
+	return LoadClass;
+}
 
+UObject* ULinkerLoad::ConstructExport(INT Index, UClass* LoadClass)
+{
+	FObjectExport& Export = ExportMap(Index);
 	if (!LinkerRootHandle.IsValid())
 		appThrowf(TEXT("The package of '%s' is gone"), *Filename);
 	UObject* Outer = Export.PackageIndex ? IndexToObject(Export.PackageIndex) : LinkerRoot;
 	if (!Outer || Export._Object)
-		return Export._Object;
+		return nullptr;
 
 	// Loaded objects are never native, whatever the file says.
 	const DWORD Flags = (Export.ObjectFlags & RF_Load & ~RF_Native) | RF_NeedLoad | RF_NeedPostLoad;
 	UObject* Object = StaticConstructObject(LoadClass, Outer, Export.ObjectName, Flags);
 	Export._Object = Object;
 	Object->SetLinker(this, Index);
-	// Listed in GObjLoaded, or in the map cell being loaded (ZorDynamicLoad.cpp).
-	ZOR_ListCreatedExport(Object);
+	return Object;
+}
+
+void ULinkerLoad::FinishCreatedExport(INT Index, UObject* Object)
+{
 #ifndef NDEBUG
 	GLog->Logf(NAME_DevLoad, TEXT("Created %s"), Object->GetFullName());
 #endif
-
+	const FObjectExport& Export = ExportMap(Index);
 	if (Export.SuperIndex != 0)
 		if (UStruct* Struct = Cast<UStruct>(Object))
 		{
@@ -437,6 +438,23 @@ UObject* ULinkerLoad::CreateExport(INT Index)
 					appThrowf(TEXT("%s in '%s' is its own parent"), *GetExportPathName(Index), *Filename);
 			Struct->SuperField = SuperStruct;
 		}
+}
+
+UObject* ULinkerLoad::CreateExport(INT Index)
+{
+	guard(ULinkerLoad::CreateExport);
+	if (!ExportMap.IsValidIndex(Index))
+		Corrupt(TEXT("export index %i out of range"), Index);
+	FObjectExport& Export = ExportMap(Index);
+	if (Export._Object || !(Export.ObjectFlags & ContextFlags))
+		return Export._Object;
+
+	UObject* Object = ConstructExport(Index, GetExportLoadClass(Index));
+	if (!Object)
+		return Export._Object;
+	// Listed in GObjLoaded, or in the map cell being loaded (ZorDynamicLoad.cpp).
+	ZOR_ListCreatedExport(Object);
+	FinishCreatedExport(Index, Object);
 	return Object;
 	unguardf((TEXT("(%s %i)"), *Filename, Index));
 }
