@@ -182,6 +182,9 @@ UObject* UObject::ZOR_StaticLoadObject(UClass* Class, UObject* InOuter, const TC
 				case 3:
 				{
 					guard(DYNOBJ_LoadPackage);
+					// The linker found in state 2 may have gone since (its package was unloaded).
+					if (!L)
+						return FailCell(Cell);
 					Request.Resolve();
 					W = L->ZOR_Create(Class, FName(*Request.Name), LoadFlags, 0, X, Y, bIncremental);
 					// What the linker gives under LOAD_Verify is no object.

@@ -545,6 +545,26 @@ TEST_F(DynamicLoadTest, UnloadedObjectsAreSkippedByTheLaterStates)
 	ExpectNoCellActive();
 }
 
+TEST_F(DynamicLoadTest, LinkerGoneBeforeStateThreeFailsTheCell)
+{
+	WriteCellPackage(Folder, "CellPkg", {3, 0});
+	WriteCellPackage(Folder, "CellPkg2", {1, 0});
+	while (Cell(6, 3).State != 3)
+		ASSERT_EQ(LoadCall(6, 3), nullptr);
+	ULinkerLoad* Linker = Cell(6, 3).Linker;
+	ASSERT_NE(Linker, nullptr);
+
+	// The package goes; the next linker request deletes its linker.
+	delete Linker->LinkerRoot;
+	ASSERT_NE(UObject::GetPackageLinker(nullptr, TEXT("CellPkg2"), LOAD_NoWarn, nullptr), nullptr);
+	EXPECT_FALSE(UObject::GObjLoaders.ContainsItem(Linker));
+	EXPECT_EQ(Cell(6, 3).Linker, nullptr);
+
+	EXPECT_EQ(LoadCall(6, 3), nullptr);
+	EXPECT_EQ(Cell(6, 3).State, DYNOBJ_STATE_FAILED);
+	ExpectNoCellActive();
+}
+
 TEST_F(DynamicLoadTest, SteppedReadsStayInsideTheObjectsData)
 {
 	// The level's count says five actors, its data holds three references; the model's

@@ -59,6 +59,8 @@ void FObjectTable::RemoveObject(UObject* Object)
 	Object->Index = INDEX_NONE;
 	UObject::GObjLoaded.RemoveItem(Object);
 	UObject::GObjLoaders.RemoveItem(Object);
+	// Map cells keep no pointer to a destroyed object, whatever destroyed it.
+	ZOR_ForgetInCells(Object);
 }
 
 void FObjectTable::HashObject(UObject* Object)
