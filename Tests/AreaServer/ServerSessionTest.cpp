@@ -171,6 +171,18 @@ TEST_F(AreaServerSession, HandshakeFaults)
 		ASSERT_TRUE(client.Connect(server.Port()));
 		EXPECT_FALSE(client.Handshake(Key));
 	}
+	// A well-formed reply to that block closes the session instead of keying the cipher.
+	{
+		AreaTestServer& server = StartServer();
+		RawAreaClient client;
+		ASSERT_TRUE(client.Connect(server.Port()));
+		ASSERT_EQ(client.ReadBytes(HandshakeTextSize).size(), size_t(HandshakeTextSize));
+		const auto block = Key.PublicEncrypt(RawAreaClient::DefaultReply());
+		ASSERT_TRUE(block);
+		ASSERT_TRUE(client.SendStream(RawAreaClient::EscapeEncode(*block)));
+		EXPECT_TRUE(server.WaitForClosed(0, 2s));
+		EXPECT_TRUE(client.PeerClosed(2000));
+	}
 	Options.GarbageHandshake = false;
 
 	// Accepting but never speaking.

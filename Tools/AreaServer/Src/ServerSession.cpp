@@ -113,6 +113,12 @@ void ServerSession::Begin()
 
 bool ServerSession::TakeReply()
 {
+	// After an undecryptable text there is no plaintext to key the cipher with.
+	if (Plaintext.size() < PlaintextUsed)
+	{
+		Close("a handshake reply to a text that does not decrypt");
+		return false;
+	}
 	const auto reply = Key.PrivateDecrypt(ZeroEscapeDecode(Reply));
 	if (!reply)
 	{
