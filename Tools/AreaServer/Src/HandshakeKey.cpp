@@ -12,6 +12,31 @@ namespace AreaTest
 namespace
 {
 	constexpr int KeyBytes = 128;
+
+	using RsaInit = int (*)(EVP_PKEY_CTX*);
+	using RsaRun = int (*)(EVP_PKEY_CTX*, unsigned char*, size_t*, const unsigned char*, size_t);
+
+	// One RSA operation on one block; nothing when it fails.
+	std::optional<std::vector<uint8_t>> RunRsa(EVP_PKEY* key, RsaInit init, RsaRun run,
+		const std::vector<uint8_t>& in, int padding)
+	{
+		if (!key)
+			return std::nullopt;
+		EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(key, nullptr);
+		std::optional<std::vector<uint8_t>> result;
+		std::vector<uint8_t> out(KeyBytes);
+		size_t outLength = out.size();
+		if (ctx && init(ctx) > 0 && EVP_PKEY_CTX_set_rsa_padding(ctx, padding) > 0
+			&& run(ctx, out.data(), &outLength, in.data(), in.size()) > 0)
+		{
+			out.resize(outLength);
+			result = std::move(out);
+		}
+		else
+			ERR_clear_error();
+		EVP_PKEY_CTX_free(ctx);
+		return result;
+	}
 }
 
 std::vector<uint8_t> ZeroEscapeEncode(const std::vector<uint8_t>& bytes)
@@ -81,22 +106,7 @@ bool HandshakeKey::Load(const std::string& path, std::string& error)
 
 std::optional<std::vector<uint8_t>> HandshakeKey::Encrypt(const std::vector<uint8_t>& plain, int padding) const
 {
-	if (!Key)
-		return std::nullopt;
-	EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(Key, nullptr);
-	std::optional<std::vector<uint8_t>> result;
-	std::vector<uint8_t> out(KeyBytes);
-	size_t outLength = out.size();
-	if (ctx && EVP_PKEY_encrypt_init(ctx) > 0 && EVP_PKEY_CTX_set_rsa_padding(ctx, padding) > 0
-		&& EVP_PKEY_encrypt(ctx, out.data(), &outLength, plain.data(), plain.size()) > 0)
-	{
-		out.resize(outLength);
-		result = std::move(out);
-	}
-	else
-		ERR_clear_error();
-	EVP_PKEY_CTX_free(ctx);
-	return result;
+	return RunRsa(Key, EVP_PKEY_encrypt_init, EVP_PKEY_encrypt, plain, padding);
 }
 
 std::optional<std::vector<uint8_t>> HandshakeKey::PublicEncrypt(const std::vector<uint8_t>& plain) const
@@ -116,22 +126,7 @@ std::optional<std::vector<uint8_t>> HandshakeKey::UndecryptableBlock() const
 
 std::optional<std::vector<uint8_t>> HandshakeKey::PrivateDecrypt(const std::vector<uint8_t>& block) const
 {
-	if (!Key)
-		return std::nullopt;
-	EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(Key, nullptr);
-	std::optional<std::vector<uint8_t>> result;
-	std::vector<uint8_t> out(KeyBytes);
-	size_t outLength = out.size();
-	if (ctx && EVP_PKEY_decrypt_init(ctx) > 0 && EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) > 0
-		&& EVP_PKEY_decrypt(ctx, out.data(), &outLength, block.data(), block.size()) > 0)
-	{
-		out.resize(outLength);
-		result = std::move(out);
-	}
-	else
-		ERR_clear_error();
-	EVP_PKEY_CTX_free(ctx);
-	return result;
+	return RunRsa(Key, EVP_PKEY_decrypt_init, EVP_PKEY_decrypt, block, RSA_PKCS1_PADDING);
 }
 
 }
