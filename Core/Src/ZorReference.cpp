@@ -16,7 +16,8 @@ namespace
 			}
 	}
 
-	// Takes every pointer to Object out of the linkers' imports, GObjLoaded and the cells.
+	// Takes every pointer to Object out of the linkers' imports. GObjLoaded and the
+	// cells lose it when the object leaves the object table.
 	void ForgetObject(UObject* Object)
 	{
 		for (UObject* Linker : UObject::GObjLoaders)
@@ -24,8 +25,6 @@ namespace
 		if (ULinkerLoad* Own = Object->GetLinker())
 			if (!UObject::GObjLoaders.ContainsItem(Own))
 				ForgetImportsOf(Own, Object);
-		UObject::GObjLoaded.RemoveItem(Object);
-		ZOR_ForgetInCells(Object);
 	}
 
 	// Why the script may not unload Object, or null when it may.
