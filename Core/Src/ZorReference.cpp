@@ -108,6 +108,9 @@ void UObject::ZOR_UnloadObject(UObject* Object)
 	if (!Object || (GObjObjects.IsValidIndex(1) && GObjObjects(1) == Object))
 		return;
 	ForgetObject(Object);
+	// Destroyed before the delete, so that an error of Destroy passes out here
+	// (a destructor cannot let it through); the object then stays allocated.
+	Object->ConditionalDestroy();
 	delete Object;
 	unguard;
 }

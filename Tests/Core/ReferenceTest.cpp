@@ -376,6 +376,25 @@ TEST_F(ReferenceTest, PurgeGarbageSurvivesAnError)
 	EXPECT_TRUE(Other->IsValid());
 }
 
+TEST_F(ReferenceTest, UnloadPassesOutAnErrorOfDestroy)
+{
+	UThrowingDestroy* Object = ConstructObject<UThrowingDestroy>();
+	UThrowingDestroy::bThrow = 1;
+	FString History;
+	try
+	{
+		UObject::ZOR_UnloadObject(Object);
+		ADD_FAILURE() << "no error";
+	}
+	catch (const FError&)
+	{
+		History = GErrorHist;
+	}
+	EXPECT_NE(History.InStr(TEXT("UObject::ZOR_UnloadObject")), INDEX_NONE) << appToUtf8(*History);
+	// The object is left in place, not freed half destroyed.
+	EXPECT_TRUE(Object->IsValid());
+}
+
 TEST_F(ReferenceTest, ModelNameIsThePathOfTheOuter)
 {
 	UPackage* Package = UObject::CreatePackage(nullptr, TEXT("ModelPkg"));
