@@ -29,39 +29,32 @@ void StreamCipher::Init(const uint8_t* serverKey, size_t serverKeyLength, const 
 	SendParity = RecvParity = 0;
 }
 
-void StreamCipher::EncodeRun(uint8_t* data, size_t length)
+template <bool Decode>
+void StreamCipher::Run(uint8_t* data, size_t length, int Counter::*position, int& parity)
 {
 	// Locals: the byte pointer may alias anything, so members would be reloaded every byte.
-	int a = A.SendPosition;
-	int b = B.SendPosition;
+	int a = A.*position;
+	int b = B.*position;
 	const Counter counterA = A;
 	const Counter counterB = B;
-	for (size_t j = size_t(SendParity); j < length; j += 2)
+	for (size_t j = size_t(parity); j < length; j += 2)
 	{
 		const uint8_t shift = uint8_t(Table[a] + Table[b]);
 		Step(a, counterA);
 		Step(b, counterB);
-		data[j] = uint8_t(data[j] + shift);
+		data[j] = Decode ? uint8_t(data[j] - shift) : uint8_t(data[j] + shift);
 	}
-	A.SendPosition = a;
-	B.SendPosition = b;
-	SendParity = int((size_t(SendParity) + length) % 2);
+	A.*position = a;
+	B.*position = b;
+	parity = int((size_t(parity) + length) % 2);
+}
+
+void StreamCipher::EncodeRun(uint8_t* data, size_t length)
+{
+	Run<false>(data, length, &Counter::SendPosition, SendParity);
 }
 
 void StreamCipher::DecodeRun(uint8_t* data, size_t length)
 {
-	int a = A.RecvPosition;
-	int b = B.RecvPosition;
-	const Counter counterA = A;
-	const Counter counterB = B;
-	for (size_t j = size_t(RecvParity); j < length; j += 2)
-	{
-		const uint8_t shift = uint8_t(Table[b] + Table[a]);
-		Step(b, counterB);
-		Step(a, counterA);
-		data[j] = uint8_t(data[j] - shift);
-	}
-	A.RecvPosition = a;
-	B.RecvPosition = b;
-	RecvParity = int((size_t(RecvParity) + length) % 2);
+	Run<true>(data, length, &Counter::RecvPosition, RecvParity);
 }

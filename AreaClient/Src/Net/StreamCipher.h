@@ -28,6 +28,9 @@ private:
 	};
 
 	static void Shuffle(uint8_t table[256], uint8_t key);
+	// One direction's run: the counters' positions for that direction and its parity.
+	template <bool Decode>
+	void Run(uint8_t* data, size_t length, int Counter::*position, int& parity);
 	static void Step(int& position, const Counter& counter)
 	{
 		if (++position > counter.Bound)
