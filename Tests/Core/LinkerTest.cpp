@@ -288,6 +288,7 @@ TEST_F(LinkerTest, CorruptPackagesGiveCleanErrors)
 	FPackageBuilder Builder(FName(TEXT("LtBroken")));
 	INT Class = Builder.AddObjectImport(UPackageTestItem::StaticClass());
 	INT Tag = Builder.AddName(FName(TEXT("SomeTag")));
+	const INT NoneName = Builder.AddName(FName(NAME_None));
 	Builder.AddExport(Class, FName(TEXT("First")), ItemBytes(5, TEXT("abc"), Tag, 2, {2, 0}));
 	Builder.AddExport(Class, FName(TEXT("Second")), ItemBytes(6, TEXT(""), Tag, 0));
 	const TArray<BYTE> Good = Builder.Build();
@@ -319,6 +320,7 @@ TEST_F(LinkerTest, CorruptPackagesGiveCleanErrors)
 		{ "export class out of range", [&](TArray<BYTE>& B) { PutInt(B, FirstExport, -S.ImportCount - 1); }, TEXT("export class reference") },
 		{ "export outer out of range", [&](TArray<BYTE>& B) { PutInt(B, FirstExport + 8, S.ExportCount + 1); }, TEXT("export outer reference") },
 		{ "export inside itself", [&](TArray<BYTE>& B) { PutInt(B, FirstExport + 8, 1); }, TEXT("export 0 is inside itself") },
+		{ "public export named None", [&](TArray<BYTE>& B) { PutInt(B, FirstExport + 12, NoneName); }, TEXT("export 0 is public but unnamed") },
 		{ "serial range past the end", [&](TArray<BYTE>& B) { PutInt(B, FirstExport + 20, Good.Num()); }, TEXT("serial data of export 0") },
 		{ "negative serial offset", [&](TArray<BYTE>& B) { PutInt(B, FirstExport + 24, -4); }, TEXT("serial data of export 0") },
 		{ "reference out of range", [&](TArray<BYTE>& B) { PutInt(B, Serial + 18, 99); }, TEXT("export reference 99") },

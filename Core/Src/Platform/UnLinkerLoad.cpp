@@ -179,6 +179,9 @@ void ULinkerLoad::ReadTables()
 			Corrupt(TEXT("export outer reference %i out of range"), Export.PackageIndex);
 		if (Export.SerialSize < 0 || Export.SerialOffset < 0 || (SQWORD)Export.SerialOffset + Export.SerialSize > FileSize)
 			Corrupt(TEXT("serial data of export %i runs past the end"), i);
+		// The cell loader asserts against this: a file never gets that far.
+		if (Export.ObjectName == NAME_None && (Export.ObjectFlags & RF_Public))
+			Corrupt(TEXT("export %i is public but unnamed"), i);
 		ExportHash.Add(Export.ObjectName, i);
 	}
 	if (Loader->IsError())
