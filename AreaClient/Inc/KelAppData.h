@@ -7,7 +7,10 @@
 class AppData
 {
 public:
-	enum { InlineSize = 256 };
+	enum
+	{
+		InlineSize = 256
+	};
 
 	AppData();
 	explicit AppData(uint32_t n);

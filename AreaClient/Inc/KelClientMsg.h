@@ -79,7 +79,8 @@ class ClientNearOccupantMovedIn : public ClientMsg
 {
 public:
 	ClientNearOccupantMovedIn(uint32_t id, uint16_t map, const Pos& position, float direction, AppData* data)
-		: ClientMsg(ClientNearOccupantMovedInType), ID(id), Position(position), Direction(direction), Map(map), Data(data)
+		: ClientMsg(ClientNearOccupantMovedInType), ID(id), Position(position), Direction(direction), Map(map),
+		  Data(data)
 	{
 	}
 	uint32_t GetID() const { return ID; }
@@ -173,7 +174,8 @@ class TheAvatarMovedToOtherMap : public ClientMsg
 {
 public:
 	TheAvatarMovedToOtherMap(uint32_t id, uint16_t map, const Pos& position, float direction, AppData* data)
-		: ClientMsg(TheAvatarMovedToOtherMapType), ID(id), Map(map), Position(position), Direction(direction), Data(data)
+		: ClientMsg(TheAvatarMovedToOtherMapType), ID(id), Map(map), Position(position), Direction(direction),
+		  Data(data)
 	{
 	}
 	uint32_t GetID() const { return ID; }

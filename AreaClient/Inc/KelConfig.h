@@ -13,6 +13,9 @@
 bool KelSetHandshakeKeyFile(const char* pemPath);
 
 // Received packets whose app data is longer than this cap become error packets.
-enum : uint32_t { KelDefaultAppDataLimit = 1u << 20 };
+enum : uint32_t
+{
+	KelDefaultAppDataLimit = 1u << 20
+};
 void KelSetAppDataLimit(uint32_t bytes);
 uint32_t KelGetAppDataLimit();

@@ -41,8 +41,8 @@ int main(int argc, char** argv)
 	RatioReporter reporter;
 	benchmark::RunSpecifiedBenchmarks(&reporter);
 	printf("\nRatios (1.00x = as fast as the baseline):\n");
-	reporter.PrintRatio("Tell 1 KiB, cipher on, loopback", "BM_TellCipherLoopback/real_time",
-		"BM_RawSocketLoopback/real_time");
+	reporter.PrintRatio(
+		"Tell 1 KiB, cipher on, loopback", "BM_TellCipherLoopback/real_time", "BM_RawSocketLoopback/real_time");
 	reporter.PrintRatio("stream cipher, 1 KiB", "BM_StreamCipherEncode/1024", "BM_Memcpy/1024");
 	reporter.PrintRatio("stream cipher, 64 KiB", "BM_StreamCipherEncode/65536", "BM_Memcpy/65536");
 	benchmark::Shutdown();

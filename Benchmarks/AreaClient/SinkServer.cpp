@@ -41,8 +41,7 @@ namespace
 	}
 }
 
-SinkServer::SinkServer(bool handshake)
-	: Handshake(handshake)
+SinkServer::SinkServer(bool handshake) : Handshake(handshake)
 {
 	int listener = socket(AF_INET, SOCK_STREAM, 0);
 	sockaddr_in address{};

@@ -11,7 +11,11 @@
 
 namespace
 {
-	enum { PayloadBytes = 1024, HeaderBytes = 18 };
+	enum
+	{
+		PayloadBytes = 1024,
+		HeaderBytes = 18
+	};
 
 	void BM_TellCipherLoopback(benchmark::State& state)
 	{

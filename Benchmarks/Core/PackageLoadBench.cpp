@@ -38,7 +38,7 @@ namespace
 		{
 			TArray<BYTE> Serial;
 			FBufferWriter Ar(Serial);
-			INT Value = i, Next = i;	// export i-1, or null for the first
+			INT Value = i, Next = i; // export i-1, or null for the first
 			Ar << Value << Tag << Next;
 			Builder.AddExport(Class, FName(*FString::Printf(TEXT("Item%i"), i)), Serial);
 		}

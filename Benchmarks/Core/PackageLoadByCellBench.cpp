@@ -103,7 +103,7 @@ IMPLEMENT_CLASS(UBenchCellActor)
 
 namespace
 {
-	constexpr INT ObjectCount = 2000;	// the level, its model and the actors
+	constexpr INT ObjectCount = 2000; // the level, its model and the actors
 	constexpr INT ActorCount = ObjectCount - 2;
 
 	TArray<BYTE> MakeLevelPackage()
@@ -187,8 +187,8 @@ namespace
 			{
 				const INT CellState = UObject::GDynamicObjLoadInfo[0][0].State;
 				const FClock::time_point Start = FClock::now();
-				Result = UObject::ZOR_StaticLoadObject(UBenchCellLevel::StaticClass(), nullptr, TEXT("BenchCell.MyLevel"), *Path,
-					LOAD_NoWarn, nullptr, 0, 0, 1);
+				Result = UObject::ZOR_StaticLoadObject(UBenchCellLevel::StaticClass(), nullptr,
+					TEXT("BenchCell.MyLevel"), *Path, LOAD_NoWarn, nullptr, 0, 0, 1);
 				const double Call = Seconds(FClock::now() - Start);
 				Total += Call;
 				if (Call > Longest)
@@ -204,7 +204,8 @@ namespace
 			// The same package in one call.
 			UObject::StaticInit();
 			const FClock::time_point Start = FClock::now();
-			UObject* Whole = UObject::StaticLoadObject(UBenchCellLevel::StaticClass(), nullptr, TEXT("BenchCell.MyLevel"), *Path, LOAD_Throw, nullptr);
+			UObject* Whole = UObject::StaticLoadObject(
+				UBenchCellLevel::StaticClass(), nullptr, TEXT("BenchCell.MyLevel"), *Path, LOAD_Throw, nullptr);
 			OneShot += Seconds(FClock::now() - Start);
 			bFailed |= !Whole || ((UBenchCellLevel*)Whole)->Actors.Num() != ActorCount;
 			UObject::StaticExit();

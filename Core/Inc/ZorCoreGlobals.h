@@ -23,7 +23,8 @@ CORE_API extern INT GIsHacked;
 // The code page the localised texts of a language are decoded with.
 CORE_API INT appLanguageCodePage(const TCHAR* LangExt);
 // The operating system's multi-byte to wide conversion, for other modules.
-CORE_API INT appMultiByteToWideChar(INT CodePage, DWORD Flags, const ANSICHAR* MultiByteText, INT MultiByteCount, TCHAR* WideText, INT WideCount);
+CORE_API INT appMultiByteToWideChar(
+	INT CodePage, DWORD Flags, const ANSICHAR* MultiByteText, INT MultiByteCount, TCHAR* WideText, INT WideCount);
 
 // Start-up, once the configuration cache is up: the language of the engine ini
 // and, for the Korean edition, the service flags of "..\Version.ini".

@@ -14,11 +14,11 @@ class ULinkerLoad;
 
 enum
 {
-	ZOR_CELL_COUNT			= 80,		// columns and rows of the cell table
-	DYNOBJ_STATE_DONE		= 99999,	// the cell is loaded
-	DYNOBJ_STATE_FAILED		= -1,		// the cell failed; it stays so until purged
-	DYNOBJ_BATCH_SIZE		= 100,		// objects preloaded or post-loaded per incremental call
-	ZOR_SERIALIZE_DONE		= 999999,	// FStateLink::Step of a finished serialisation
+	ZOR_CELL_COUNT = 80, // columns and rows of the cell table
+	DYNOBJ_STATE_DONE = 99999, // the cell is loaded
+	DYNOBJ_STATE_FAILED = -1, // the cell failed; it stays so until purged
+	DYNOBJ_BATCH_SIZE = 100, // objects preloaded or post-loaded per incremental call
+	ZOR_SERIALIZE_DONE = 999999, // FStateLink::Step of a finished serialisation
 };
 
 // Whether X, Y address a cell of the table.

@@ -11,8 +11,8 @@ namespace
 	// Where a listed object stands.
 	struct FCellEntry
 	{
-		INT Cell;	// X * ZOR_CELL_COUNT + Y
-		INT Index;	// in that cell's Objects
+		INT Cell; // X * ZOR_CELL_COUNT + Y
+		INT Index; // in that cell's Objects
 	};
 
 	struct FCellBook

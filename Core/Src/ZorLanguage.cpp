@@ -8,7 +8,10 @@ DWORD UObject::GServiceFlags = 1;
 namespace
 {
 	// The extension names localisation files, so only a short plain name is taken.
-	enum { MAX_LANGUAGE_EXTENSION = 8 };
+	enum
+	{
+		MAX_LANGUAGE_EXTENSION = 8
+	};
 
 	UBOOL IsLanguageExtension(const TCHAR* LanguageExt)
 	{
@@ -35,7 +38,7 @@ namespace
 	// bytes of the UTF-8 mark widened one by one) and without blanks around it.
 	FString CleanVersion(const TCHAR* Value)
 	{
-		static const TCHAR WidenedUtf8Mark[] = { 0xEF, 0xBB, 0xBF, 0 };
+		static const TCHAR WidenedUtf8Mark[] = {0xEF, 0xBB, 0xBF, 0};
 		const TCHAR* Start = Value;
 		for (;;)
 		{
@@ -59,15 +62,22 @@ namespace
 	{
 		guard(ReadKoreanServiceFlags);
 		TCHAR Value[256];
-		GConfig->GetString(TEXT("ZorvanthaVersion"), TEXT("Version"), Value, ARRAY_COUNT(Value), TEXT("..\\Version.ini"));
+		GConfig->GetString(
+			TEXT("ZorvanthaVersion"), TEXT("Version"), Value, ARRAY_COUNT(Value), TEXT("..\\Version.ini"));
 		FString Version = CleanVersion(Value);
 		if (Version.IsEmpty())
 			return;
 		switch (Version[0])
 		{
-		case '1': UObject::GServiceFlags = 1; break;
-		case '2': UObject::GServiceFlags = 2; break;
-		case '3': UObject::GServiceFlags = 4; break;
+		case '1':
+			UObject::GServiceFlags = 1;
+			break;
+		case '2':
+			UObject::GServiceFlags = 2;
+			break;
+		case '3':
+			UObject::GServiceFlags = 4;
+			break;
 		default:
 			if (!GIsEditor)
 				appErrorf(TEXT("Fatal Error at Version String %s"), *Version);

@@ -15,7 +15,8 @@ namespace
 	}
 }
 
-UObject* ULinkerLoad::ZOR_Create(UClass* ObjectClass, FName ObjectName, DWORD InLoadFlags, UBOOL Checked, INT X, INT Y, INT bIncremental)
+UObject* ULinkerLoad::ZOR_Create(
+	UClass* ObjectClass, FName ObjectName, DWORD InLoadFlags, UBOOL Checked, INT X, INT Y, INT bIncremental)
 {
 	guard(ULinkerLoad::ZOR_Create);
 	INT Index = FindExportIndex(ObjectClass, ObjectName);

@@ -4,7 +4,10 @@
 
 namespace
 {
-	enum { LOCALIZE_BUFFER_SIZE = 1024 };
+	enum
+	{
+		LOCALIZE_BUFFER_SIZE = 1024
+	};
 
 	TCHAR* NextLocalizeBuffer()
 	{
@@ -16,7 +19,8 @@ namespace
 
 // Texts of any file but the Korean one hold 8-bit text of the current
 // language's code page, widened byte by byte; they are decoded again here.
-const TCHAR* Localize(const TCHAR* Section, const TCHAR* Key, const TCHAR* Package, const TCHAR* LangExt, UBOOL Optional)
+const TCHAR* Localize(
+	const TCHAR* Section, const TCHAR* Key, const TCHAR* Package, const TCHAR* LangExt, UBOOL Optional)
 {
 	guard(Localize);
 	const TCHAR* UsedLangExt = nullptr;

@@ -33,7 +33,8 @@ namespace
 		GLog->Logf(TEXT("Language: %s"), *Language);
 
 		FString Version;
-		if (!GConfig->GetString(TEXT("ZorvanthaVersion"), TEXT("Version"), Version, TEXT("..\\Version.ini")) || Version.IsEmpty())
+		if (!GConfig->GetString(TEXT("ZorvanthaVersion"), TEXT("Version"), Version, TEXT("..\\Version.ini"))
+			|| Version.IsEmpty())
 			Version = FString(LocalizeGeneral(TEXT("None"), TEXT("Core")));
 		GLog->Logf(TEXT("Version: %s"), *Version);
 		GLog->Logf(TEXT("Service flags: %i"), UObject::GetServiceFlags());
@@ -60,7 +61,8 @@ namespace
 
 	void PrintError(const char* Kind, const FErrorBase& Error)
 	{
-		std::fprintf(stderr, "zor: %s: %s\nHistory: %s\n", Kind, appToUtf8(Error.GetMessage()).c_str(), appToUtf8(*GErrorHist).c_str());
+		std::fprintf(stderr, "zor: %s: %s\nHistory: %s\n", Kind, appToUtf8(Error.GetMessage()).c_str(),
+			appToUtf8(*GErrorHist).c_str());
 	}
 }
 

@@ -15,9 +15,11 @@ TEST(ClientMsg, DeleteClientMsgFreesTheAppDataOfEveryKindThatCarriesOne)
 	const Case cases[] = {
 		{"told", [](AppData* d) -> ClientMsg* { return new ClientTold(d); }, true},
 		{"bound", [](AppData* d) -> ClientMsg* { return new ClientBoundTheAvatar(3, d); }, true},
-		{"moved in", [](AppData* d) -> ClientMsg* { return new ClientNearOccupantMovedIn(1, 2, Pos(3, 4), 0.5f, d); }, true},
+		{"moved in", [](AppData* d) -> ClientMsg* { return new ClientNearOccupantMovedIn(1, 2, Pos(3, 4), 0.5f, d); },
+			true},
 		{"avatar moved", [](AppData* d) -> ClientMsg* { return new TheAvatarMoved(1, true, Pos(), 0.0f, 9, d); }, true},
-		{"other map", [](AppData* d) -> ClientMsg* { return new TheAvatarMovedToOtherMap(1, 2, Pos(), 0.0f, d); }, true},
+		{"other map", [](AppData* d) -> ClientMsg* { return new TheAvatarMovedToOtherMap(1, 2, Pos(), 0.0f, d); },
+			true},
 		{"occupant told", [](AppData* d) -> ClientMsg* { return new NearOccupantTold(1, d); }, true},
 		{"occupant moved", [](AppData* d) -> ClientMsg* { return new NearOccupantMoved(1, Pos(), 0.0f, d); }, true},
 		{"told at", [](AppData* d) -> ClientMsg* { return new ClientToldAt(Pos(1, 2), d); }, true},

@@ -26,8 +26,8 @@ inline std::vector<uint8_t> CipherOnPlaintext()
 
 // An established connection; with the cipher on, reply receives the client's 12 reply bytes
 // and the reply text is taken out of the record of sent bytes.
-inline std::unique_ptr<SocketConnection> OpenConnection(FakeSocketApi& api, const std::vector<uint8_t>& plain,
-	std::vector<uint8_t>* reply = nullptr)
+inline std::unique_ptr<SocketConnection> OpenConnection(
+	FakeSocketApi& api, const std::vector<uint8_t>& plain, std::vector<uint8_t>* reply = nullptr)
 {
 	auto connection = std::make_unique<SocketConnection>(api);
 	connection->StartConnect(0x7F000001, 9000);
@@ -37,8 +37,8 @@ inline std::unique_ptr<SocketConnection> OpenConnection(FakeSocketApi& api, cons
 	{
 		EXPECT_EQ(api.Sent.size(), 256u);
 		std::vector<uint8_t> decrypted;
-		EXPECT_TRUE(HandshakeDecrypt(UseTestKey(), reinterpret_cast<const char*>(api.Sent.data()), api.Sent.size(),
-			decrypted));
+		EXPECT_TRUE(
+			HandshakeDecrypt(UseTestKey(), reinterpret_cast<const char*>(api.Sent.data()), api.Sent.size(), decrypted));
 		if (reply)
 			*reply = decrypted;
 		api.Sent.clear();

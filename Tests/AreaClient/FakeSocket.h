@@ -39,13 +39,13 @@ public:
 	// Scripts.
 	bool OpenFails = false;
 	bool NonBlockingFails = false;
-	int ConnectResult = 0;            // 0: connected at once
+	int ConnectResult = 0; // 0: connected at once
 	int ConnectError = SocketErrorNone;
 	std::deque<SelectStep> Selects;
 	int PendingErrorValue = 0;
 	bool PendingErrorFails = false;
-	std::deque<RecvStep> Recvs;       // empty: would-block
-	std::deque<SendStep> Sends;       // empty: everything is taken
+	std::deque<RecvStep> Recvs; // empty: would-block
+	std::deque<SendStep> Sends; // empty: everything is taken
 
 	// Records.
 	std::vector<uint8_t> Sent;

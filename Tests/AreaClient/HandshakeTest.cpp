@@ -38,9 +38,13 @@ TEST(ZeroEscape, EncodesZerosAsPairsAndDecodesBack)
 
 TEST(ZeroEscape, DecodeStopsAtTheFirstZeroByteAndRejectsOddLengths)
 {
-	const std::string even("1A1B\0" "1C", 7);
+	const std::string even("1A1B\0"
+						   "1C",
+		7);
 	EXPECT_EQ(ZeroEscapeDecode(even.data(), even.size()), Bytes({'A', 'B'}));
-	const std::string odd("1A1\0" "1C", 6);
+	const std::string odd("1A1\0"
+						  "1C",
+		6);
 	EXPECT_TRUE(ZeroEscapeDecode(odd.data(), odd.size()).empty());
 	EXPECT_TRUE(ZeroEscapeDecode("", 0).empty());
 }
@@ -80,8 +84,8 @@ TEST(HandshakeKey, UnreadableOrWrongSizedKeysAreRefusedAndTheOldKeyStays)
 	EXPECT_EQ(GetHandshakeKey().Get(), before.Get());
 
 	const std::string big = testing::TempDir() + "kel_rsa2048.pem";
-	const std::string command = "openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out '" + big
-		+ "' 2>/dev/null";
+	const std::string command =
+		"openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out '" + big + "' 2>/dev/null";
 	ASSERT_EQ(system(command.c_str()), 0);
 	HandshakeKeyMaterial material;
 	EXPECT_FALSE(ReadHandshakeKeyMaterial(big, material)) << "the protocol's blocks are 128 bytes";

@@ -14,18 +14,28 @@ namespace
 
 	const StreamFault GStreamFaults[] = {
 		{"wrong check word", [](AreaTestServer& s) { return s.SendWrongCheck(MakeTell(ToBytes("x"))); }},
-		{"body length 8192",
-			[](AreaTestServer& s) { return s.SendHeaderOnly(PacketType::ZCTellPacket, 8192, 0); }},
+		{"body length 8192", [](AreaTestServer& s) { return s.SendHeaderOnly(PacketType::ZCTellPacket, 8192, 0); }},
 		{"app data over the cap",
-			[](AreaTestServer& s) { return s.SendHeaderOnly(PacketType::ZCTellPacket, 0, DefaultMaxAppDataLength + 1); }},
+			[](AreaTestServer& s) {
+				return s.SendHeaderOnly(PacketType::ZCTellPacket, 0, DefaultMaxAppDataLength + 1);
+			}},
 		{"short body, then closed",
 			[](AreaTestServer& s) { return s.SendTruncated(MakeNotiMove(1, 2, 3, 0.0f, ToBytes("abc")), 22); }},
 		{"closed inside the app data",
 			[](AreaTestServer& s) { return s.SendTruncated(MakeTell(ToBytes(std::string(100, 'a'))), 60); }},
 		{"ZCDisconnectPacket", [](AreaTestServer& s) { return s.Send(MakeDisconnect()); }},
-		{"a second ZCConnectOKPacket", [](AreaTestServer& s) { return s.Send(MakeConnectOK({1, 1})); }},
-		{"a client-side type", [](AreaTestServer& s) { return s.Send({PacketType::CZTellPacket, {}, {}}); }},
-		{"an unknown type", [](AreaTestServer& s) { return s.Send({4242, {}, ToBytes("??")}); }},
+		{"a second ZCConnectOKPacket",
+			[](AreaTestServer& s) {
+				return s.Send(MakeConnectOK({1, 1}));
+			}},
+		{"a client-side type",
+			[](AreaTestServer& s) {
+				return s.Send({PacketType::CZTellPacket, {}, {}});
+			}},
+		{"an unknown type",
+			[](AreaTestServer& s) {
+				return s.Send({4242, {}, ToBytes("??")});
+			}},
 		{"the connection closed", [](AreaTestServer& s) { return s.CloseSession(); }},
 	};
 
@@ -57,8 +67,8 @@ TEST_P(StreamFaultSession, EndsInOneDisconnectMessage)
 	EXPECT_TRUE(server.WaitForClosed(0, Millis(5000)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, StreamFaultSession, testing::ValuesIn(GStreamFaults),
-	[](const testing::TestParamInfo<StreamFault>& info) {
+INSTANTIATE_TEST_SUITE_P(
+	Faults, StreamFaultSession, testing::ValuesIn(GStreamFaults), [](const testing::TestParamInfo<StreamFault>& info) {
 		std::string name;
 		for (const char* c = info.param.Name; *c; ++c)
 			if (isalnum(static_cast<unsigned char>(*c)))

@@ -60,7 +60,8 @@ TEST_F(StalledServer, QueuedTellsGoOutWhileTheClientOnlyPolls)
 
 	// No further send: only the polls move the rest of the queue.
 	const auto end = std::chrono::steady_clock::now() + 20s;
-	while (Server->ReceivedOfType(PacketType::CZTellPacket).size() < size_t(count) && std::chrono::steady_clock::now() < end)
+	while (Server->ReceivedOfType(PacketType::CZTellPacket).size() < size_t(count)
+		&& std::chrono::steady_clock::now() < end)
 	{
 		EXPECT_EQ(TheClient->GetMsg(), nullptr);
 		std::this_thread::sleep_for(1ms);

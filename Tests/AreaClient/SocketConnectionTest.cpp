@@ -33,30 +33,64 @@ TEST(SocketConnectionConnect, FollowsTheSocketErrorRules)
 	const Case cases[] = {
 		{"socket fails", [](FakeSocketApi& a) { a.OpenFails = true; }, 3},
 		{"non-blocking fails", [](FakeSocketApi& a) { a.NonBlockingFails = true; }, 3},
-		{"connect refused at once", [](FakeSocketApi& a) { a.ConnectResult = -1; a.ConnectError = 10061; }, 3},
-		{"nothing signalled yet", [](FakeSocketApi& a) { a.ConnectResult = -1; a.ConnectError = SocketErrorWouldBlock; }, 1},
-		{"select fails", [](FakeSocketApi& a) {
-			 a.ConnectResult = -1; a.ConnectError = SocketErrorWouldBlock; a.Selects.push_back({-1, false, false});
-		 }, 3},
-		{"except, no error yet", [](FakeSocketApi& a) {
-			 a.ConnectResult = -1; a.ConnectError = SocketErrorWouldBlock; a.Selects.push_back({1, false, true});
-		 }, 1},
-		{"except, would block", [](FakeSocketApi& a) {
-			 a.ConnectResult = -1; a.ConnectError = SocketErrorWouldBlock; a.Selects.push_back({1, false, true});
-			 a.PendingErrorValue = SocketErrorWouldBlock;
-		 }, 1},
-		{"except, in progress", [](FakeSocketApi& a) {
-			 a.ConnectResult = -1; a.ConnectError = SocketErrorWouldBlock; a.Selects.push_back({1, false, true});
-			 a.PendingErrorValue = SocketErrorInProgress;
-		 }, 1},
-		{"except, refused", [](FakeSocketApi& a) {
-			 a.ConnectResult = -1; a.ConnectError = SocketErrorWouldBlock; a.Selects.push_back({1, false, true});
-			 a.PendingErrorValue = 111;
-		 }, 3},
-		{"except, getsockopt fails", [](FakeSocketApi& a) {
-			 a.ConnectResult = -1; a.ConnectError = SocketErrorWouldBlock; a.Selects.push_back({1, false, true});
-			 a.PendingErrorFails = true;
-		 }, 3},
+		{"connect refused at once",
+			[](FakeSocketApi& a) {
+				a.ConnectResult = -1;
+				a.ConnectError = 10061;
+			},
+			3},
+		{"nothing signalled yet",
+			[](FakeSocketApi& a) {
+				a.ConnectResult = -1;
+				a.ConnectError = SocketErrorWouldBlock;
+			},
+			1},
+		{"select fails",
+			[](FakeSocketApi& a) {
+				a.ConnectResult = -1;
+				a.ConnectError = SocketErrorWouldBlock;
+				a.Selects.push_back({-1, false, false});
+			},
+			3},
+		{"except, no error yet",
+			[](FakeSocketApi& a) {
+				a.ConnectResult = -1;
+				a.ConnectError = SocketErrorWouldBlock;
+				a.Selects.push_back({1, false, true});
+			},
+			1},
+		{"except, would block",
+			[](FakeSocketApi& a) {
+				a.ConnectResult = -1;
+				a.ConnectError = SocketErrorWouldBlock;
+				a.Selects.push_back({1, false, true});
+				a.PendingErrorValue = SocketErrorWouldBlock;
+			},
+			1},
+		{"except, in progress",
+			[](FakeSocketApi& a) {
+				a.ConnectResult = -1;
+				a.ConnectError = SocketErrorWouldBlock;
+				a.Selects.push_back({1, false, true});
+				a.PendingErrorValue = SocketErrorInProgress;
+			},
+			1},
+		{"except, refused",
+			[](FakeSocketApi& a) {
+				a.ConnectResult = -1;
+				a.ConnectError = SocketErrorWouldBlock;
+				a.Selects.push_back({1, false, true});
+				a.PendingErrorValue = 111;
+			},
+			3},
+		{"except, getsockopt fails",
+			[](FakeSocketApi& a) {
+				a.ConnectResult = -1;
+				a.ConnectError = SocketErrorWouldBlock;
+				a.Selects.push_back({1, false, true});
+				a.PendingErrorFails = true;
+			},
+			3},
 	};
 	for (const Case& c : cases)
 	{
@@ -119,22 +153,29 @@ TEST(SocketConnectionHandshake, FailuresWhileTheTextIsAwaited)
 		void (*Script)(FakeSocketApi&, const std::string& text);
 	};
 	const Case cases[] = {
-		{"closed before 256 bytes", [](FakeSocketApi& a, const std::string& t) { a.Feed(t.substr(0, 200)); a.FeedClose(); }},
+		{"closed before 256 bytes",
+			[](FakeSocketApi& a, const std::string& t) {
+				a.Feed(t.substr(0, 200));
+				a.FeedClose();
+			}},
 		{"receive error", [](FakeSocketApi& a, const std::string&) { a.FeedError(104); }},
 		{"text that does not decrypt", [](FakeSocketApi& a, const std::string&) { a.Feed(std::string(256, '1')); }},
-		{"zero byte inside the text", [](FakeSocketApi& a, const std::string& t) {
-			 std::string broken = t;
-			 broken[51] = '\0';
-			 a.Feed(broken);
-		 }},
-		{"reply not taken whole", [](FakeSocketApi& a, const std::string&) {
-			 a.Feed(ServerHandshakeText(CipherOnPlaintext()));
-			 a.Sends.push_back({100, SocketErrorNone});
-		 }},
-		{"reply would block", [](FakeSocketApi& a, const std::string&) {
-			 a.Feed(ServerHandshakeText(CipherOnPlaintext()));
-			 a.WouldBlockSends(1);
-		 }},
+		{"zero byte inside the text",
+			[](FakeSocketApi& a, const std::string& t) {
+				std::string broken = t;
+				broken[51] = '\0';
+				a.Feed(broken);
+			}},
+		{"reply not taken whole",
+			[](FakeSocketApi& a, const std::string&) {
+				a.Feed(ServerHandshakeText(CipherOnPlaintext()));
+				a.Sends.push_back({100, SocketErrorNone});
+			}},
+		{"reply would block",
+			[](FakeSocketApi& a, const std::string&) {
+				a.Feed(ServerHandshakeText(CipherOnPlaintext()));
+				a.WouldBlockSends(1);
+			}},
 	};
 	const std::string text = ServerHandshakeText({0});
 	for (const Case& c : cases)

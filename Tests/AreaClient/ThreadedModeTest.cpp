@@ -36,8 +36,16 @@ namespace
 	{
 	public:
 		explicit RecordingAvatar(Record& record) : Seen(record) {}
-		bool CBActivated() override { Seen.Add("activated"); return true; }
-		bool CBDeactivated() override { Seen.Add("deactivated"); return true; }
+		bool CBActivated() override
+		{
+			Seen.Add("activated");
+			return true;
+		}
+		bool CBDeactivated() override
+		{
+			Seen.Add("deactivated");
+			return true;
+		}
 		bool CBMoved(bool confirm, AppData* data) override
 		{
 			Seen.Add(std::string(confirm ? "granted " : "moved ") + Text(data));
@@ -173,8 +181,9 @@ TEST_F(Threaded, ThePumpDrivesTheCallbacksAndFollowsAvatarAndOccupants)
 	server.Send(MakeTellAt(5, 6, ToBytes("there")));
 	ASSERT_TRUE(WaitForEvents(record, 9));
 
-	EXPECT_EQ(record.Take(), (std::vector<std::string>{"bound 7", "activated", "in 40", "in 40", "occupant moved",
-								 "occupant told hi", "told by stranger 41 who?", "told news", "told at 5,6"}));
+	EXPECT_EQ(record.Take(),
+		(std::vector<std::string>{"bound 7", "activated", "in 40", "in 40", "occupant moved", "occupant told hi",
+			"told by stranger 41 who?", "told news", "told at 5,6"}));
 	TheAvatar* avatar = client->GetTheAvatar();
 	ASSERT_NE(avatar, nullptr);
 	EXPECT_TRUE(avatar->IsActive());

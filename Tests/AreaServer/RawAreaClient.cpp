@@ -12,193 +12,195 @@
 namespace AreaTest
 {
 
-void ReferenceCipher::Init(const Bytes& plain, const Bytes& reply)
-{
-	Bytes p = plain;
-	p.resize(std::max<size_t>(p.size(), 13), 0);
-	for (int i = 0; i < 256; i++)
-		Table[i] = uint8_t(i);
-	auto round = [&](uint8_t key) {
-		for (int k = 0; k < 256; k++)
-			std::swap(Table[k], Table[(key + 2 * k) % 256]);
-	};
-	for (int r = 1; r <= 10; r++)
-		round(p[r]);
-	for (int t = 0; t < 10; t++)
-		round(reply[t]);
-	SendA = RecvA = Counter{p[11], p[11], p[12]};
-	SendB = RecvB = Counter{reply[10], reply[10], reply[11]};
-	SendParity = RecvParity = 0;
-}
-
-void ReferenceCipher::Send(uint8_t* data, size_t length)
-{
-	for (size_t j = SendParity; j < length; j += 2)
+	void ReferenceCipher::Init(const Bytes& plain, const Bytes& reply)
 	{
-		data[j] = uint8_t(data[j] + SendA.Take(Table));
-		data[j] = uint8_t(data[j] + SendB.Take(Table));
+		Bytes p = plain;
+		p.resize(std::max<size_t>(p.size(), 13), 0);
+		for (int i = 0; i < 256; i++)
+			Table[i] = uint8_t(i);
+		auto round = [&](uint8_t key) {
+			for (int k = 0; k < 256; k++)
+				std::swap(Table[k], Table[(key + 2 * k) % 256]);
+		};
+		for (int r = 1; r <= 10; r++)
+			round(p[r]);
+		for (int t = 0; t < 10; t++)
+			round(reply[t]);
+		SendA = RecvA = Counter{p[11], p[11], p[12]};
+		SendB = RecvB = Counter{reply[10], reply[10], reply[11]};
+		SendParity = RecvParity = 0;
 	}
-	SendParity = (SendParity + length) % 2;
-}
 
-void ReferenceCipher::Receive(uint8_t* data, size_t length)
-{
-	for (size_t j = RecvParity; j < length; j += 2)
+	void ReferenceCipher::Send(uint8_t* data, size_t length)
 	{
-		data[j] = uint8_t(data[j] - RecvB.Take(Table));
-		data[j] = uint8_t(data[j] - RecvA.Take(Table));
+		for (size_t j = SendParity; j < length; j += 2)
+		{
+			data[j] = uint8_t(data[j] + SendA.Take(Table));
+			data[j] = uint8_t(data[j] + SendB.Take(Table));
+		}
+		SendParity = (SendParity + length) % 2;
 	}
-	RecvParity = (RecvParity + length) % 2;
-}
 
-RawAreaClient::RawAreaClient(int timeoutMs) : TimeoutMs(timeoutMs) {}
+	void ReferenceCipher::Receive(uint8_t* data, size_t length)
+	{
+		for (size_t j = RecvParity; j < length; j += 2)
+		{
+			data[j] = uint8_t(data[j] - RecvB.Take(Table));
+			data[j] = uint8_t(data[j] - RecvA.Take(Table));
+		}
+		RecvParity = (RecvParity + length) % 2;
+	}
 
-RawAreaClient::~RawAreaClient()
-{
-	Close();
-}
+	RawAreaClient::RawAreaClient(int timeoutMs) : TimeoutMs(timeoutMs)
+	{
+	}
 
-bool RawAreaClient::Connect(uint16_t port)
-{
-	Fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-	sockaddr_in address{};
-	address.sin_family = AF_INET;
-	address.sin_addr.s_addr = htonl(0x7F000001);
-	address.sin_port = htons(port);
-	return Fd >= 0 && connect(Fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-}
+	RawAreaClient::~RawAreaClient()
+	{
+		Close();
+	}
 
-void RawAreaClient::Close()
-{
-	if (Fd >= 0)
-		close(Fd);
-	Fd = -1;
-}
+	bool RawAreaClient::Connect(uint16_t port)
+	{
+		Fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+		sockaddr_in address{};
+		address.sin_family = AF_INET;
+		address.sin_addr.s_addr = htonl(0x7F000001);
+		address.sin_port = htons(port);
+		return Fd >= 0 && connect(Fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+	}
 
-Bytes RawAreaClient::ReadBytes(size_t n)
-{
-	Bytes out;
-	uint8_t buffer[4096];
-	while (out.size() < n)
+	void RawAreaClient::Close()
+	{
+		if (Fd >= 0)
+			close(Fd);
+		Fd = -1;
+	}
+
+	Bytes RawAreaClient::ReadBytes(size_t n)
+	{
+		Bytes out;
+		uint8_t buffer[4096];
+		while (out.size() < n)
+		{
+			pollfd fd{Fd, POLLIN, 0};
+			if (poll(&fd, 1, TimeoutMs) <= 0)
+				break;
+			const ssize_t got = recv(Fd, buffer, std::min(sizeof(buffer), n - out.size()), 0);
+			Calls++;
+			if (got <= 0)
+				break;
+			out.insert(out.end(), buffer, buffer + got);
+		}
+		return out;
+	}
+
+	bool RawAreaClient::PeerClosed(int waitMs)
 	{
 		pollfd fd{Fd, POLLIN, 0};
-		if (poll(&fd, 1, TimeoutMs) <= 0)
-			break;
-		const ssize_t got = recv(Fd, buffer, std::min(sizeof(buffer), n - out.size()), 0);
-		Calls++;
-		if (got <= 0)
-			break;
-		out.insert(out.end(), buffer, buffer + got);
-	}
-	return out;
-}
-
-bool RawAreaClient::PeerClosed(int waitMs)
-{
-	pollfd fd{Fd, POLLIN, 0};
-	if (poll(&fd, 1, waitMs) <= 0)
-		return false;
-	uint8_t byte;
-	return recv(Fd, &byte, 1, MSG_PEEK) == 0;
-}
-
-Bytes RawAreaClient::DefaultReply()
-{
-	return {20, 33, 47, 69, 21, 58, 64, 30, 41, 52, 24, 240};
-}
-
-Bytes RawAreaClient::EscapeEncode(const Bytes& bytes)
-{
-	Bytes text;
-	for (uint8_t b : bytes)
-	{
-		text.push_back(b == 0 ? 0x30 : 0x31);
-		text.push_back(b == 0 ? 0x30 : b);
-	}
-	return text;
-}
-
-Bytes RawAreaClient::EscapeDecode(const Bytes& text)
-{
-	Bytes bytes;
-	size_t end = 0;
-	while (end < text.size() && text[end] != 0)
-		end++;
-	if (end % 2)
-		return bytes;
-	for (size_t i = 0; i < end; i += 2)
-		bytes.push_back(text[i] == 0x30 ? 0 : text[i + 1]);
-	return bytes;
-}
-
-bool RawAreaClient::Handshake(const HandshakeKey& key, const Bytes& reply)
-{
-	const Bytes text = ReadBytes(HandshakeTextSize);
-	if (text.size() != size_t(HandshakeTextSize))
-		return false;
-	const auto plain = key.PrivateDecrypt(EscapeDecode(text));
-	if (!plain)
-		return false;
-	Plain = *plain;
-	Ciphered = !Plain.empty() && Plain[0] != 0;
-	if (!Ciphered)
-		return true;
-	Cipher.Init(Plain, reply);
-	const auto block = key.PublicEncrypt(reply);
-	return block && WriteAll(EscapeEncode(*block));
-}
-
-bool RawAreaClient::WriteAll(const Bytes& bytes)
-{
-	size_t sent = 0;
-	while (sent < bytes.size())
-	{
-		const ssize_t n = send(Fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-		if (n <= 0)
+		if (poll(&fd, 1, waitMs) <= 0)
 			return false;
-		sent += size_t(n);
+		uint8_t byte;
+		return recv(Fd, &byte, 1, MSG_PEEK) == 0;
 	}
-	return true;
-}
 
-bool RawAreaClient::SendStream(Bytes bytes)
-{
-	if (Ciphered)
-		Cipher.Send(bytes.data(), bytes.size());
-	return WriteAll(bytes);
-}
+	Bytes RawAreaClient::DefaultReply()
+	{
+		return {20, 33, 47, 69, 21, 58, 64, 30, 41, 52, 24, 240};
+	}
 
-bool RawAreaClient::SendPacket(uint16_t type, const Bytes& body, const Bytes& appData)
-{
-	return SendStream(EncodePacket(OutPacket{type, body, appData}));
-}
+	Bytes RawAreaClient::EscapeEncode(const Bytes& bytes)
+	{
+		Bytes text;
+		for (uint8_t b : bytes)
+		{
+			text.push_back(b == 0 ? 0x30 : 0x31);
+			text.push_back(b == 0 ? 0x30 : b);
+		}
+		return text;
+	}
 
-Bytes RawAreaClient::ReadStream(size_t n)
-{
-	Bytes bytes = ReadBytes(n);
-	if (Ciphered)
-		Cipher.Receive(bytes.data(), bytes.size());
-	return bytes;
-}
+	Bytes RawAreaClient::EscapeDecode(const Bytes& text)
+	{
+		Bytes bytes;
+		size_t end = 0;
+		while (end < text.size() && text[end] != 0)
+			end++;
+		if (end % 2)
+			return bytes;
+		for (size_t i = 0; i < end; i += 2)
+			bytes.push_back(text[i] == 0x30 ? 0 : text[i + 1]);
+		return bytes;
+	}
 
-std::optional<RawPacket> RawAreaClient::ReadPacket()
-{
-	const Bytes header = ReadStream(HeaderSize);
-	if (header.size() != size_t(HeaderSize))
-		return std::nullopt;
-	RawPacket packet;
-	packet.Type = uint16_t(header[0] | header[1] << 8);
-	packet.BodyLength = uint16_t(header[2] | header[3] << 8);
-	packet.AppDataLength = uint32_t(header[4]) | uint32_t(header[5]) << 8 | uint32_t(header[6]) << 16
-		| uint32_t(header[7]) << 24;
-	packet.Check = uint16_t(header[16] | header[17] << 8);
-	if (packet.BodyLength >= 8192 || packet.AppDataLength > (1u << 20))
+	bool RawAreaClient::Handshake(const HandshakeKey& key, const Bytes& reply)
+	{
+		const Bytes text = ReadBytes(HandshakeTextSize);
+		if (text.size() != size_t(HandshakeTextSize))
+			return false;
+		const auto plain = key.PrivateDecrypt(EscapeDecode(text));
+		if (!plain)
+			return false;
+		Plain = *plain;
+		Ciphered = !Plain.empty() && Plain[0] != 0;
+		if (!Ciphered)
+			return true;
+		Cipher.Init(Plain, reply);
+		const auto block = key.PublicEncrypt(reply);
+		return block && WriteAll(EscapeEncode(*block));
+	}
+
+	bool RawAreaClient::WriteAll(const Bytes& bytes)
+	{
+		size_t sent = 0;
+		while (sent < bytes.size())
+		{
+			const ssize_t n = send(Fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+			if (n <= 0)
+				return false;
+			sent += size_t(n);
+		}
+		return true;
+	}
+
+	bool RawAreaClient::SendStream(Bytes bytes)
+	{
+		if (Ciphered)
+			Cipher.Send(bytes.data(), bytes.size());
+		return WriteAll(bytes);
+	}
+
+	bool RawAreaClient::SendPacket(uint16_t type, const Bytes& body, const Bytes& appData)
+	{
+		return SendStream(EncodePacket(OutPacket{type, body, appData}));
+	}
+
+	Bytes RawAreaClient::ReadStream(size_t n)
+	{
+		Bytes bytes = ReadBytes(n);
+		if (Ciphered)
+			Cipher.Receive(bytes.data(), bytes.size());
+		return bytes;
+	}
+
+	std::optional<RawPacket> RawAreaClient::ReadPacket()
+	{
+		const Bytes header = ReadStream(HeaderSize);
+		if (header.size() != size_t(HeaderSize))
+			return std::nullopt;
+		RawPacket packet;
+		packet.Type = uint16_t(header[0] | header[1] << 8);
+		packet.BodyLength = uint16_t(header[2] | header[3] << 8);
+		packet.AppDataLength =
+			uint32_t(header[4]) | uint32_t(header[5]) << 8 | uint32_t(header[6]) << 16 | uint32_t(header[7]) << 24;
+		packet.Check = uint16_t(header[16] | header[17] << 8);
+		if (packet.BodyLength >= 8192 || packet.AppDataLength > (1u << 20))
+			return packet;
+		packet.Body = ReadStream(packet.BodyLength);
+		packet.AppData = ReadStream(packet.AppDataLength);
+		if (packet.Body.size() != packet.BodyLength || packet.AppData.size() != packet.AppDataLength)
+			return std::nullopt;
 		return packet;
-	packet.Body = ReadStream(packet.BodyLength);
-	packet.AppData = ReadStream(packet.AppDataLength);
-	if (packet.Body.size() != packet.BodyLength || packet.AppData.size() != packet.AppDataLength)
-		return std::nullopt;
-	return packet;
-}
+	}
 
 }

@@ -6,21 +6,20 @@ using namespace AreaTest;
 
 TEST(AreaServerScript, ReadsOptionsAnswersAndReplies)
 {
-	const std::string text =
-		"# a comment line\n"
-		"cipher off\n"
-		"one-byte-pieces on   # trailing comment\n"
-		"connection-id 7 65535\n"
-		"move-grants outside-window\n"
-		"server-time 1234\n"
-		"close-after-handshake-bytes 10\n"
-		"connect-answer ZCDisconnectPacket\n"
-		"connect-answer 5130 app 0a0B\n"
-		"on-connect ZCBindOccuPacket body 07000000\n"
-		"on CZTellPacket send ZCTellPacket app ff00\n"
-		"on 30001 exit\n"
-		"\n"
-		"on-close exit\n";
+	const std::string text = "# a comment line\n"
+							 "cipher off\n"
+							 "one-byte-pieces on   # trailing comment\n"
+							 "connection-id 7 65535\n"
+							 "move-grants outside-window\n"
+							 "server-time 1234\n"
+							 "close-after-handshake-bytes 10\n"
+							 "connect-answer ZCDisconnectPacket\n"
+							 "connect-answer 5130 app 0a0B\n"
+							 "on-connect ZCBindOccuPacket body 07000000\n"
+							 "on CZTellPacket send ZCTellPacket app ff00\n"
+							 "on 30001 exit\n"
+							 "\n"
+							 "on-close exit\n";
 	ServerScript script;
 	std::string error;
 	ASSERT_TRUE(ParseServerScript(text, script, error)) << error;
@@ -47,10 +46,14 @@ TEST(AreaServerScript, ReadsOptionsAnswersAndReplies)
 
 TEST(AreaServerScript, RejectsBadLinesWithTheirNumber)
 {
-	const struct { const char* Text; const char* Error; } cases[] = {
+	const struct
+	{
+		const char* Text;
+		const char* Error;
+	} cases[] = {
 		{"cipher maybe\n", "line 1: "},
 		{"\n\nbogus 1\n", "line 3: unknown keyword bogus"},
-		{"on-connect ZCTellPacket app 0\n", "line 1: "},          // odd hex
+		{"on-connect ZCTellPacket app 0\n", "line 1: "}, // odd hex
 		{"on-connect ZCTellPacket app zz\n", "line 1: "},
 		{"on-connect ZCTellPacket blob 00\n", "line 1: "},
 		{"on NoSuchPacket exit\n", "line 1: "},

@@ -135,7 +135,7 @@ TEST_F(AreaServerSession, MoveRequestsAreGrantedInsideOrOutsideTheWindow)
 		ASSERT_TRUE(client.SendPacket(PacketType::CZReqMovePacket, request));
 		ASSERT_TRUE(client.SendPacket(PacketType::CZHeartBeatPacket));
 		ASSERT_TRUE(server.WaitForType(PacketType::CZHeartBeatPacket, 1, 2s));
-		server.Send(MakeTell({}));  // marks the end of what the server sent
+		server.Send(MakeTell({})); // marks the end of what the server sent
 
 		auto packet = client.ReadPacket();
 		ASSERT_TRUE(packet);
@@ -238,14 +238,19 @@ TEST_F(AreaServerSession, FaultyPacketsReachTheClientAsDescribed)
 
 TEST_F(AreaServerSession, BadClientHeadersCloseTheSession)
 {
-	struct Case { const char* Name; Bytes Wire; };
+	struct Case
+	{
+		const char* Name;
+		Bytes Wire;
+	};
 	Bytes wrongCheck = EncodePacket(OutPacket{PacketType::CZTellPacket, {}, {1}});
 	wrongCheck[16] ^= 0x40;
 	const Case cases[] = {
 		{"wrong check", wrongCheck},
 		{"body 8192", EncodeHeader(PacketType::CZTellPacket, 8192, 0, CheckWord(PacketType::CZTellPacket, 8192, 0))},
-		{"app data over the cap", EncodeHeader(PacketType::CZTellPacket, 0, DefaultMaxAppDataLength + 1,
-			CheckWord(PacketType::CZTellPacket, 0, DefaultMaxAppDataLength + 1))},
+		{"app data over the cap",
+			EncodeHeader(PacketType::CZTellPacket, 0, DefaultMaxAppDataLength + 1,
+				CheckWord(PacketType::CZTellPacket, 0, DefaultMaxAppDataLength + 1))},
 	};
 	for (const Case& c : cases)
 	{
@@ -358,7 +363,7 @@ TEST_F(AreaServerSession, PausedReadingHoldsBackTheClientUntilResumed)
 		sent = true;
 	});
 	std::this_thread::sleep_for(300ms);
-	EXPECT_FALSE(sent);  // the client's buffers are full
+	EXPECT_FALSE(sent); // the client's buffers are full
 	EXPECT_EQ(server.ReceivedCount(), 1u);
 
 	ASSERT_TRUE(server.PauseReading(false));

@@ -22,7 +22,8 @@ namespace
 
 	const Keys Typical{{1, 3, 250, 7, 0, 99, 128, 255, 1, 2, 3, 40, 220}, RawAreaClient::DefaultReply()};
 	// Restart values above the bounds: every byte reads the same two table entries.
-	const Keys Frozen{{1, 3, 250, 7, 0, 99, 128, 255, 1, 2, 3, 200, 10}, {20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 63, 5}};
+	const Keys Frozen{
+		{1, 3, 250, 7, 0, 99, 128, 255, 1, 2, 3, 200, 10}, {20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 63, 5}};
 }
 
 TEST(AreaStreamCipher, ServerAndClientTablesAgree)

@@ -6,7 +6,7 @@
 namespace AreaTest
 {
 
-// Path of the key file of this test process, made on first use and removed at exit.
-const std::string& TestKeyFile();
+	// Path of the key file of this test process, made on first use and removed at exit.
+	const std::string& TestKeyFile();
 
 }

@@ -82,7 +82,10 @@ namespace
 		}
 	}
 
-	TArray<BYTE> Bytes(std::initializer_list<BYTE> List) { return TArray<BYTE>(List); }
+	TArray<BYTE> Bytes(std::initializer_list<BYTE> List)
+	{
+		return TArray<BYTE>(List);
+	}
 }
 
 TEST(Archive, MemoryRoundTripOfBaseTypesAndContainers)
@@ -150,12 +153,15 @@ TEST(Archive, ReadsPastTheEndFailAndYieldZeros)
 
 TEST(Archive, HostileLengthsAreBoundedByTheBytesLeft)
 {
-	struct FCase { const char* Name; TArray<BYTE> Data; };
-	const FCase Cases[] =
+	struct FCase
 	{
-		{ "string longer than the rest", Bytes({3, 0, 0, 0, 'a', 0, 'b', 0}) },
-		{ "negative string length", Bytes({0xFF, 0xFF, 0xFF, 0xFF}) },
-		{ "huge string length", Bytes({0xFF, 0xFF, 0xFF, 0x7F, 'a', 0}) },
+		const char* Name;
+		TArray<BYTE> Data;
+	};
+	const FCase Cases[] = {
+		{"string longer than the rest", Bytes({3, 0, 0, 0, 'a', 0, 'b', 0})},
+		{"negative string length", Bytes({0xFF, 0xFF, 0xFF, 0xFF})},
+		{"huge string length", Bytes({0xFF, 0xFF, 0xFF, 0x7F, 'a', 0})},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -167,7 +173,7 @@ TEST(Archive, HostileLengthsAreBoundedByTheBytesLeft)
 		EXPECT_TRUE(S.IsEmpty());
 	}
 
-	FBufferReader IntArray(Bytes({2, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0}));	// two INTs need 8 bytes, 7 left
+	FBufferReader IntArray(Bytes({2, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0})); // two INTs need 8 bytes, 7 left
 	TArray<INT> Ints = {5};
 	IntArray << Ints;
 	EXPECT_TRUE(IntArray.IsError());
@@ -199,7 +205,7 @@ TEST(Archive, FileRoundTripAcrossTheBuffers)
 	FString Path = Folder.Text("values.bin");
 	FValues Out = SampleValues();
 	TArray<INT> Big;
-	for (INT i = 0; i < 50000; i++)	// larger than one read-ahead and one write buffer
+	for (INT i = 0; i < 50000; i++) // larger than one read-ahead and one write buffer
 		Big.AddItem(i * 7);
 	{
 		std::unique_ptr<FArchiveFileWriter> Writer(FArchiveFileWriter::Open(*Path));

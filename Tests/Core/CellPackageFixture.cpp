@@ -19,30 +19,30 @@ INT UCellTestLevel::ZOR_Serialize(FArchive& Ar, FStateLink* Link, INT X, INT Y)
 {
 	switch (Link->Step)
 	{
-		case 0:
-		{
-			INT Count = 0;
-			Ar << Tag << Model << Count;
-			Actors.Empty();
-			if (Ar.CheckReadCount(Count, 4))
-				Actors.AddZeroed(Count);
-			NextActor = 0;
-			Link->Step = 1;
-			return 0;
-		}
-		case 1:
-			for (INT i = NextActor; i < Actors.Num() && i < NextActor + ActorsPerStep; i++)
-				Ar << Actors(i);
-			NextActor = Min(NextActor + ActorsPerStep, Actors.Num());
-			if (NextActor >= Actors.Num())
-				Link->Step = 2;
-			return 0;
-		case 2:
-			UObject::GDynamicObjLoadInfo[X][Y].SecondObject = Model;
-			Link->Step = ZOR_SERIALIZE_DONE;
-			return 1;
-		default:
-			return Link->Step == ZOR_SERIALIZE_DONE;
+	case 0:
+	{
+		INT Count = 0;
+		Ar << Tag << Model << Count;
+		Actors.Empty();
+		if (Ar.CheckReadCount(Count, 4))
+			Actors.AddZeroed(Count);
+		NextActor = 0;
+		Link->Step = 1;
+		return 0;
+	}
+	case 1:
+		for (INT i = NextActor; i < Actors.Num() && i < NextActor + ActorsPerStep; i++)
+			Ar << Actors(i);
+		NextActor = Min(NextActor + ActorsPerStep, Actors.Num());
+		if (NextActor >= Actors.Num())
+			Link->Step = 2;
+		return 0;
+	case 2:
+		UObject::GDynamicObjLoadInfo[X][Y].SecondObject = Model;
+		Link->Step = ZOR_SERIALIZE_DONE;
+		return 1;
+	default:
+		return Link->Step == ZOR_SERIALIZE_DONE;
 	}
 }
 
@@ -122,8 +122,7 @@ void WriteCellPackage(const FPackageFolder& Folder, const std::string& Name, con
 		Ar << A << B << C;
 		Builder.AddExport(ModelClass, FName(TEXT("Model")), Model);
 	}
-	auto ItemBytes = [](INT Value, INT Ref, UBOOL bTruncated = 0)
-	{
+	auto ItemBytes = [](INT Value, INT Ref, UBOOL bTruncated = 0) {
 		TArray<BYTE> Bytes;
 		FBufferWriter Ar(Bytes);
 		Ar << Value;
@@ -132,7 +131,8 @@ void WriteCellPackage(const FPackageFolder& Folder, const std::string& Name, con
 		return Bytes;
 	};
 	for (INT i = 0; i < Spec.ActorCount; i++)
-		Builder.AddExport(i < Spec.StaticMeshActors ? ActorClass : ItemClass, FName(*FString::Printf(TEXT("Actor%i"), i)),
+		Builder.AddExport(i < Spec.StaticMeshActors ? ActorClass : ItemClass,
+			FName(*FString::Printf(TEXT("Actor%i"), i)),
 			ItemBytes(1000 + i, Spec.bExtras ? FirstExtraRef + i : 0, i == Spec.TruncatedActor));
 	if (Spec.bExtras)
 		for (INT i = 0; i < Spec.ActorCount; i++)
@@ -146,7 +146,8 @@ void FCellLoadTest::TearDown()
 	FObjectSystemTest::TearDown();
 }
 
-UObject* FCellLoadTest::LoadCall(INT X, INT Y, const TCHAR* File, INT bIncremental, DWORD LoadFlags, const TCHAR* Name, UClass* Class)
+UObject* FCellLoadTest::LoadCall(
+	INT X, INT Y, const TCHAR* File, INT bIncremental, DWORD LoadFlags, const TCHAR* Name, UClass* Class)
 {
 	return UObject::ZOR_StaticLoadObject(Class, nullptr, Name, File, LoadFlags, nullptr, X, Y, bIncremental);
 }

@@ -16,7 +16,10 @@ class UCellTestLevel : public UObject
 	DECLARE_CLASS(UCellTestLevel, UObject, 0, CoreTests)
 public:
 	UCellTestLevel() {}
-	enum { ActorsPerStep = 50 };
+	enum
+	{
+		ActorsPerStep = 50
+	};
 
 	INT Tag = 0;
 	UObject* Model = nullptr;
@@ -101,7 +104,8 @@ protected:
 	static FDynamicObjLoadInfo& Cell(INT X, INT Y) { return UObject::GDynamicObjLoadInfo[X][Y]; }
 	// One call of the loader for the level "MyLevel" of package File.
 	static UObject* LoadCall(INT X, INT Y, const TCHAR* File = TEXT("CellPkg"), INT bIncremental = 1,
-		DWORD LoadFlags = LOAD_NoWarn, const TCHAR* Name = TEXT("MyLevel"), UClass* Class = UCellTestLevel::StaticClass());
+		DWORD LoadFlags = LOAD_NoWarn, const TCHAR* Name = TEXT("MyLevel"),
+		UClass* Class = UCellTestLevel::StaticClass());
 	// Calls until the cell is done or failed; the states seen before each call.
 	static TArray<INT> LoadToEnd(INT X, INT Y, const TCHAR* File = TEXT("CellPkg"));
 	// Unloads every object of the cell and purges it.

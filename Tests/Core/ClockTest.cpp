@@ -74,7 +74,7 @@ TEST_F(ClockTest, CalendarFollowsTheWallClock)
 	setenv("TZ", "UTC", 1);
 	tzset();
 
-	FFakeClock Wall(0.0, 1700000000.25);   // 2023-11-14 22:13:20.250 UTC, a Tuesday
+	FFakeClock Wall(0.0, 1700000000.25); // 2023-11-14 22:13:20.250 UTC, a Tuesday
 	appSetClock(&Wall);
 	INT Year, Month, DayOfWeek, Day, Hour, Min, Sec, MSec;
 	appSystemTime(Year, Month, DayOfWeek, Day, Hour, Min, Sec, MSec);
@@ -125,7 +125,7 @@ TEST(Random, BuiltInGeneratorIsSeededAndBounded)
 TEST(Random, InstalledSourceGivesFixedDraws)
 {
 	FFixedDraws Fixed;
-	Fixed.Draws = { 7, 32767, 0 };
+	Fixed.Draws = {7, 32767, 0};
 	FRandomSource* Saved = appSetRandomSource(&Fixed);
 	EXPECT_EQ(appRand(), 7);
 	EXPECT_LT(appFrand(), 1.0f);

@@ -48,15 +48,19 @@ namespace
 
 TEST(CodePage, KnownCharactersRoundTrip)
 {
-	struct FCase { INT Page; std::string Bytes; std::u16string Text; };
-	const FCase Cases[] =
+	struct FCase
 	{
-		{ 949, "\xB0\xA1", u"\uAC00" },
-		{ 949, "A\xC7\xD1\xB1\xDB", u"A\uD55C\uAE00" },
-		{ 936, "\xC4\xE3\xBA\xC3", u"\u4F60\u597D" },
-		{ 950, "\xA7\x41", u"\u4F60" },
-		{ 932, "\x82\xA0", u"\u3042" },
-		{ CP_UTF8, "\xF0\x9F\x98\x80", u"\U0001F600" },
+		INT Page;
+		std::string Bytes;
+		std::u16string Text;
+	};
+	const FCase Cases[] = {
+		{949, "\xB0\xA1", u"\uAC00"},
+		{949, "A\xC7\xD1\xB1\xDB", u"A\uD55C\uAE00"},
+		{936, "\xC4\xE3\xBA\xC3", u"\u4F60\u597D"},
+		{950, "\xA7\x41", u"\u4F60"},
+		{932, "\x82\xA0", u"\u3042"},
+		{CP_UTF8, "\xF0\x9F\x98\x80", u"\U0001F600"},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -86,20 +90,32 @@ TEST(CodePage, MatchesIconvOnMixedText)
 
 TEST(CodePage, InvalidInputIsSubstituted)
 {
-	EXPECT_EQ(Decode(949, "A\xFF" "B"), u"A\uFFFD" "B");
-	EXPECT_EQ(Decode(949, "A\xB0"), u"A\uFFFD");              // lead byte cut off by the end
-	EXPECT_EQ(Decode(CP_UTF8, "\xC0\xAF" "z"), u"\uFFFD\uFFFD" "z");
-	EXPECT_EQ(Encode(949, u"a\u0E01b"), "a?b");               // not in the page
+	EXPECT_EQ(Decode(949,
+				  "A\xFF"
+				  "B"),
+		u"A\uFFFD"
+		"B");
+	EXPECT_EQ(Decode(949, "A\xB0"), u"A\uFFFD"); // lead byte cut off by the end
+	EXPECT_EQ(Decode(CP_UTF8,
+				  "\xC0\xAF"
+				  "z"),
+		u"\uFFFD\uFFFD"
+		"z");
+	EXPECT_EQ(Encode(949, u"a\u0E01b"), "a?b"); // not in the page
 	EXPECT_EQ(Encode(949, std::u16string(u"x") + (char16_t)0xD800 + u"y"), "x?y");
 	EXPECT_EQ(Encode(CP_UTF8, std::u16string(1, (char16_t)0xDC00)), "?");
-	EXPECT_EQ(Decode(12345, "\xE9"), u"\u00E9");              // unknown page: bytes widened
+	EXPECT_EQ(Decode(12345, "\xE9"), u"\u00E9"); // unknown page: bytes widened
 }
 
 TEST(CodePage, EmbeddedZerosAndSizeQueries)
 {
 	const char Bytes[] = "a\0\xB0\xA1";
 	EXPECT_EQ(Decode(949, std::string(Bytes, 4)), std::u16string(u"a\0\uAC00", 3));
-	EXPECT_EQ(MultiByteToWideChar(949, 0, "\xB0\xA1" "b", -1, nullptr, 0), 3);   // with the terminator
+	EXPECT_EQ(MultiByteToWideChar(949, 0,
+				  "\xB0\xA1"
+				  "b",
+				  -1, nullptr, 0),
+		3); // with the terminator
 	EXPECT_EQ(WideCharToMultiByte(949, 0, u"\uAC00b", -1, nullptr, 0), 4);
 }
 
@@ -132,7 +148,7 @@ TEST(CodePage, LongTextIsCutOnCharacterBoundaries)
 	EXPECT_EQ(Wide[1022], 0);
 
 	// Windows-shaped call with a small buffer: whole characters only, nothing past it.
-	TCHAR Small[4] = { 1, 1, 1, 1 };
+	TCHAR Small[4] = {1, 1, 1, 1};
 	EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, Emoji.c_str() + 1, -1, Small, 2), 1);
 	EXPECT_EQ(Small[1], 1);
 

@@ -46,25 +46,36 @@ namespace
 
 TEST_F(ConfigTest, RoundTripKeepsOrderLineEndsAndEncoding)
 {
-	enum EEncoding { Bytes, Utf8Mark, Utf16 };
-	struct FCase { const char* Name; std::string LineEnd; EEncoding Encoding; bool bFinal; };
-	const FCase Cases[] =
+	enum EEncoding
 	{
-		{ "bytes, CRLF", "\r\n", Bytes, true },
-		{ "bytes, LF, no final line end", "\n", Bytes, false },
-		{ "UTF-16, CRLF", "\r\n", Utf16, true },
-		{ "UTF-8 mark, LF", "\n", Utf8Mark, true },
+		Bytes,
+		Utf8Mark,
+		Utf16
+	};
+	struct FCase
+	{
+		const char* Name;
+		std::string LineEnd;
+		EEncoding Encoding;
+		bool bFinal;
+	};
+	const FCase Cases[] = {
+		{"bytes, CRLF", "\r\n", Bytes, true},
+		{"bytes, LF, no final line end", "\n", Bytes, false},
+		{"UTF-16, CRLF", "\r\n", Utf16, true},
+		{"UTF-8 mark, LF", "\n", Utf8Mark, true},
 	};
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Name);
-		std::string In = Join({ "; engine settings", "[Engine.Engine]", "Language=int", "Paths=../Maps",
-			"paths=../Textures", "", "[Second]", "Key = spaced value ", "Name=caf\xE9" }, Case.LineEnd, Case.bFinal);
-		std::string Out = Join({ "; engine settings", "[Engine.Engine]", "Language=kor", "Paths=../Maps",
-			"paths=../Textures", "NewKey=1", "", "[Second]", "Key = spaced value ", "Name=caf\xE9", "", "[Third]", "A=b" },
+		std::string In = Join({"; engine settings", "[Engine.Engine]", "Language=int", "Paths=../Maps",
+								  "paths=../Textures", "", "[Second]", "Key = spaced value ", "Name=caf\xE9"},
 			Case.LineEnd, Case.bFinal);
-		auto Encode = [&](const std::string& Text)
-		{
+		std::string Out =
+			Join({"; engine settings", "[Engine.Engine]", "Language=kor", "Paths=../Maps", "paths=../Textures",
+					 "NewKey=1", "", "[Second]", "Key = spaced value ", "Name=caf\xE9", "", "[Third]", "A=b"},
+				Case.LineEnd, Case.bFinal);
+		auto Encode = [&](const std::string& Text) {
 			return Case.Encoding == Utf16 ? Widen(Text) : Case.Encoding == Utf8Mark ? "\xEF\xBB\xBF" + Text : Text;
 		};
 		Folder.Write("System/Round.ini", Encode(In));
@@ -79,7 +90,9 @@ TEST_F(ConfigTest, RoundTripKeepsOrderLineEndsAndEncoding)
 		EXPECT_TEXTEQ(Cache.GetStr(TEXT("Second"), TEXT("Name"), TEXT("Round.ini")), TEXT("caf\u00E9"));
 		TArray<FString> Lines;
 		EXPECT_TRUE(Cache.GetSection(TEXT("ENGINE.ENGINE"), Lines, TEXT("Round.ini")));
-		EXPECT_EQ(Lines, (TArray<FString>{ FString(TEXT("Language=int")), FString(TEXT("Paths=../Maps")), FString(TEXT("paths=../Textures")) }));
+		EXPECT_EQ(Lines,
+			(TArray<FString>{
+				FString(TEXT("Language=int")), FString(TEXT("Paths=../Maps")), FString(TEXT("paths=../Textures"))}));
 
 		Cache.SetString(TEXT("ENGINE.ENGINE"), TEXT("language"), TEXT("kor"), TEXT("Round.ini"));
 		Cache.SetString(TEXT("Engine.Engine"), TEXT("NewKey"), TEXT("1"), TEXT("Round.ini"));
@@ -93,7 +106,7 @@ TEST_F(ConfigTest, UnchangedFilesAreNotWritten)
 {
 	Folder.Write("System/Quiet.ini", "[A]\nB=C\n");
 	EXPECT_TEXTEQ(Config.GetStr(TEXT("A"), TEXT("B"), TEXT("Quiet.ini")), TEXT("C"));
-	Config.SetString(TEXT("A"), TEXT("B"), TEXT("C"), TEXT("Quiet.ini"));   // same value
+	Config.SetString(TEXT("A"), TEXT("B"), TEXT("C"), TEXT("Quiet.ini")); // same value
 	std::filesystem::remove(Folder.Path() + "System/Quiet.ini");
 	Config.Flush(0);
 	EXPECT_FALSE(Folder.Exists("System/Quiet.ini"));
@@ -113,16 +126,21 @@ TEST_F(ConfigTest, FileNamesAndAliases)
 	Folder.Write("System/User.ini", "[DefaultPlayer]\nName=Player\n");
 	Folder.Write("System/Setting.ini", "[Screen]\nResolution=800x600\n");
 	Folder.Write("Version.ini", "[ZorvanthaVersion]\r\nVersion=2.1.0\r\n");
-	struct FCase { const TCHAR* Section; const TCHAR* Key; const TCHAR* File; const TCHAR* Expected; };
-	const FCase Cases[] =
+	struct FCase
 	{
-		{ TEXT("Engine.Engine"), TEXT("Language"), nullptr, TEXT("int") },
-		{ TEXT("Engine.Engine"), TEXT("Language"), TEXT("System"), TEXT("int") },
-		{ TEXT("DefaultPlayer"), TEXT("Name"), TEXT("User"), TEXT("Player") },
-		{ TEXT("Screen"), TEXT("Resolution"), TEXT("Setting.ini"), TEXT("800x600") },
-		{ TEXT("Screen"), TEXT("Resolution"), TEXT("Setting"), TEXT("800x600") },
-		{ TEXT("ZorvanthaVersion"), TEXT("Version"), TEXT("..\\Version.ini"), TEXT("2.1.0") },
-		{ TEXT("ZorvanthaVersion"), TEXT("Version"), TEXT("../Version.ini"), TEXT("2.1.0") },
+		const TCHAR* Section;
+		const TCHAR* Key;
+		const TCHAR* File;
+		const TCHAR* Expected;
+	};
+	const FCase Cases[] = {
+		{TEXT("Engine.Engine"), TEXT("Language"), nullptr, TEXT("int")},
+		{TEXT("Engine.Engine"), TEXT("Language"), TEXT("System"), TEXT("int")},
+		{TEXT("DefaultPlayer"), TEXT("Name"), TEXT("User"), TEXT("Player")},
+		{TEXT("Screen"), TEXT("Resolution"), TEXT("Setting.ini"), TEXT("800x600")},
+		{TEXT("Screen"), TEXT("Resolution"), TEXT("Setting"), TEXT("800x600")},
+		{TEXT("ZorvanthaVersion"), TEXT("Version"), TEXT("..\\Version.ini"), TEXT("2.1.0")},
+		{TEXT("ZorvanthaVersion"), TEXT("Version"), TEXT("../Version.ini"), TEXT("2.1.0")},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -132,7 +150,7 @@ TEST_F(ConfigTest, FileNamesAndAliases)
 		EXPECT_TEXTEQ(Value, Case.Expected);
 	}
 	EXPECT_TEXTEQ(Config.ResolveFilename(TEXT("..\\Version.ini")), Folder.Text("System/../Version.ini"));
-	EXPECT_EQ(Config.GetSectionNames(TEXT("Zor.ini")), TArray<FString>{ FString(TEXT("Engine.Engine")) });
+	EXPECT_EQ(Config.GetSectionNames(TEXT("Zor.ini")), TArray<FString>{FString(TEXT("Engine.Engine"))});
 
 	// The user ini is written where the alias points.
 	Config.SetInt(TEXT("DefaultPlayer"), TEXT("Team"), 3, TEXT("User"));
@@ -143,10 +161,15 @@ TEST_F(ConfigTest, FileNamesAndAliases)
 TEST_F(ConfigTest, TypedValues)
 {
 	Folder.Write("System/Typed.ini",
-		"[T]\nB1=True\nB2=yes\nB3=ON\nB4=1\nB5=False\nB6=2\nI1=42\nI2= -7\nI3=abc\nF1=1.5\nF2=junk\nS=abcdef\nEmpty=\n");
-	struct FBool { const TCHAR* Key; UBOOL Expected; };
-	for (const FBool& Case : { FBool{ TEXT("B1"), 1 }, FBool{ TEXT("B2"), 1 }, FBool{ TEXT("B3"), 1 }, FBool{ TEXT("B4"), 1 },
-		FBool{ TEXT("B5"), 0 }, FBool{ TEXT("B6"), 0 } })
+		"[T]\nB1=True\nB2=yes\nB3=ON\nB4=1\nB5=False\nB6=2\nI1=42\nI2= "
+		"-7\nI3=abc\nF1=1.5\nF2=junk\nS=abcdef\nEmpty=\n");
+	struct FBool
+	{
+		const TCHAR* Key;
+		UBOOL Expected;
+	};
+	for (const FBool& Case : {FBool{TEXT("B1"), 1}, FBool{TEXT("B2"), 1}, FBool{TEXT("B3"), 1}, FBool{TEXT("B4"), 1},
+			 FBool{TEXT("B5"), 0}, FBool{TEXT("B6"), 0}})
 	{
 		UBOOL Value = 7;
 		EXPECT_TRUE(Config.GetBool(TEXT("T"), Case.Key, Value, TEXT("Typed.ini")));

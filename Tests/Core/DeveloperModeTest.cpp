@@ -11,16 +11,22 @@ TEST(DeveloperMode, SwitchedOnAtStartUpOnlyOnTheConfiguredMachine)
 	if (Computer.IsEmpty() || User.IsEmpty())
 		GTEST_SKIP() << "this machine has no computer or user name";
 
-	struct FCase { const char* Name; FString Lines; INT Expected; };
-	const FCase Cases[] =
+	struct FCase
 	{
-		{ "nothing configured", FString(), 0 },
-		{ "empty names", FString(TEXT("DeveloperComputer=\r\nDeveloperUser=\r\n")), 0 },
-		{ "both match, in another case", TEXT("DeveloperComputer=") + Computer.Caps() + TEXT("\r\nDeveloperUser=") + User.Caps() + TEXT("\r\n"), 1 },
-		{ "both match", TEXT("DeveloperComputer=") + Computer + TEXT("\r\nDeveloperUser=") + User + TEXT("\r\n"), 1 },
-		{ "another user", TEXT("DeveloperComputer=") + Computer + TEXT("\r\nDeveloperUser=") + User + TEXT("x\r\n"), 0 },
-		{ "another computer", TEXT("DeveloperComputer=x") + Computer + TEXT("\r\nDeveloperUser=") + User + TEXT("\r\n"), 0 },
-		{ "computer only", TEXT("DeveloperComputer=") + Computer + TEXT("\r\n"), 0 },
+		const char* Name;
+		FString Lines;
+		INT Expected;
+	};
+	const FCase Cases[] = {
+		{"nothing configured", FString(), 0},
+		{"empty names", FString(TEXT("DeveloperComputer=\r\nDeveloperUser=\r\n")), 0},
+		{"both match, in another case",
+			TEXT("DeveloperComputer=") + Computer.Caps() + TEXT("\r\nDeveloperUser=") + User.Caps() + TEXT("\r\n"), 1},
+		{"both match", TEXT("DeveloperComputer=") + Computer + TEXT("\r\nDeveloperUser=") + User + TEXT("\r\n"), 1},
+		{"another user", TEXT("DeveloperComputer=") + Computer + TEXT("\r\nDeveloperUser=") + User + TEXT("x\r\n"), 0},
+		{"another computer", TEXT("DeveloperComputer=x") + Computer + TEXT("\r\nDeveloperUser=") + User + TEXT("\r\n"),
+			0},
+		{"computer only", TEXT("DeveloperComputer=") + Computer + TEXT("\r\n"), 0},
 	};
 	FTestFolder Folder;
 	FScopedBaseDir BaseDir(Folder.Text("System/"));

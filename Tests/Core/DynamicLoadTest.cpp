@@ -12,11 +12,11 @@ namespace
 	{
 		const char* Name;
 		FCellPackageSpec Spec;
-		INT LevelCalls;		// state 6
-		INT ModelCalls;		// state 8 (0: no second object, states 7 to 9 skipped)
-		INT PreloadCalls;	// state 11
-		INT PostLoadCalls;	// state 12
-		INT ObjectCount;	// listed in the cell at the end
+		INT LevelCalls; // state 6
+		INT ModelCalls; // state 8 (0: no second object, states 7 to 9 skipped)
+		INT PreloadCalls; // state 11
+		INT PostLoadCalls; // state 12
+		INT ObjectCount; // listed in the cell at the end
 	};
 
 	const FCallCase CallCases[] = {
@@ -50,7 +50,9 @@ namespace
 	UCellTestItem* FindItem(const TCHAR* Package, const FString& Name)
 	{
 		UObject* Outer = UObject::StaticFindObjectFast(UPackage::StaticClass(), nullptr, FName(Package, FNAME_Find));
-		return Outer ? (UCellTestItem*)UObject::StaticFindObjectFast(UCellTestItem::StaticClass(), Outer, FName(*Name, FNAME_Find)) : nullptr;
+		return Outer ? (UCellTestItem*)UObject::StaticFindObjectFast(
+				   UCellTestItem::StaticClass(), Outer, FName(*Name, FNAME_Find))
+					 : nullptr;
 	}
 
 	// Everything of the package is read and post-loaded once, and listed in the cell only.
@@ -89,7 +91,8 @@ namespace
 		ASSERT_EQ(Cell.Objects.Num(), Case.ObjectCount);
 		EXPECT_EQ(Cell.Objects(0), Level);
 		for (UObject* Object : Cell.Objects)
-			EXPECT_EQ(Object->GetFlags() & (RF_NeedLoad | RF_PreLoading | RF_NeedPostLoad), 0u) << appToUtf8(Object->GetName());
+			EXPECT_EQ(Object->GetFlags() & (RF_NeedLoad | RF_PreLoading | RF_NeedPostLoad), 0u)
+				<< appToUtf8(Object->GetName());
 		EXPECT_EQ(UObject::GObjLoaded.Num(), 0);
 		EXPECT_EQ(Cell.Created, nullptr);
 		EXPECT_EQ(Cell.Linker, nullptr);
@@ -103,7 +106,8 @@ namespace
 	}
 
 	// Runs Load, which must raise an FError; its message and unwind history.
-	template<class TLoad> std::pair<FString, FString> LoadError(TLoad Load)
+	template <class TLoad>
+	std::pair<FString, FString> LoadError(TLoad Load)
 	{
 		try
 		{
@@ -285,7 +289,7 @@ TEST_F(DynamicLoadTest, ObjectsCreatedOutsideACellGoToGObjLoaded)
 	ASSERT_NE(OtherLevel, nullptr);
 	ASSERT_EQ(OtherLevel->Actors.Num(), 3);
 	AStaticMeshActor* Actor = CastChecked<AStaticMeshActor>(OtherLevel->Actors(0));
-	EXPECT_EQ(Actor->PostLoads, 1);	// loaded by the ordinary end of loading only
+	EXPECT_EQ(Actor->PostLoads, 1); // loaded by the ordinary end of loading only
 	EXPECT_EQ(Actor->RecursiveAtFirstPostLoad, 0);
 	EXPECT_EQ(UObject::GObjLoaded.Num(), 0);
 	EXPECT_EQ(Cell(2, 9).Objects.Num(), Listed);
@@ -426,7 +430,8 @@ TEST_F(DynamicLoadTest, PreLoadWithOtherThanOneListedObjectIsACatchableError)
 	}
 	auto [Message, History] = LoadError([] { LoadCall(1, 2, TEXT("Grouped"), 0); });
 	EXPECT_TEXTEQ(Message, TEXT("Critical Error at DYNOBJ_PreLoad"));
-	EXPECT_NE(History.InStr(TEXT("DYNOBJ_PreLoad <- UObject::ZOR_StaticLoadObject")), INDEX_NONE) << appToUtf8(*History);
+	EXPECT_NE(History.InStr(TEXT("DYNOBJ_PreLoad <- UObject::ZOR_StaticLoadObject")), INDEX_NONE)
+		<< appToUtf8(*History);
 	EXPECT_EQ(Cell(1, 2).State, DYNOBJ_STATE_FAILED);
 	EXPECT_EQ(Cell(1, 2).Objects.Num(), 2);
 	ExpectNoCellActive();
@@ -474,8 +479,7 @@ TEST_F(DynamicLoadTest, GlobalsAreRestoredAfterErrorsAndNestedLoads)
 	WriteCellPackage(Folder, "OtherPkg", {});
 	INT NestedX = -2, NestedY = -2;
 	UObject* Nested = nullptr;
-	UCellTestItem::OnPostLoad = [&](UCellTestItem* Item)
-	{
+	UCellTestItem::OnPostLoad = [&](UCellTestItem* Item) {
 		if (Nested || appStrcmp(Item->GetOutermost()->GetName(), TEXT("CellPkg")) != 0)
 			return;
 		EXPECT_EQ(UObject::GZorX, 8);

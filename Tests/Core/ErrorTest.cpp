@@ -65,8 +65,7 @@ TEST(Unwind, EachNewErrorStartsAFreshHistory)
 
 TEST(Unwind, ForeignExceptionsPassThroughUnchanged)
 {
-	auto Work = []()
-	{
+	auto Work = []() {
 		guard(ErrorTest::Foreign);
 		throw 42;
 		unguard;
@@ -88,7 +87,8 @@ TEST(Errors, FatalErrorsPassAnOrdinaryHandler)
 	FScopedOutputDevice Swap(GLog, &Rec);
 
 	EXPECT_TRUE(CatchesEveryError([] { appThrowf(TEXT("ordinary")); }));
-	EXPECT_THROW(CatchesEveryError([] { appErrorf(TEXT("Fatal Error at Version String %s"), TEXT("9")); }), FFatalError);
+	EXPECT_THROW(
+		CatchesEveryError([] { appErrorf(TEXT("Fatal Error at Version String %s"), TEXT("9")); }), FFatalError);
 	EXPECT_THROW(CatchesEveryError([] { GError->Logf(TEXT("Critical Error at DYNOBJ_PreLoad")); }), FFatalError);
 	EXPECT_THROW(CatchesEveryError([] { check(1 + 1 == 3); }), FFatalError);
 
@@ -107,10 +107,11 @@ TEST(Errors, AssertionNamesExpressionFileAndLine)
 	}
 	catch (FFatalError& Error)
 	{
-		EXPECT_TEXTEQ(TEXT("Assertion failed: Object->GetLinker() [File:Core\\Src\\UnObj.cpp] [Line: 123]"), Error.Message);
+		EXPECT_TEXTEQ(
+			TEXT("Assertion failed: Object->GetLinker() [File:Core\\Src\\UnObj.cpp] [Line: 123]"), Error.Message);
 	}
 	INT Calls = 0;
-	verify(++Calls == 1);	// verify evaluates its expression
+	verify(++Calls == 1); // verify evaluates its expression
 	EXPECT_EQ(Calls, 1);
 	EXPECT_THROW(verify(++Calls == 5), FFatalError);
 }

@@ -9,15 +9,27 @@
 TEST(FileManager, LoadsTextAsUtf16OrWidenedBytes)
 {
 	FTestFolder Folder;
-	struct FCase { const char* Name; std::string Bytes; std::u16string Text; };
-	const FCase Cases[] =
+	struct FCase
 	{
-		{ "UTF-16 with mark", std::string("\xFF\xFE" "A\0\0\0\x00\xAC", 8), std::u16string(u"A\0\uAC00", 3) },
-		{ "UTF-16, odd last byte", std::string("\xFF\xFE" "B\0C", 5), u"B" },
-		{ "bytes with a zero", std::string("A\0\xE9", 3), std::u16string(u"A\0\u00E9", 3) },
-		{ "UTF-8 mark is just bytes here", "\xEF\xBB\xBFx", u"\u00EF\u00BB\u00BFx" },
-		{ "big-endian mark is just bytes", "\xFE\xFF", u"\u00FE\u00FF" },
-		{ "empty", "", u"" },
+		const char* Name;
+		std::string Bytes;
+		std::u16string Text;
+	};
+	const FCase Cases[] = {
+		{"UTF-16 with mark",
+			std::string("\xFF\xFE"
+						"A\0\0\0\x00\xAC",
+				8),
+			std::u16string(u"A\0\uAC00", 3)},
+		{"UTF-16, odd last byte",
+			std::string("\xFF\xFE"
+						"B\0C",
+				5),
+			u"B"},
+		{"bytes with a zero", std::string("A\0\xE9", 3), std::u16string(u"A\0\u00E9", 3)},
+		{"UTF-8 mark is just bytes here", "\xEF\xBB\xBFx", u"\u00EF\u00BB\u00BFx"},
+		{"big-endian mark is just bytes", "\xFE\xFF", u"\u00FE\u00FF"},
+		{"empty", "", u""},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -32,18 +44,29 @@ TEST(FileManager, LoadsTextAsUtf16OrWidenedBytes)
 	}
 	FString Missing;
 	EXPECT_FALSE(appLoadFileToString(Missing, *Folder.Text("absent.txt")));
-	EXPECT_FALSE(appLoadFileToString(Missing, *Folder.Text("")));   // a folder is no file
+	EXPECT_FALSE(appLoadFileToString(Missing, *Folder.Text(""))); // a folder is no file
 }
 
 TEST(FileManager, SavesBytesOrUtf16)
 {
 	FTestFolder Folder;
-	struct FCase { const char* Name; std::u16string Text; UBOOL bForce; std::string Bytes; };
-	const FCase Cases[] =
+	struct FCase
 	{
-		{ "Latin-1 as bytes", u"caf\u00E9", 0, "caf\xE9" },
-		{ "Hangul as UTF-16", u"a\uAC00", 0, std::string("\xFF\xFE" "a\0\x00\xAC", 6) },
-		{ "forced UTF-16", u"a", 1, std::string("\xFF\xFE" "a\0", 4) },
+		const char* Name;
+		std::u16string Text;
+		UBOOL bForce;
+		std::string Bytes;
+	};
+	const FCase Cases[] = {
+		{"Latin-1 as bytes", u"caf\u00E9", 0, "caf\xE9"},
+		{"Hangul as UTF-16", u"a\uAC00", 0,
+			std::string("\xFF\xFE"
+						"a\0\x00\xAC",
+				6)},
+		{"forced UTF-16", u"a", 1,
+			std::string("\xFF\xFE"
+						"a\0",
+				4)},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -54,7 +77,7 @@ TEST(FileManager, SavesBytesOrUtf16)
 		ASSERT_TRUE(appLoadFileToString(Back, *Folder.Text("out.txt")));
 		EXPECT_EQ(Back.GetText(), Case.Text);
 	}
-	TArray<BYTE> Bytes = { 0, 1, 2, 255 };
+	TArray<BYTE> Bytes = {0, 1, 2, 255};
 	ASSERT_TRUE(appSaveArrayToFile(Bytes, *Folder.Text("raw.bin")));
 	EXPECT_EQ(Folder.Read("raw.bin"), std::string("\0\1\2\xFF", 4));
 	EXPECT_FALSE(appSaveArrayToFile(Bytes, *Folder.Text("no/such/folder/raw.bin")));
@@ -82,28 +105,32 @@ TEST(FileManager, MakeDirectory)
 {
 	FTestFolder Folder;
 	EXPECT_TRUE(GFileManager->MakeDirectory(*Folder.Text("One")));
-	EXPECT_TRUE(GFileManager->MakeDirectory(*Folder.Text("One")));          // existing counts
-	EXPECT_FALSE(GFileManager->MakeDirectory(*Folder.Text("A/B/C")));       // parents missing
+	EXPECT_TRUE(GFileManager->MakeDirectory(*Folder.Text("One"))); // existing counts
+	EXPECT_FALSE(GFileManager->MakeDirectory(*Folder.Text("A/B/C"))); // parents missing
 	EXPECT_TRUE(GFileManager->MakeDirectory(*Folder.Text("A\\B\\C\\"), 1));
 	EXPECT_TRUE(GFileManager->DirectoryExists(*Folder.Text("A/B/C")));
 	Folder.Write("file", "x");
-	EXPECT_FALSE(GFileManager->MakeDirectory(*Folder.Text("file")));        // a file is in the way
+	EXPECT_FALSE(GFileManager->MakeDirectory(*Folder.Text("file"))); // a file is in the way
 }
 
 TEST(FileManager, FindFilesByWildcard)
 {
 	FTestFolder Folder;
-	for (const char* Name : { "Core.int", "Engine.INT", "Core.kor", "Zor.ini" })
+	for (const char* Name : {"Core.int", "Engine.INT", "Core.kor", "Zor.ini"})
 		Folder.Write(Name, "x");
-	Folder.Write("Maps.int/inner", "x");   // a folder that matches
-	struct FCase { const char* Pattern; UBOOL Files, Dirs; TArray<FString> Expected; };
-	const FCase Cases[] =
+	Folder.Write("Maps.int/inner", "x"); // a folder that matches
+	struct FCase
 	{
-		{ "*.int", 1, 0, { FString(TEXT("Core.int")), FString(TEXT("Engine.INT")) } },
-		{ "*.int", 1, 1, { FString(TEXT("Core.int")), FString(TEXT("Engine.INT")), FString(TEXT("Maps.int")) } },
-		{ "*.int", 0, 1, { FString(TEXT("Maps.int")) } },
-		{ "Core.???", 1, 0, { FString(TEXT("Core.int")), FString(TEXT("Core.kor")) } },
-		{ "*.none", 1, 1, {} },
+		const char* Pattern;
+		UBOOL Files, Dirs;
+		TArray<FString> Expected;
+	};
+	const FCase Cases[] = {
+		{"*.int", 1, 0, {FString(TEXT("Core.int")), FString(TEXT("Engine.INT"))}},
+		{"*.int", 1, 1, {FString(TEXT("Core.int")), FString(TEXT("Engine.INT")), FString(TEXT("Maps.int"))}},
+		{"*.int", 0, 1, {FString(TEXT("Maps.int"))}},
+		{"Core.???", 1, 0, {FString(TEXT("Core.int")), FString(TEXT("Core.kor"))}},
+		{"*.none", 1, 1, {}},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -117,7 +144,7 @@ TEST(FileManager, FileTimes)
 {
 	FTestFolder Folder;
 	Folder.Write("t.txt", "x");
-	utimbuf Times{ 1600000000, 1600000123 };
+	utimbuf Times{1600000000, 1600000123};
 	ASSERT_EQ(utime((Folder.Path() + "t.txt").c_str(), &Times), 0);
 	EXPECT_EQ(GFileManager->GetGlobalTime(*Folder.Text("t.txt")), 1600000123);
 	EXPECT_EQ(GFileManager->GetGlobalTime(*Folder.Text("none.txt")), -1);

@@ -14,7 +14,7 @@ namespace
 
 TEST(Format, Conversions)
 {
-	const TCHAR Korean[] = {0xD55C, 0xAE00, 0};	// two Hangul syllables
+	const TCHAR Korean[] = {0xD55C, 0xAE00, 0}; // two Hangul syllables
 	const TCHAR Surrogates[] = {0xD83D, 0xDE00, 'x', 0};
 	const FFormatCase Cases[] = {
 		{TEXT("plain text"), FString::Printf(TEXT("plain text"))},
@@ -29,7 +29,8 @@ TEST(Format, Conversions)
 		{TEXT("4294967295"), FString::Printf(TEXT("%u"), 0xFFFFFFFFu)},
 		{TEXT("ff FF"), FString::Printf(TEXT("%x %X"), 255, 255)},
 		{TEXT("-2147483648 4294967295"), FString::Printf(TEXT("%ld %lu"), (INT)0x80000000, (DWORD)0xFFFFFFFF)},
-		{TEXT("-9000000000 -9000000000"), FString::Printf(TEXT("%I64i %I64d"), (SQWORD)-9000000000LL, (SQWORD)-9000000000LL)},
+		{TEXT("-9000000000 -9000000000"),
+			FString::Printf(TEXT("%I64i %I64d"), (SQWORD)-9000000000LL, (SQWORD)-9000000000LL)},
 		{TEXT("18446744073709551615"), FString::Printf(TEXT("%I64u"), ~(QWORD)0)},
 		{TEXT("123456789abc"), FString::Printf(TEXT("%I64x"), (QWORD)0x123456789ABCULL)},
 		{TEXT("1.500000 2.250000"), FString::Printf(TEXT("%f %lf"), 1.5f, 2.25)},

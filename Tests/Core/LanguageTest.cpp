@@ -47,31 +47,43 @@ TEST_F(LanguageTest, StartUpReadsLanguageAndServiceFlags)
 	{
 		const char* Name;
 		std::string EngineLines;
-		std::string Version;	// the whole Version.ini; empty: no file
+		std::string Version; // the whole Version.ini; empty: no file
 		const TCHAR* Language;
 		const TCHAR* LookupLanguage;
 		DWORD ServiceFlags;
 		const TCHAR* FontFace;
-		const TCHAR* Warning;	// a warning line that must appear, or null: none at all
+		const TCHAR* Warning; // a warning line that must appear, or null: none at all
 	};
-	const FCase Cases[] =
-	{
-		{ "no language key", "", "[ZorvanthaVersion]\r\nVersion=2.0\r\n", TEXT("int"), TEXT("int"), 1, TEXT("Font"), nullptr },
-		{ "kor in lower case", "Language=kor\r\n", "[ZorvanthaVersion]\r\nVersion=1.0.0.1\r\n", TEXT("kor"), TEXT("kor"), 1, TEXT("Gulim"), nullptr },
-		{ "KOR second edition", "Language=KOR\r\n", "[ZorvanthaVersion]\r\nVersion=2.1\r\n", TEXT("KOR"), TEXT("kor"), 2, TEXT("Gulim"), nullptr },
-		{ "Kor third edition", "Language=Kor\r\n", "[ZorvanthaVersion]\r\nVersion=3\r\n", TEXT("Kor"), TEXT("kor"), 4, TEXT("Gulim"), nullptr },
-		{ "KOR empty version", "Language=KOR\r\n", "[ZorvanthaVersion]\r\nVersion=\r\n", TEXT("KOR"), TEXT("kor"), 1, TEXT("Gulim"), nullptr },
-		{ "KOR no version file", "Language=KOR\r\n", "", TEXT("KOR"), TEXT("kor"), 1, TEXT("Gulim"), nullptr },
-		{ "KOR version behind blanks and a UTF-16 mark", "Language=KOR\r\n",
-			Utf16File(u"[ZorvanthaVersion]\r\nVersion= \uFEFF\t2.0 \r\n"), TEXT("KOR"), TEXT("kor"), 2, TEXT("Gulim"), nullptr },
-		{ "KOR version behind a UTF-8 mark", "Language=KOR\r\n",
-			"[ZorvanthaVersion]\r\nVersion=\xEF\xBB\xBF" "3.5\r\n", TEXT("KOR"), TEXT("kor"), 4, TEXT("Gulim"), nullptr },
-		{ "CHN", "Language=CHN\r\n", "[ZorvanthaVersion]\r\nVersion=2.0\r\n", TEXT("CHN"), TEXT("chn"), 16, TEXT("Font"), nullptr },
-		{ "cht", "Language=cht\r\n", "", TEXT("cht"), TEXT("cht"), 256, TEXT("Font"), nullptr },
-		{ "jpn has no edition", "Language=jpn\r\n", "", TEXT("jpn"), TEXT("jpn"), 1, TEXT("Font"), TEXT("Fatal Error at Language String jpn") },
-		{ "int has no edition", "Language=int\r\n", "", TEXT("int"), TEXT("int"), 1, TEXT("Font"), TEXT("Fatal Error at Language String int") },
-		{ "a path is refused", "Language=../../etc\r\n", "", TEXT("int"), TEXT("int"), 1, TEXT("Font"), TEXT("Fatal Error at Language String ../../etc") },
-		{ "a long name is refused", "Language=korkorkorkor\r\n", "", TEXT("int"), TEXT("int"), 1, TEXT("Font"), TEXT("Fatal Error at Language String korkorkorkor") },
+	const FCase Cases[] = {
+		{"no language key", "", "[ZorvanthaVersion]\r\nVersion=2.0\r\n", TEXT("int"), TEXT("int"), 1, TEXT("Font"),
+			nullptr},
+		{"kor in lower case", "Language=kor\r\n", "[ZorvanthaVersion]\r\nVersion=1.0.0.1\r\n", TEXT("kor"), TEXT("kor"),
+			1, TEXT("Gulim"), nullptr},
+		{"KOR second edition", "Language=KOR\r\n", "[ZorvanthaVersion]\r\nVersion=2.1\r\n", TEXT("KOR"), TEXT("kor"), 2,
+			TEXT("Gulim"), nullptr},
+		{"Kor third edition", "Language=Kor\r\n", "[ZorvanthaVersion]\r\nVersion=3\r\n", TEXT("Kor"), TEXT("kor"), 4,
+			TEXT("Gulim"), nullptr},
+		{"KOR empty version", "Language=KOR\r\n", "[ZorvanthaVersion]\r\nVersion=\r\n", TEXT("KOR"), TEXT("kor"), 1,
+			TEXT("Gulim"), nullptr},
+		{"KOR no version file", "Language=KOR\r\n", "", TEXT("KOR"), TEXT("kor"), 1, TEXT("Gulim"), nullptr},
+		{"KOR version behind blanks and a UTF-16 mark", "Language=KOR\r\n",
+			Utf16File(u"[ZorvanthaVersion]\r\nVersion= \uFEFF\t2.0 \r\n"), TEXT("KOR"), TEXT("kor"), 2, TEXT("Gulim"),
+			nullptr},
+		{"KOR version behind a UTF-8 mark", "Language=KOR\r\n",
+			"[ZorvanthaVersion]\r\nVersion=\xEF\xBB\xBF"
+			"3.5\r\n",
+			TEXT("KOR"), TEXT("kor"), 4, TEXT("Gulim"), nullptr},
+		{"CHN", "Language=CHN\r\n", "[ZorvanthaVersion]\r\nVersion=2.0\r\n", TEXT("CHN"), TEXT("chn"), 16, TEXT("Font"),
+			nullptr},
+		{"cht", "Language=cht\r\n", "", TEXT("cht"), TEXT("cht"), 256, TEXT("Font"), nullptr},
+		{"jpn has no edition", "Language=jpn\r\n", "", TEXT("jpn"), TEXT("jpn"), 1, TEXT("Font"),
+			TEXT("Fatal Error at Language String jpn")},
+		{"int has no edition", "Language=int\r\n", "", TEXT("int"), TEXT("int"), 1, TEXT("Font"),
+			TEXT("Fatal Error at Language String int")},
+		{"a path is refused", "Language=../../etc\r\n", "", TEXT("int"), TEXT("int"), 1, TEXT("Font"),
+			TEXT("Fatal Error at Language String ../../etc")},
+		{"a long name is refused", "Language=korkorkorkor\r\n", "", TEXT("int"), TEXT("int"), 1, TEXT("Font"),
+			TEXT("Fatal Error at Language String korkorkorkor")},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -130,8 +142,7 @@ TEST_F(LanguageTest, SetLanguageTakesOnlyShortPlainExtensions)
 	EXPECT_TEXTEQ(UObject::GetLanguage(), TEXT("chn"));
 	EXPECT_TEXTEQ(UObject::GLanguageFontFace, TEXT("Font"));
 
-	const TCHAR* const Refused[] =
-	{
+	const TCHAR* const Refused[] = {
 		TEXT(""),
 		TEXT("../kor"),
 		TEXT("ko r"),
@@ -175,12 +186,14 @@ namespace
 			WriteIni("Language=int\r\n");
 			Folder.Write("System/Game.kor", Utf16File(u"[Text]\r\nBoth=\uD55C\uAD6D\uC5B4\r\n"));
 			Folder.Write("System/Game.chn", "[Text]\r\nBoth=\xD6\xD0\xCE\xC4\r\n");
-			Folder.Write("System/Game.int", "[Text]\r\nBoth=Korean\r\n"
+			Folder.Write("System/Game.int",
+				"[Text]\r\nBoth=Korean\r\n"
 				"Hangul=\xC7\xD1\xB1\xB9\xBE\xEE\r\n"
 				"Hanzi=\xD6\xD0\xCE\xC4\r\n"
 				"Big5=\xA4\xA4\xA4\xE5\r\n"
 				"Euro=\x80\r\n"
-				"Long=" + Repeat("\xB0\xA1", 1500) + "\r\n");
+				"Long="
+					+ Repeat("\xB0\xA1", 1500) + "\r\n");
 			Boot();
 			Log.Reset();
 		}
@@ -196,23 +209,28 @@ namespace
 
 TEST_F(LocalizeRedecodeTest, DecodesTextsWithTheCodePageOfTheLanguage)
 {
-	struct FCase { const TCHAR* Language; const TCHAR* Key; const TCHAR* LangExt; const TCHAR* Expected; };
-	const FCase Cases[] =
+	struct FCase
 	{
+		const TCHAR* Language;
+		const TCHAR* Key;
+		const TCHAR* LangExt;
+		const TCHAR* Expected;
+	};
+	const FCase Cases[] = {
 		// The Korean file is returned as found.
-		{ TEXT("kor"), TEXT("Both"), nullptr, TEXT("\uD55C\uAD6D\uC5B4") },
+		{TEXT("kor"), TEXT("Both"), nullptr, TEXT("\uD55C\uAD6D\uC5B4")},
 		// What only the "int" file has is decoded with the current language's page.
-		{ TEXT("kor"), TEXT("Hangul"), nullptr, TEXT("\uD55C\uAD6D\uC5B4") },
-		{ TEXT("Chn"), TEXT("Hanzi"), nullptr, TEXT("\u4E2D\u6587") },
-		{ TEXT("cht"), TEXT("Big5"), nullptr, TEXT("\u4E2D\u6587") },
-		{ TEXT("chn"), TEXT("Both"), nullptr, TEXT("\u4E2D\u6587") },
+		{TEXT("kor"), TEXT("Hangul"), nullptr, TEXT("\uD55C\uAD6D\uC5B4")},
+		{TEXT("Chn"), TEXT("Hanzi"), nullptr, TEXT("\u4E2D\u6587")},
+		{TEXT("cht"), TEXT("Big5"), nullptr, TEXT("\u4E2D\u6587")},
+		{TEXT("chn"), TEXT("Both"), nullptr, TEXT("\u4E2D\u6587")},
 		// Any other language takes the system page (1252 here).
-		{ TEXT("int"), TEXT("Euro"), nullptr, TEXT("\u20AC") },
+		{TEXT("int"), TEXT("Euro"), nullptr, TEXT("\u20AC")},
 		// An explicit language picks the file; the page stays the current language's.
-		{ TEXT("kor"), TEXT("Both"), TEXT("int"), TEXT("Korean") },
-		{ TEXT("chn"), TEXT("Both"), TEXT("kor"), TEXT("\uD55C\uAD6D\uC5B4") },
+		{TEXT("kor"), TEXT("Both"), TEXT("int"), TEXT("Korean")},
+		{TEXT("chn"), TEXT("Both"), TEXT("kor"), TEXT("\uD55C\uAD6D\uC5B4")},
 		// Placeholders are not decoded.
-		{ TEXT("kor"), TEXT("Missing"), nullptr, TEXT("<?kor?Game.Text.Missing?>") },
+		{TEXT("kor"), TEXT("Missing"), nullptr, TEXT("<?kor?Game.Text.Missing?>")},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -318,8 +336,8 @@ TEST_F(LanguageObjectTest, EveryObjectHearsOfARealChangeOnly)
 TEST_F(LanguageObjectTest, NativesReadAndChangeTheLanguage)
 {
 	// Bound by name only.
-	const TCHAR* const Names[] = { TEXT("execGetLanguage"), TEXT("execGetLanguageFontFace"), TEXT("execSetLanguage"),
-		TEXT("execSetLanguageFontFace"), TEXT("execGetServiceFlags") };
+	const TCHAR* const Names[] = {TEXT("execGetLanguage"), TEXT("execGetLanguageFontFace"), TEXT("execSetLanguage"),
+		TEXT("execSetLanguageFontFace"), TEXT("execGetServiceFlags")};
 	for (const TCHAR* Name : Names)
 	{
 		Native Found = appFindNative(*(FString(TEXT("intUObject")) + Name));
@@ -328,7 +346,7 @@ TEST_F(LanguageObjectTest, NativesReadAndChangeTheLanguage)
 			EXPECT_FALSE(Numbered == Found) << appToUtf8(Name);
 	}
 
-	Call(TEXT("execSetLanguage"), { FScriptValue(TEXT("kor")) }, CPT_None);
+	Call(TEXT("execSetLanguage"), {FScriptValue(TEXT("kor"))}, CPT_None);
 	EXPECT_TEXTEQ(UObject::GetLanguage(), TEXT("kor"));
 	ExpectChanges(1);
 	EXPECT_TEXTEQ(Call(TEXT("execGetLanguageFontFace"), {}, CPT_String).Result.String, TEXT("Gulim"));
@@ -362,7 +380,7 @@ TEST_F(LanguageObjectTest, FontFaceKeepsSixtyThreeCharacters)
 	for (INT i = 0; i < 100; i++)
 		Long += (TCHAR)('A' + i % 26);
 	Log.Reset();
-	Call(TEXT("execSetLanguageFontFace"), { FScriptValue(Long) }, CPT_None);
+	Call(TEXT("execSetLanguageFontFace"), {FScriptValue(Long)}, CPT_None);
 	EXPECT_TEXTEQ(UObject::GLanguageFontFace, Long.Left(63));
 	EXPECT_TEXTEQ(Call(TEXT("execGetLanguageFontFace"), {}, CPT_String).Result.String, Long.Left(63));
 	ASSERT_EQ(Log.Lines.Num(), 1);

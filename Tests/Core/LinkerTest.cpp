@@ -69,7 +69,7 @@ namespace
 		}
 		static UPackageTestItem* NewItem(UObject* Outer, const TCHAR* Name, INT Value)
 		{
-			UPackageTestItem* Item = new(Outer, FName(Name), RF_Public | RF_Standalone) UPackageTestItem;
+			UPackageTestItem* Item = new (Outer, FName(Name), RF_Public | RF_Standalone) UPackageTestItem;
 			Item->Value = Value;
 			return Item;
 		}
@@ -133,7 +133,7 @@ TEST_F(TwoPackageTest, ImportsResolveThroughTheOtherPackageOnDemand)
 	UPackageTestItem* B = Cast<UPackageTestItem>(Y->Refs(0));
 	ASSERT_NE(B, nullptr);
 	EXPECT_TEXTEQ(B->GetPathName(), TEXT("LtBase.ItemB"));
-	EXPECT_EQ(Y->Refs(1), nullptr);	// the transient object was written as null
+	EXPECT_EQ(Y->Refs(1), nullptr); // the transient object was written as null
 	EXPECT_EQ(Y->Refs(2), Y);
 
 	for (UPackageTestItem* Item : {X, Y, A, B})
@@ -207,7 +207,7 @@ TEST_F(TwoPackageTest, DestroyedLinkerLetsItsObjectsAndImportersGo)
 	EXPECT_EQ(Z->Ref, B);
 	UPackageTestItem* X = Cast<UPackageTestItem>(Y->Ref);
 	ASSERT_NE(X, nullptr);
-	delete X->Ref;	// ItemA goes: the import finds it again on the next use
+	delete X->Ref; // ItemA goes: the import finds it again on the next use
 	INT ImportOfA = INDEX_NONE;
 	for (INT i = 0; i < GameLinker->ImportMap.Num(); i++)
 		if (GameLinker->ImportMap(i).ObjectName == FName(TEXT("ItemA")))
@@ -244,7 +244,8 @@ TEST_F(LinkerTest, LoadFilterVerifyAndCheckedCreate)
 	INT Class = Builder.AddObjectImport(UPackageTestItem::StaticClass());
 	INT Kept = Builder.AddExport(Class, FName(TEXT("Kept")), ItemBytes(1, TEXT(""), 0, 2));
 	Builder.AddExport(Class, FName(TEXT("ServerOnly")), ItemBytes(2, TEXT(""), 0, 0), RF_Public | RF_LoadForServer);
-	Builder.AddExport(Class, FName(TEXT("ClaimsNative")), ItemBytes(3, TEXT(""), 0, 0), FPackageBuilder::DefaultExportFlags | RF_Native);
+	Builder.AddExport(Class, FName(TEXT("ClaimsNative")), ItemBytes(3, TEXT(""), 0, 0),
+		FPackageBuilder::DefaultExportFlags | RF_Native);
 	(void)Kept;
 	Folder.SavePackage(Builder, "LtFilter");
 
@@ -252,11 +253,11 @@ TEST_F(LinkerTest, LoadFilterVerifyAndCheckedCreate)
 	ASSERT_NE(Package, nullptr);
 	UPackageTestItem* Item = FindObject<UPackageTestItem>(Package, TEXT("Kept"));
 	ASSERT_NE(Item, nullptr);
-	EXPECT_EQ(Item->Ref, nullptr);	// the reference to the skipped export reads null
+	EXPECT_EQ(Item->Ref, nullptr); // the reference to the skipped export reads null
 	EXPECT_EQ(FindObject<UPackageTestItem>(Package, TEXT("ServerOnly")), nullptr);
 	UPackageTestItem* Claims = FindObject<UPackageTestItem>(Package, TEXT("ClaimsNative"));
 	ASSERT_NE(Claims, nullptr);
-	EXPECT_EQ(Claims->GetFlags() & RF_Native, 0u);	// a file cannot make an object native
+	EXPECT_EQ(Claims->GetFlags() & RF_Native, 0u); // a file cannot make an object native
 	EXPECT_NE(Claims->GetFlags() & RF_Public, 0u);
 
 	ULinkerLoad* Linker = Item->GetLinker();
@@ -270,7 +271,8 @@ TEST_F(LinkerTest, LoadFilterVerifyAndCheckedCreate)
 	EXPECT_EQ(Linker->Create(UPackageTestItem::StaticClass(), FName(TEXT("Missing")), LOAD_None, 0), nullptr);
 
 	// The localised text fills in its %s; any other conversion in it stays text.
-	ASSERT_TRUE(appSaveStringToFile(FString(TEXT("[Errors]\r\nFailedCreate=No %s named %s here %d %n %s%%\r\n")), *Folder.Text("System/Core.int")));
+	ASSERT_TRUE(appSaveStringToFile(
+		FString(TEXT("[Errors]\r\nFailedCreate=No %s named %s here %d %n %s%%\r\n")), *Folder.Text("System/Core.int")));
 	try
 	{
 		Linker->Create(UPackageTestItem::StaticClass(), FName(TEXT("Missing")), LOAD_None, 1);
@@ -294,8 +296,8 @@ TEST_F(LinkerTest, CorruptPackagesGiveCleanErrors)
 	const TArray<BYTE> Good = Builder.Build();
 	const FPackageFileSummary S = Builder.Summary;
 	const FObjectExport First = Builder.ExportMap(0);
-	const INT FirstExport = S.ExportOffset;	// table entry of export 0
-	const INT Serial = First.SerialOffset;		// Value, Label (4 + 6), Tag, Ref, Refs
+	const INT FirstExport = S.ExportOffset; // table entry of export 0
+	const INT Serial = First.SerialOffset; // Value, Label (4 + 6), Tag, Ref, Refs
 	const INT LastImport = S.ImportOffset + (S.ImportCount - 1) * PACKAGE_IMPORT_SIZE;
 
 	struct FCase
@@ -304,31 +306,46 @@ TEST_F(LinkerTest, CorruptPackagesGiveCleanErrors)
 		std::function<void(TArray<BYTE>&)> Break;
 		const TCHAR* Message;
 	};
-	const FCase Cases[] =
-	{
-		{ "bad magic", [](TArray<BYTE>& B) { PutInt(B, 0, 0x12345678); }, TEXT("bad tag") },
-		{ "unknown version", [](TArray<BYTE>& B) { PutInt(B, 4, PACKAGE_FILE_VERSION + 1); }, TEXT("unsupported version") },
-		{ "shorter than a summary", [](TArray<BYTE>& B) { B.Remove(20, B.Num() - 20); }, TEXT("only 20 bytes") },
-		{ "name count past the file", [](TArray<BYTE>& B) { PutInt(B, 12, 0x7FFFFFF0); }, TEXT("name table") },
-		{ "negative export count", [](TArray<BYTE>& B) { PutInt(B, 28, -1); }, TEXT("export count -1") },
-		{ "export table past the file", [&](TArray<BYTE>& B) { PutInt(B, 32, Good.Num() - 8); }, TEXT("export table") },
-		{ "name length past the file", [&](TArray<BYTE>& B) { PutInt(B, S.NameOffset, 0x40000000); }, TEXT("name 0 runs past") },
-		{ "name index out of range", [&](TArray<BYTE>& B) { PutInt(B, LastImport + 12, S.NameCount); }, TEXT("name index") },
-		{ "import outer out of range", [&](TArray<BYTE>& B) { PutInt(B, LastImport + 8, -S.ImportCount - 1); }, TEXT("import outer reference") },
-		{ "import inside itself", [&](TArray<BYTE>& B) { PutInt(B, LastImport + 8, -S.ImportCount); }, TEXT("inside itself") },
-		{ "export without class", [&](TArray<BYTE>& B) { PutInt(B, FirstExport, 0); }, TEXT("export class reference 0") },
-		{ "export class out of range", [&](TArray<BYTE>& B) { PutInt(B, FirstExport, -S.ImportCount - 1); }, TEXT("export class reference") },
-		{ "export outer out of range", [&](TArray<BYTE>& B) { PutInt(B, FirstExport + 8, S.ExportCount + 1); }, TEXT("export outer reference") },
-		{ "export inside itself", [&](TArray<BYTE>& B) { PutInt(B, FirstExport + 8, 1); }, TEXT("export 0 is inside itself") },
-		{ "public export named None", [&](TArray<BYTE>& B) { PutInt(B, FirstExport + 12, NoneName); }, TEXT("export 0 is public but unnamed") },
-		{ "serial range past the end", [&](TArray<BYTE>& B) { PutInt(B, FirstExport + 20, Good.Num()); }, TEXT("serial data of export 0") },
-		{ "negative serial offset", [&](TArray<BYTE>& B) { PutInt(B, FirstExport + 24, -4); }, TEXT("serial data of export 0") },
-		{ "reference out of range", [&](TArray<BYTE>& B) { PutInt(B, Serial + 18, 99); }, TEXT("export reference 99") },
-		{ "import reference out of range", [&](TArray<BYTE>& B) { PutInt(B, Serial + 26, -99); }, TEXT("import reference -99") },
-		{ "serial name index out of range", [&](TArray<BYTE>& B) { PutInt(B, Serial + 14, 1000); }, TEXT("name index 1000") },
-		{ "hostile string length", [&](TArray<BYTE>& B) { PutInt(B, Serial + 4, 0x7FFFFFFF); }, TEXT("read past the end") },
-		{ "export reads less than its size", [&](TArray<BYTE>& B) { PutInt(B, FirstExport + 20, First.SerialSize + 4); }, TEXT("serial size mismatch") },
-		{ "export reads more than its size", [&](TArray<BYTE>& B) { PutInt(B, FirstExport + 20, First.SerialSize - 4); }, TEXT("read past the end") },
+	const FCase Cases[] = {
+		{"bad magic", [](TArray<BYTE>& B) { PutInt(B, 0, 0x12345678); }, TEXT("bad tag")},
+		{"unknown version", [](TArray<BYTE>& B) { PutInt(B, 4, PACKAGE_FILE_VERSION + 1); },
+			TEXT("unsupported version")},
+		{"shorter than a summary", [](TArray<BYTE>& B) { B.Remove(20, B.Num() - 20); }, TEXT("only 20 bytes")},
+		{"name count past the file", [](TArray<BYTE>& B) { PutInt(B, 12, 0x7FFFFFF0); }, TEXT("name table")},
+		{"negative export count", [](TArray<BYTE>& B) { PutInt(B, 28, -1); }, TEXT("export count -1")},
+		{"export table past the file", [&](TArray<BYTE>& B) { PutInt(B, 32, Good.Num() - 8); }, TEXT("export table")},
+		{"name length past the file", [&](TArray<BYTE>& B) { PutInt(B, S.NameOffset, 0x40000000); },
+			TEXT("name 0 runs past")},
+		{"name index out of range", [&](TArray<BYTE>& B) { PutInt(B, LastImport + 12, S.NameCount); },
+			TEXT("name index")},
+		{"import outer out of range", [&](TArray<BYTE>& B) { PutInt(B, LastImport + 8, -S.ImportCount - 1); },
+			TEXT("import outer reference")},
+		{"import inside itself", [&](TArray<BYTE>& B) { PutInt(B, LastImport + 8, -S.ImportCount); },
+			TEXT("inside itself")},
+		{"export without class", [&](TArray<BYTE>& B) { PutInt(B, FirstExport, 0); }, TEXT("export class reference 0")},
+		{"export class out of range", [&](TArray<BYTE>& B) { PutInt(B, FirstExport, -S.ImportCount - 1); },
+			TEXT("export class reference")},
+		{"export outer out of range", [&](TArray<BYTE>& B) { PutInt(B, FirstExport + 8, S.ExportCount + 1); },
+			TEXT("export outer reference")},
+		{"export inside itself", [&](TArray<BYTE>& B) { PutInt(B, FirstExport + 8, 1); },
+			TEXT("export 0 is inside itself")},
+		{"public export named None", [&](TArray<BYTE>& B) { PutInt(B, FirstExport + 12, NoneName); },
+			TEXT("export 0 is public but unnamed")},
+		{"serial range past the end", [&](TArray<BYTE>& B) { PutInt(B, FirstExport + 20, Good.Num()); },
+			TEXT("serial data of export 0")},
+		{"negative serial offset", [&](TArray<BYTE>& B) { PutInt(B, FirstExport + 24, -4); },
+			TEXT("serial data of export 0")},
+		{"reference out of range", [&](TArray<BYTE>& B) { PutInt(B, Serial + 18, 99); }, TEXT("export reference 99")},
+		{"import reference out of range", [&](TArray<BYTE>& B) { PutInt(B, Serial + 26, -99); },
+			TEXT("import reference -99")},
+		{"serial name index out of range", [&](TArray<BYTE>& B) { PutInt(B, Serial + 14, 1000); },
+			TEXT("name index 1000")},
+		{"hostile string length", [&](TArray<BYTE>& B) { PutInt(B, Serial + 4, 0x7FFFFFFF); },
+			TEXT("read past the end")},
+		{"export reads less than its size", [&](TArray<BYTE>& B) { PutInt(B, FirstExport + 20, First.SerialSize + 4); },
+			TEXT("serial size mismatch")},
+		{"export reads more than its size", [&](TArray<BYTE>& B) { PutInt(B, FirstExport + 20, First.SerialSize - 4); },
+			TEXT("read past the end")},
 	};
 	const FString Path = Folder.PackageFile("LtBroken");
 	for (const FCase& Case : Cases)
@@ -378,7 +395,8 @@ TEST_F(LinkerTest, NestingDeeperThanTheLimitIsRefused)
 		INT Group = Builder.AddObjectImport(UPackage::StaticClass());
 		INT Outer = 0;
 		for (INT i = 0; i < Depth; i++)
-			Outer = Builder.AddExport(Group, FName(*FString::Printf(TEXT("G%i"), i)), TArray<BYTE>(), FPackageBuilder::DefaultExportFlags, Outer);
+			Outer = Builder.AddExport(Group, FName(*FString::Printf(TEXT("G%i"), i)), TArray<BYTE>(),
+				FPackageBuilder::DefaultExportFlags, Outer);
 		Folder.SavePackage(Builder, "LtDeep");
 		Warnings.Reset();
 		UPackage* Package = UObject::LoadPackage(nullptr, TEXT("LtDeep"), LOAD_None);
@@ -395,7 +413,8 @@ TEST_F(LinkerTest, EveryTruncationAndByteFlipFailsCleanlyOrLoads)
 	INT Class = Builder.AddObjectImport(UPackageTestItem::StaticClass());
 	INT Tag = Builder.AddName(FName(TEXT("T")));
 	INT Group = Builder.AddExport(Builder.AddObjectImport(UPackage::StaticClass()), FName(TEXT("G")), TArray<BYTE>());
-	INT Second = Builder.AddExport(Class, FName(TEXT("B")), ItemBytes(2, TEXT("x"), Tag, 0), FPackageBuilder::DefaultExportFlags, Group);
+	INT Second = Builder.AddExport(
+		Class, FName(TEXT("B")), ItemBytes(2, TEXT("x"), Tag, 0), FPackageBuilder::DefaultExportFlags, Group);
 	Builder.AddExport(Class, FName(TEXT("A")), ItemBytes(1, TEXT("y"), Tag, Second, {Class, Group}));
 	const TArray<BYTE> Good = Builder.Build();
 	const FString Path = Folder.PackageFile("LtFuzz");
@@ -425,7 +444,7 @@ TEST_F(LinkerTest, EveryTruncationAndByteFlipFailsCleanlyOrLoads)
 		}
 		Restart();
 	}
-	EXPECT_GT(Loaded, 0);	// flips in values and texts still load
+	EXPECT_GT(Loaded, 0); // flips in values and texts still load
 }
 
 TEST_F(LinkerTest, MissingImportsFailWhenOpenedOrWhenUsed)
@@ -445,14 +464,17 @@ TEST_F(LinkerTest, MissingImportsFailWhenOpenedOrWhenUsed)
 	}
 	catch (const FError& Error)
 	{
-		EXPECT_NE(appStrstr(Error.GetMessage(), TEXT("Can't find PackageTestItem Core.NoSuchObject")), nullptr) << appToUtf8(Error.GetMessage());
+		EXPECT_NE(appStrstr(Error.GetMessage(), TEXT("Can't find PackageTestItem Core.NoSuchObject")), nullptr)
+			<< appToUtf8(Error.GetMessage());
 	}
 	EXPECT_EQ(UObject::GObjLoaders.Num(), 0);
 
 	// Unverified, it opens, and the reference fails when the object is serialised.
 	ULinkerLoad* Linker = UObject::GetPackageLinker(nullptr, TEXT("LtMissing"), LOAD_Throw | LOAD_NoVerify, nullptr);
 	ASSERT_NE(Linker, nullptr);
-	EXPECT_THROW(UObject::StaticLoadObject(UPackageTestItem::StaticClass(), nullptr, TEXT("LtMissing.User"), nullptr, LOAD_Throw, nullptr), FError);
+	EXPECT_THROW(UObject::StaticLoadObject(
+					 UPackageTestItem::StaticClass(), nullptr, TEXT("LtMissing.User"), nullptr, LOAD_Throw, nullptr),
+		FError);
 	EXPECT_EQ(UObject::GObjBeginLoadCount, 0);
 
 	// A class import must name a native class.
@@ -477,14 +499,18 @@ TEST_F(LinkerTest, OutsideNamesPickNoPathAndNativePackagesNeedNoFile)
 	FPackageFolder Folder;
 	// A valid package where a crafted name could reach it.
 	FPackageBuilder Builder(FName(TEXT("Secret")));
-	Builder.AddExport(Builder.AddObjectImport(UPackageTestItem::StaticClass()), FName(TEXT("Item")), ItemBytes(7, TEXT(""), 0, 0));
+	Builder.AddExport(
+		Builder.AddObjectImport(UPackageTestItem::StaticClass()), FName(TEXT("Item")), ItemBytes(7, TEXT(""), 0, 0));
 	ASSERT_TRUE(Builder.Save(*Folder.Text("Secret.zpk")));
 
-	for (const TCHAR* Name : {TEXT("../Secret.Item"), TEXT("..\\Secret.Item"), TEXT("/tmp/Secret.Item"), TEXT("Sec ret.Item"), TEXT("Secret.Item")})
+	for (const TCHAR* Name : {TEXT("../Secret.Item"), TEXT("..\\Secret.Item"), TEXT("/tmp/Secret.Item"),
+			 TEXT("Sec ret.Item"), TEXT("Secret.Item")})
 	{
 		SCOPED_TRACE(appToUtf8(Name));
 		Warnings.Reset();
-		EXPECT_EQ(UObject::StaticLoadObject(UPackageTestItem::StaticClass(), nullptr, Name, nullptr, LOAD_None, nullptr), nullptr);
+		EXPECT_EQ(
+			UObject::StaticLoadObject(UPackageTestItem::StaticClass(), nullptr, Name, nullptr, LOAD_None, nullptr),
+			nullptr);
 		EXPECT_EQ(UObject::GObjLoaders.Num(), 0);
 		EXPECT_GT(Warnings.Lines.Num(), 0);
 	}
@@ -496,32 +522,41 @@ TEST_F(LinkerTest, OutsideNamesPickNoPathAndNativePackagesNeedNoFile)
 	// A package named in a file must be a plain name too.
 	FPackageBuilder Evil(FName(TEXT("LtEvil")));
 	INT Outside = Evil.AddPackageImport(FName(TEXT("../Secret")));
-	Evil.AddExport(Evil.AddObjectImport(UPackageTestItem::StaticClass()), FName(TEXT("User")), ItemBytes(1, TEXT(""), 0, Outside));
+	Evil.AddExport(
+		Evil.AddObjectImport(UPackageTestItem::StaticClass()), FName(TEXT("User")), ItemBytes(1, TEXT(""), 0, Outside));
 	Folder.SavePackage(Evil, "LtEvil");
 	EXPECT_EQ(UObject::LoadPackage(nullptr, TEXT("LtEvil"), LOAD_None), nullptr);
 	EXPECT_TRUE(Warnings.Contains(TEXT("Invalid package name '../Secret'")));
 
 	// Native classes load without any file.
 	Warnings.Reset();
-	EXPECT_EQ(UObject::StaticLoadClass(UObject::StaticClass(), nullptr, TEXT("CoreTests.PackageTestItem"), nullptr, LOAD_None, nullptr), UPackageTestItem::StaticClass());
+	EXPECT_EQ(UObject::StaticLoadClass(
+				  UObject::StaticClass(), nullptr, TEXT("CoreTests.PackageTestItem"), nullptr, LOAD_None, nullptr),
+		UPackageTestItem::StaticClass());
 	EXPECT_EQ(LoadClass<UObject>(nullptr, TEXT("Core.Package")), UPackage::StaticClass());
 	EXPECT_EQ(Warnings.Lines.Num(), 0);
 }
 
 TEST_F(LinkerTest, StaticLoadClassThroughIniAndItsFailureFlags)
 {
-	FPackageFolder Folder("[Engine.Engine]\nItemClass=CoreTests.PackageTestItem\nPackageClass=Core.Package\nBadClass=Nowhere.Nothing\n");
-	EXPECT_EQ(UObject::StaticLoadClass(UObject::StaticClass(), nullptr, TEXT("ini:Engine.Engine.ItemClass"), nullptr, LOAD_None, nullptr),
+	FPackageFolder Folder(
+		"[Engine.Engine]\nItemClass=CoreTests.PackageTestItem\nPackageClass=Core.Package\nBadClass=Nowhere.Nothing\n");
+	EXPECT_EQ(UObject::StaticLoadClass(
+				  UObject::StaticClass(), nullptr, TEXT("ini:Engine.Engine.ItemClass"), nullptr, LOAD_None, nullptr),
 		UPackageTestItem::StaticClass());
-	EXPECT_EQ(LoadClass<UPackageTestItem>(nullptr, TEXT("ini:Engine.Engine.ItemClass")), UPackageTestItem::StaticClass());
+	EXPECT_EQ(
+		LoadClass<UPackageTestItem>(nullptr, TEXT("ini:Engine.Engine.ItemClass")), UPackageTestItem::StaticClass());
 	EXPECT_EQ(Warnings.Lines.Num(), 0);
 
-	struct FCase { const char* Name; const TCHAR* Ref; };
-	const FCase Cases[] =
+	struct FCase
 	{
-		{ "class of another base", TEXT("ini:Engine.Engine.PackageClass") },
-		{ "missing key", TEXT("ini:Engine.Engine.NoSuchKey") },
-		{ "missing package", TEXT("ini:Engine.Engine.BadClass") },
+		const char* Name;
+		const TCHAR* Ref;
+	};
+	const FCase Cases[] = {
+		{"class of another base", TEXT("ini:Engine.Engine.PackageClass")},
+		{"missing key", TEXT("ini:Engine.Engine.NoSuchKey")},
+		{"missing package", TEXT("ini:Engine.Engine.BadClass")},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -540,14 +575,24 @@ TEST_F(LinkerTest, StaticLoadClassThroughIniAndItsFailureFlags)
 
 TEST(PackageFile, PlainNamesAndTheSearchPaths)
 {
-	struct FCase { const TCHAR* Name; UBOOL Plain; };
-	const FCase Cases[] =
+	struct FCase
 	{
-		{ TEXT("Engine"), 1 }, { TEXT("12-34"), 1 }, { TEXT("a_b"), 1 },
-		{ TEXT("abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijk"), 1 },
-		{ TEXT("abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijkl"), 0 },
-		{ TEXT(""), 0 }, { nullptr, 0 }, { TEXT("../x"), 0 }, { TEXT("a.b"), 0 }, { TEXT("a b"), 0 },
-		{ TEXT("a\\b"), 0 }, { TEXT("\uAC00"), 0 },
+		const TCHAR* Name;
+		UBOOL Plain;
+	};
+	const FCase Cases[] = {
+		{TEXT("Engine"), 1},
+		{TEXT("12-34"), 1},
+		{TEXT("a_b"), 1},
+		{TEXT("abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijk"), 1},
+		{TEXT("abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijkl"), 0},
+		{TEXT(""), 0},
+		{nullptr, 0},
+		{TEXT("../x"), 0},
+		{TEXT("a.b"), 0},
+		{TEXT("a b"), 0},
+		{TEXT("a\\b"), 0},
+		{TEXT("\uAC00"), 0},
 	};
 	for (const FCase& Case : Cases)
 		EXPECT_EQ(appIsPlainPackageName(Case.Name), Case.Plain) << appToUtf8(Case.Name ? Case.Name : TEXT("(null)"));

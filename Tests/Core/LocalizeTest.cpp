@@ -17,7 +17,8 @@ namespace
 		void SetUp() override
 		{
 			Folder.Write("System/Zor.ini", "[Engine.Engine]\r\nLanguage=int\r\n");
-			Folder.Write("System/Game.int", "[Errors]\r\nOnlyInt=Int error\r\n[Progress]\r\nBoth=Loading\r\n"
+			Folder.Write("System/Game.int",
+				"[Errors]\r\nOnlyInt=Int error\r\n[Progress]\r\nBoth=Loading\r\n"
 				"[Query]\r\nAsk=Sure?\r\n[General]\r\nEmpty=\r\n[Modals]\r\nDisc=Gone\r\n");
 			Folder.Write("System/Game.kor", Utf16File(u"[Progress]\r\nBoth=\uB85C\uB529\r\n"));
 			// Files outside the System folder that a crafted name could reach.
@@ -38,27 +39,37 @@ namespace
 
 TEST_F(LocalizeTest, LooksUpWithIntFallbackAndPlaceholder)
 {
-	struct FCase { const TCHAR* Section; const TCHAR* Key; const TCHAR* Package; const TCHAR* Lang; UBOOL Optional; const TCHAR* Expected; const TCHAR* Used; };
-	const FCase Cases[] =
+	struct FCase
 	{
-		{ TEXT("Progress"), TEXT("Both"), TEXT("Game"), TEXT("kor"), 0, TEXT("\uB85C\uB529"), TEXT("kor") },
-		{ TEXT("progress"), TEXT("BOTH"), TEXT("Game"), TEXT("int"), 0, TEXT("Loading"), TEXT("int") },
-		{ TEXT("Errors"), TEXT("OnlyInt"), TEXT("Game"), TEXT("kor"), 0, TEXT("Int error"), TEXT("int") },
-		{ TEXT("Errors"), TEXT("OnlyInt"), TEXT("Game"), TEXT("chn"), 0, TEXT("Int error"), TEXT("int") },
-		{ TEXT("General"), TEXT("Empty"), TEXT("Game"), TEXT("kor"), 0, TEXT(""), TEXT("int") },
-		{ TEXT("Errors"), TEXT("Missing"), TEXT("Game"), TEXT("kor"), 0, TEXT("<?kor?Game.Errors.Missing?>"), nullptr },
-		{ TEXT("Errors"), TEXT("Missing"), TEXT("Game"), TEXT("kor"), 1, TEXT(""), nullptr },
-		{ TEXT("Errors"), TEXT("X"), TEXT("NoPackage"), TEXT("int"), 0, TEXT("<?int?NoPackage.Errors.X?>"), nullptr },
+		const TCHAR* Section;
+		const TCHAR* Key;
+		const TCHAR* Package;
+		const TCHAR* Lang;
+		UBOOL Optional;
+		const TCHAR* Expected;
+		const TCHAR* Used;
+	};
+	const FCase Cases[] = {
+		{TEXT("Progress"), TEXT("Both"), TEXT("Game"), TEXT("kor"), 0, TEXT("\uB85C\uB529"), TEXT("kor")},
+		{TEXT("progress"), TEXT("BOTH"), TEXT("Game"), TEXT("int"), 0, TEXT("Loading"), TEXT("int")},
+		{TEXT("Errors"), TEXT("OnlyInt"), TEXT("Game"), TEXT("kor"), 0, TEXT("Int error"), TEXT("int")},
+		{TEXT("Errors"), TEXT("OnlyInt"), TEXT("Game"), TEXT("chn"), 0, TEXT("Int error"), TEXT("int")},
+		{TEXT("General"), TEXT("Empty"), TEXT("Game"), TEXT("kor"), 0, TEXT(""), TEXT("int")},
+		{TEXT("Errors"), TEXT("Missing"), TEXT("Game"), TEXT("kor"), 0, TEXT("<?kor?Game.Errors.Missing?>"), nullptr},
+		{TEXT("Errors"), TEXT("Missing"), TEXT("Game"), TEXT("kor"), 1, TEXT(""), nullptr},
+		{TEXT("Errors"), TEXT("X"), TEXT("NoPackage"), TEXT("int"), 0, TEXT("<?int?NoPackage.Errors.X?>"), nullptr},
 		// A package or language that is no plain name never picks a file.
-		{ TEXT("Errors"), TEXT("X"), TEXT("../Evil"), TEXT("int"), 0, TEXT("<?int?../Evil.Errors.X?>"), nullptr },
-		{ TEXT("Errors"), TEXT("X"), TEXT("Evil"), TEXT("x/../../Secret"), 0, TEXT("<?x/../../Secret?Evil.Errors.X?>"), nullptr },
-		{ TEXT("Errors"), TEXT("Y"), TEXT("Evil"), TEXT("x/../../Secret"), 0, TEXT("inside"), TEXT("int") },
+		{TEXT("Errors"), TEXT("X"), TEXT("../Evil"), TEXT("int"), 0, TEXT("<?int?../Evil.Errors.X?>"), nullptr},
+		{TEXT("Errors"), TEXT("X"), TEXT("Evil"), TEXT("x/../../Secret"), 0, TEXT("<?x/../../Secret?Evil.Errors.X?>"),
+			nullptr},
+		{TEXT("Errors"), TEXT("Y"), TEXT("Evil"), TEXT("x/../../Secret"), 0, TEXT("inside"), TEXT("int")},
 	};
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(appToUtf8(Case.Expected));
 		const TCHAR* Used = TEXT("unset");
-		EXPECT_TEXTEQ(appLocalizeLookup(Case.Section, Case.Key, Case.Package, Case.Lang, Case.Optional, &Used), Case.Expected);
+		EXPECT_TEXTEQ(
+			appLocalizeLookup(Case.Section, Case.Key, Case.Package, Case.Lang, Case.Optional, &Used), Case.Expected);
 		if (Case.Used)
 			EXPECT_TEXTEQ(Used, Case.Used);
 		else

@@ -57,8 +57,8 @@ void UTestNativeObject::execJoinAll(FFrame& Stack, RESULT_DECL)
 	P_GET_VECTOR(V);
 	P_GET_ROTATOR(R);
 	P_FINISH;
-	*(FString*)Result = FString::Printf(TEXT("%i %i %.1f %s %s %s %.0f,%.0f,%.0f %i,%i,%i"), (INT)B, U, (DOUBLE)F, *S, *N,
-		O ? O->GetName() : TEXT("None"), (DOUBLE)V.X, (DOUBLE)V.Y, (DOUBLE)V.Z, R.Pitch, R.Yaw, R.Roll);
+	*(FString*)Result = FString::Printf(TEXT("%i %i %.1f %s %s %s %.0f,%.0f,%.0f %i,%i,%i"), (INT)B, U, (DOUBLE)F, *S,
+		*N, O ? O->GetName() : TEXT("None"), (DOUBLE)V.X, (DOUBLE)V.Y, (DOUBLE)V.Z, R.Pitch, R.Yaw, R.Roll);
 }
 IMPLEMENT_FUNCTION(UTestNativeObject, -1, execJoinAll)
 
@@ -104,33 +104,38 @@ namespace
 TEST_F(NativeTest, CalledByNameWithOptionalAndOutParameters)
 {
 	// B omitted (its default), Text an out-parameter passed as a placeholder, Tag absent.
-	FNativeCallResult Call = appCallNative(Object, TEXT("execDescribe"), { FScriptValue(5), FScriptValue(), FScriptValue() }, CPT_Float);
+	FNativeCallResult Call =
+		appCallNative(Object, TEXT("execDescribe"), {FScriptValue(5), FScriptValue(), FScriptValue()}, CPT_Float);
 	EXPECT_FLOAT_EQ(Call.Result.Float, 15.f);
 	ASSERT_EQ(Call.Args.Num(), 3);
 	EXPECT_TEXTEQ(Call.Args[2].String, TEXT("Plain:5+10"));
 
 	// Given values replace the defaults; "Describe" names the same native.
-	Call = appCallNative(Object, TEXT("Describe"), { FScriptValue(5), FScriptValue(7), FScriptValue(TEXT("old")), FScriptValue(FName(TEXT("Tagged"))) }, CPT_Float);
+	Call = appCallNative(Object, TEXT("Describe"),
+		{FScriptValue(5), FScriptValue(7), FScriptValue(TEXT("old")), FScriptValue(FName(TEXT("Tagged")))}, CPT_Float);
 	EXPECT_FLOAT_EQ(Call.Result.Float, 12.f);
 	EXPECT_TEXTEQ(Call.Args[2].String, TEXT("Tagged:5+7"));
 
 	// A subclass object reaches its base class's natives.
 	UTestNativeChild* Child = ConstructObject<UTestNativeChild>();
-	Call = appCallNative(Child, TEXT("execDescribe"), { FScriptValue(1), FScriptValue(2), FScriptValue() }, CPT_Float);
+	Call = appCallNative(Child, TEXT("execDescribe"), {FScriptValue(1), FScriptValue(2), FScriptValue()}, CPT_Float);
 	EXPECT_FLOAT_EQ(Call.Result.Float, 3.f);
 }
 
 TEST_F(NativeTest, EveryTypeByValueAndByReference)
 {
 	UTestNativeObject* Other = ConstructObject<UTestNativeObject>();
-	FNativeCallResult Call = appCallNative(Object, TEXT("execJoinAll"), {
-		FScriptValue((BYTE)3), FScriptValue::MakeBool(1), FScriptValue(1.5f), FScriptValue(TEXT("s")), FScriptValue(FName(TEXT("n"))),
-		FScriptValue((UObject*)Other), FScriptValue(FVector(1.f, 2.f, 3.f)), FScriptValue(FRotator(4, 5, 6)) }, CPT_String);
+	FNativeCallResult Call = appCallNative(Object, TEXT("execJoinAll"),
+		{FScriptValue((BYTE)3), FScriptValue::MakeBool(1), FScriptValue(1.5f), FScriptValue(TEXT("s")),
+			FScriptValue(FName(TEXT("n"))), FScriptValue((UObject*)Other), FScriptValue(FVector(1.f, 2.f, 3.f)),
+			FScriptValue(FRotator(4, 5, 6))},
+		CPT_String);
 	EXPECT_TEXTEQ(Call.Result.String, TEXT("3 1 1.5 s n TestNativeObject1 1,2,3 4,5,6"));
 
-	Call = appCallNative(Object, TEXT("execChangeAll"), {
-		FScriptValue((BYTE)3), FScriptValue::MakeBool(1), FScriptValue(1.5f), FScriptValue(TEXT("s")), FScriptValue(FName(TEXT("n"))),
-		FScriptValue((UObject*)nullptr), FScriptValue(FVector(1.f, 2.f, 3.f)), FScriptValue(FRotator(4, 5, 6)), FScriptValue() });
+	Call = appCallNative(Object, TEXT("execChangeAll"),
+		{FScriptValue((BYTE)3), FScriptValue::MakeBool(1), FScriptValue(1.5f), FScriptValue(TEXT("s")),
+			FScriptValue(FName(TEXT("n"))), FScriptValue((UObject*)nullptr), FScriptValue(FVector(1.f, 2.f, 3.f)),
+			FScriptValue(FRotator(4, 5, 6)), FScriptValue()});
 	ASSERT_EQ(Call.Args.Num(), 9);
 	EXPECT_EQ(Call.Args[0], FScriptValue((BYTE)4));
 	EXPECT_EQ(Call.Args[1], FScriptValue::MakeBool(0));
@@ -146,24 +151,36 @@ TEST_F(NativeTest, EveryTypeByValueAndByReference)
 TEST_F(NativeTest, ObjectArgumentsAreCheckedAgainstTheirClass)
 {
 	UTestNativeObject* Other = ConstructObject<UTestNativeObject>();
-	EXPECT_EQ(appCallNative(Object, TEXT("execPickIndex"), { FScriptValue((UObject*)Other) }, CPT_Int).Result.Int, Other->GetIndex());
-	EXPECT_EQ(appCallNative(Object, TEXT("execPickIndex"), { FScriptValue((UObject*)nullptr) }, CPT_Int).Result.Int, Object->GetIndex());
-	EXPECT_EQ(appCallNative(Object, TEXT("execPickIndex"), { FScriptValue((UObject*)nullptr), FScriptValue((UObject*)Other) }, CPT_Int).Result.Int, Other->GetIndex());
+	EXPECT_EQ(appCallNative(Object, TEXT("execPickIndex"), {FScriptValue((UObject*)Other)}, CPT_Int).Result.Int,
+		Other->GetIndex());
+	EXPECT_EQ(appCallNative(Object, TEXT("execPickIndex"), {FScriptValue((UObject*)nullptr)}, CPT_Int).Result.Int,
+		Object->GetIndex());
+	EXPECT_EQ(appCallNative(Object, TEXT("execPickIndex"),
+				  {FScriptValue((UObject*)nullptr), FScriptValue((UObject*)Other)}, CPT_Int)
+				  .Result.Int,
+		Other->GetIndex());
 	// A package is no UTestNativeObject.
-	EXPECT_THROW(appCallNative(Object, TEXT("execPickIndex"), { FScriptValue((UObject*)UObject::GetTransientPackage()) }, CPT_Int), FError);
+	EXPECT_THROW(
+		appCallNative(Object, TEXT("execPickIndex"), {FScriptValue((UObject*)UObject::GetTransientPackage())}, CPT_Int),
+		FError);
 }
 
 TEST_F(NativeTest, BadCallsAreErrors)
 {
-	struct FCase { const char* Name; const TCHAR* Native; TArray<FScriptValue> Args; };
-	const FCase Cases[] =
+	struct FCase
 	{
-		{ "wrong type", TEXT("execDescribe"), { FScriptValue(TEXT("5")), FScriptValue(), FScriptValue() } },
-		{ "required argument missing", TEXT("execDescribe"), {} },
-		{ "required argument passed empty", TEXT("execDescribe"), { FScriptValue(), FScriptValue(), FScriptValue() } },
-		{ "reference argument missing", TEXT("execDescribe"), { FScriptValue(5) } },
-		{ "arguments left over", TEXT("execDescribe"), { FScriptValue(5), FScriptValue(1), FScriptValue(), FScriptValue(FName(TEXT("T"))), FScriptValue(1) } },
-		{ "unknown native", TEXT("execNoSuchNative"), {} },
+		const char* Name;
+		const TCHAR* Native;
+		TArray<FScriptValue> Args;
+	};
+	const FCase Cases[] = {
+		{"wrong type", TEXT("execDescribe"), {FScriptValue(TEXT("5")), FScriptValue(), FScriptValue()}},
+		{"required argument missing", TEXT("execDescribe"), {}},
+		{"required argument passed empty", TEXT("execDescribe"), {FScriptValue(), FScriptValue(), FScriptValue()}},
+		{"reference argument missing", TEXT("execDescribe"), {FScriptValue(5)}},
+		{"arguments left over", TEXT("execDescribe"),
+			{FScriptValue(5), FScriptValue(1), FScriptValue(), FScriptValue(FName(TEXT("T"))), FScriptValue(1)}},
+		{"unknown native", TEXT("execNoSuchNative"), {}},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -171,13 +188,13 @@ TEST_F(NativeTest, BadCallsAreErrors)
 		EXPECT_THROW(appCallNative(Object, Case.Native, Case.Args, CPT_Float), FError);
 	}
 	// A native of a subclass is not there for the base class.
-	EXPECT_THROW(appCallNative(UObject::GetTransientPackage(), TEXT("execDescribe"), { FScriptValue(1) }), FError);
+	EXPECT_THROW(appCallNative(UObject::GetTransientPackage(), TEXT("execDescribe"), {FScriptValue(1)}), FError);
 }
 
 TEST_F(NativeTest, RegistryByExportedNameAndByNumber)
 {
 	EXPECT_EQ(appFindNative(TEXT("intUTestNativeObjectexecDescribe")), (Native)&UTestNativeObject::execDescribe);
-	EXPECT_EQ(appFindNative(TEXT("intutestnativeobjectexecdescribe")), nullptr);	// exported names are exact
+	EXPECT_EQ(appFindNative(TEXT("intutestnativeobjectexecdescribe")), nullptr); // exported names are exact
 	EXPECT_EQ(appFindNative(TEXT("intUTestNativeChildexecDescribe")), nullptr);
 	EXPECT_EQ(GNatives[4090], (Native)&UTestNativeObject::execPickIndex);
 

@@ -82,7 +82,7 @@ TEST_F(ObjectTest, StartsWithTheFixedPackagesAndTheRegisteredClasses)
 	EXPECT_TRUE((Class->ClassFlags & (CLASS_Config | CLASS_Native)) == (CLASS_Config | CLASS_Native));
 	EXPECT_TRUE(UTestAbstractThing::StaticClass()->ClassFlags & CLASS_Abstract);
 	EXPECT_TRUE(USubsystem::StaticClass()->ClassFlags & CLASS_Transient);
-	EXPECT_TRUE(UTestSubsystem::StaticClass()->ClassFlags & CLASS_Transient);	// inherited
+	EXPECT_TRUE(UTestSubsystem::StaticClass()->ClassFlags & CLASS_Transient); // inherited
 	EXPECT_EQ(Class->ClassConfigName, FName(TEXT("System")));
 	EXPECT_TRUE(Class->GetFlags() & RF_Native);
 	EXPECT_EQ(FindObject<UClass>(ANY_PACKAGE, TEXT("TestDerivedThing")), Class);
@@ -110,7 +110,8 @@ TEST_F(ObjectTest, ConstructFindAndDestroy)
 	EXPECT_EQ(FindObject<UTestThing>(UObject::GetTransientPackage(), TEXT("TestThing1")), B);
 	EXPECT_EQ(FindObject<UObject>(ANY_PACKAGE, TEXT("TestThing1")), B);
 	EXPECT_EQ(FindObject<UTestDerivedThing>(ANY_PACKAGE, TEXT("TestThing1")), nullptr);
-	EXPECT_EQ(UObject::StaticFindObject(UObject::StaticClass(), ANY_PACKAGE, TEXT("TestThing1"), 1), nullptr);	// exact class
+	EXPECT_EQ(
+		UObject::StaticFindObject(UObject::StaticClass(), ANY_PACKAGE, TEXT("TestThing1"), 1), nullptr); // exact class
 
 	// Named objects in nested packages, found by dotted paths.
 	UPackage* Group = UObject::CreatePackage(nullptr, TEXT("MyPkg.Group"));
@@ -191,27 +192,28 @@ TEST_F(ObjectTest, SameNameReplacesInPlaceAndOtherClassIsRefused)
 	UTestThing::DestroyCount = 0;
 
 	UTestThing* B = ConstructObject<UTestThing>(Pkg, FName(TEXT("Item")));
-	EXPECT_EQ(B, A);	// the same memory: pointers to it stay good
-	EXPECT_EQ(B->Ref, nullptr);	// but a new object
+	EXPECT_EQ(B, A); // the same memory: pointers to it stay good
+	EXPECT_EQ(B->Ref, nullptr); // but a new object
 	EXPECT_EQ(UTestThing::DestroyCount, 1);
 	EXPECT_FALSE(OldHandle.IsValid());
 	EXPECT_EQ(FindObject<UTestThing>(Pkg, TEXT("Item")), B);
 
 	EXPECT_THROW(ConstructObject<UTestDerivedThing>(Pkg, FName(TEXT("Item"))), FError);
-	EXPECT_THROW(ConstructObject<UPackage>(nullptr, FName(TEXT("Core"))), FError);	// the fixed package stays
+	EXPECT_THROW(ConstructObject<UPackage>(nullptr, FName(TEXT("Core"))), FError); // the fixed package stays
 	EXPECT_EQ(FindObject<UTestThing>(Pkg, TEXT("Item")), B);
 }
 
 TEST_F(ObjectTest, RefusedConstructionsAreErrors)
 {
 	EXPECT_THROW(UObject::StaticConstructObject(UTestAbstractThing::StaticClass()), FError);
-	EXPECT_THROW(UObject::StaticConstructObject(UTestThing::StaticClass(), nullptr), FError);	// no outer
+	EXPECT_THROW(UObject::StaticConstructObject(UTestThing::StaticClass(), nullptr), FError); // no outer
 	EXPECT_THROW(UObject::StaticConstructObject(UTestThing::StaticClass(), (UObject*)ANY_PACKAGE), FError);
 }
 
 TEST_F(ObjectTest, PackageNamesCannotCarryPaths)
 {
-	for (const TCHAR* Name : { TEXT("..\\..\\etc"), TEXT("a/b"), TEXT("C:evil"), TEXT("x\ty"), TEXT(""), TEXT("Pkg..Sub"), TEXT("wild*") })
+	for (const TCHAR* Name :
+		{TEXT("..\\..\\etc"), TEXT("a/b"), TEXT("C:evil"), TEXT("x\ty"), TEXT(""), TEXT("Pkg..Sub"), TEXT("wild*")})
 	{
 		SCOPED_TRACE(testing::PrintToString(std::u16string(Name)));
 		EXPECT_THROW(UObject::CreatePackage(nullptr, Name), FError);

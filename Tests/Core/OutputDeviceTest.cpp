@@ -56,7 +56,7 @@ TEST_F(OutputDeviceFileTest, BackslashPathsAndUnopenableFiles)
 	EXPECT_EQ(ReadAll(Dir / "Logs" / "Net.log"), "Log: x\n");
 
 	FOutputDeviceFile Missing(*(appFromUtf8(Dir.string().c_str()) + TEXT("/no/such/dir/A.log")));
-	Missing.Log(TEXT("dropped"));	// no crash, no file
+	Missing.Log(TEXT("dropped")); // no crash, no file
 	EXPECT_TRUE(Missing.HasFailed());
 	EXPECT_FALSE(Missing.IsOpened());
 }

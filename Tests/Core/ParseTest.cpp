@@ -10,7 +10,7 @@ TEST(ParseCommand, WholeWordAnyCaseThenBlanks)
 		const TCHAR* Line;
 		const TCHAR* Word;
 		UBOOL bMatch;
-		const TCHAR* Rest;	// where the stream stands afterwards
+		const TCHAR* Rest; // where the stream stands afterwards
 	} Cases[] = {
 		{TEXT("Disconnect"), TEXT("DISCONNECT"), 1, TEXT("")},
 		{TEXT("disconnect now"), TEXT("Disconnect"), 1, TEXT("now")},
@@ -113,8 +113,13 @@ TEST(Parse, BooleansAndNames)
 		const TCHAR* Stream;
 		UBOOL Expected;
 	} Cases[] = {
-		{TEXT("Flag=True"), 1}, {TEXT("Flag=on"), 1}, {TEXT("Flag=1"), 1},
-		{TEXT("Flag=False"), 0}, {TEXT("Flag=off"), 0}, {TEXT("Flag=0"), 0}, {TEXT("Flag=yes"), 0},
+		{TEXT("Flag=True"), 1},
+		{TEXT("Flag=on"), 1},
+		{TEXT("Flag=1"), 1},
+		{TEXT("Flag=False"), 0},
+		{TEXT("Flag=off"), 0},
+		{TEXT("Flag=0"), 0},
+		{TEXT("Flag=yes"), 0},
 	};
 	for (const FCase& C : Cases)
 	{
@@ -168,7 +173,7 @@ TEST(ParseToken, BlanksQuotesAndEscapes)
 	EXPECT_TEXTEQ(TEXT("two words"), ParseToken(Str, 0));
 	EXPECT_TEXTEQ(TEXT("say \"hi\""), ParseToken(Str, 1));
 	FString Empty;
-	EXPECT_TRUE(ParseToken(Str, Empty, 0));	// a quoted empty token is still a token
+	EXPECT_TRUE(ParseToken(Str, Empty, 0)); // a quoted empty token is still a token
 	EXPECT_TEXTEQ(TEXT(""), Empty);
 	TCHAR Small[3];
 	EXPECT_TRUE(ParseToken(Str, Small, ARRAY_COUNT(Small), 0));
@@ -194,7 +199,7 @@ TEST(ParseLine, LinesCommentsAndChaining)
 	const TCHAR* Exact = TEXT("a|b // c\r\n\r\nd");
 	EXPECT_TRUE(ParseLine(&Exact, Line, 1));
 	EXPECT_TEXTEQ(TEXT("a|b // c"), Line);
-	EXPECT_TRUE(ParseLine(&Exact, Line, 1));	// the empty line is kept
+	EXPECT_TRUE(ParseLine(&Exact, Line, 1)); // the empty line is kept
 	EXPECT_TEXTEQ(TEXT(""), Line);
 	TCHAR Small[2];
 	EXPECT_TRUE(ParseLine(&Exact, Small, ARRAY_COUNT(Small), 1));

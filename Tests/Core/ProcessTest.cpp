@@ -22,11 +22,12 @@ TEST(Process, ArgumentsReachTheProgramUntouchedWithoutAShell)
 	FTestFolder Folder;
 	// Were this line given to a shell, it would make other files (or none).
 	const TCHAR* Tricky = TEXT("two words \"quoted\" 'single' $(touch injected); touch semi * ~");
-	TArray<FString> Args = { FString(Tricky), FString(TEXT("plain")) };
+	TArray<FString> Args = {FString(Tricky), FString(TEXT("plain"))};
 	INT Pid = appCreateProc(TEXT("touch"), Args, *Folder.Text());
 	ASSERT_GT(Pid, 0);
 	EXPECT_EQ(WaitFor(Pid), 0);
-	EXPECT_EQ(GFileManager->FindFiles(*Folder.Text("*"), 1, 1), (TArray<FString>{ FString(TEXT("plain")), FString(Tricky) }));
+	EXPECT_EQ(
+		GFileManager->FindFiles(*Folder.Text("*"), 1, 1), (TArray<FString>{FString(TEXT("plain")), FString(Tricky)}));
 }
 
 TEST(Process, FailuresToStartReturnZero)
@@ -42,7 +43,7 @@ TEST(Process, RecordingStarterRunsNothing)
 {
 	FRecordingProcessStarter Recorder;
 	FProcessStarter* Saved = appSetProcessStarter(&Recorder);
-	TArray<FString> Args = { FString(TEXT("-log")), FString(TEXT("a b")) };
+	TArray<FString> Args = {FString(TEXT("-log")), FString(TEXT("a b"))};
 	EXPECT_EQ(appCreateProc(TEXT("/base/zor"), Args, TEXT("/base/")), 4242);
 	appSetProcessStarter(Saved);
 

@@ -29,7 +29,7 @@ namespace
 
 	UCellTestItem* NewItem(UObject* Outer, const TCHAR* Name)
 	{
-		return new(Outer, FName(Name)) UCellTestItem;
+		return new (Outer, FName(Name)) UCellTestItem;
 	}
 
 	// BasePkg holds BaseA and BaseB; ImpPkg's level has two actors, referring to them.
@@ -326,7 +326,7 @@ TEST_F(ReferenceTest, CreateImportCountsForTheCellAndStateThirteenLetsImportsGo)
 				Natives++;
 			}
 		}
-	EXPECT_GT(Natives, 0);	// the classes stay
+	EXPECT_GT(Natives, 0); // the classes stay
 	EXPECT_TRUE(BaseB->IsValid());
 }
 
@@ -336,7 +336,8 @@ TEST_F(ReferenceTest, LinkerAdditionsForACell)
 	ULinkerLoad* Linker = UObject::GetPackageLinker(nullptr, TEXT("CellPkg"), LOAD_Throw, nullptr);
 	ASSERT_NE(Linker, nullptr);
 	const FName Level(TEXT("MyLevel"));
-	EXPECT_EQ(Linker->ZOR_Create(UCellTestLevel::StaticClass(), Level, LOAD_Verify, 0, 1, 1, 1), LINKER_VERIFIED_OBJECT);
+	EXPECT_EQ(
+		Linker->ZOR_Create(UCellTestLevel::StaticClass(), Level, LOAD_Verify, 0, 1, 1, 1), LINKER_VERIFIED_OBJECT);
 	EXPECT_EQ(Linker->ExportMap(0)._Object, nullptr);
 	EXPECT_EQ(Linker->ZOR_Create(UCellTestLevel::StaticClass(), FName(TEXT("Missing")), 0, 0, 1, 1, 1), nullptr);
 	EXPECT_THROW(Linker->ZOR_Create(UCellTestLevel::StaticClass(), FName(TEXT("Missing")), 0, 1, 1, 1, 1), FError);

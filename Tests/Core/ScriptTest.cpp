@@ -21,7 +21,8 @@ public:
 		UBOOL bFlag;
 		UBOOL ReturnValue;
 	};
-	UBOOL eventAsk(INT Id, FString& Answer, FName Kind, UObject* Other, FVector Where, FRotator Facing, BYTE Mode, FLOAT Weight, UBOOL bFlag)
+	UBOOL eventAsk(INT Id, FString& Answer, FName Kind, UObject* Other, FVector Where, FRotator Facing, BYTE Mode,
+		FLOAT Weight, UBOOL bFlag)
 	{
 		FAskParms Parms{Id, Answer, Kind, Other, Where, Facing, Mode, Weight, bFlag, 0};
 		ProcessEvent(FindFunctionChecked(FName(TEXT("Ask"))), &Parms);
@@ -30,9 +31,17 @@ public:
 	}
 	static FScriptLayout AskLayout()
 	{
-		return FScriptLayout().Int(FName(TEXT("Id"))).Str(FName(TEXT("Answer")), CPF_OutParm).Name(FName(TEXT("Kind")))
-			.Object(FName(TEXT("Other"))).Vector(FName(TEXT("Where"))).Rotator(FName(TEXT("Facing"))).Byte(FName(TEXT("Mode")))
-			.Float(FName(TEXT("Weight"))).Bool(FName(TEXT("bFlag"))).Bool(FName(TEXT("ReturnValue")), CPF_ReturnParm);
+		return FScriptLayout()
+			.Int(FName(TEXT("Id")))
+			.Str(FName(TEXT("Answer")), CPF_OutParm)
+			.Name(FName(TEXT("Kind")))
+			.Object(FName(TEXT("Other")))
+			.Vector(FName(TEXT("Where")))
+			.Rotator(FName(TEXT("Facing")))
+			.Byte(FName(TEXT("Mode")))
+			.Float(FName(TEXT("Weight")))
+			.Bool(FName(TEXT("bFlag")))
+			.Bool(FName(TEXT("ReturnValue")), CPF_ReturnParm);
 	}
 };
 
@@ -64,13 +73,15 @@ namespace
 		{
 			FObjectSystemTest::SetUp();
 			appDeclareScriptEvent(NAME_Ask, UTestScriptObject::AskLayout());
-			appDeclareScriptEvent(NAME_Ping, FScriptLayout().Int(FName(TEXT("Value"))).Int(FName(TEXT("Doubled")), CPF_OutParm));
+			appDeclareScriptEvent(
+				NAME_Ping, FScriptLayout().Int(FName(TEXT("Value"))).Int(FName(TEXT("Doubled")), CPF_OutParm));
 			Object = ConstructObject<UTestScriptObject>();
 			Other = ConstructObject<UTestScriptObject>();
 		}
 		UBOOL Ask(UTestScriptObject* Target, FString& Answer)
 		{
-			return Target->eventAsk(7, Answer, FName(TEXT("Greeting")), Other, FVector(1.f, 2.f, 3.f), FRotator(1, 2, 3), 4, 0.5f, 1);
+			return Target->eventAsk(
+				7, Answer, FName(TEXT("Greeting")), Other, FVector(1.f, 2.f, 3.f), FRotator(1, 2, 3), 4, 0.5f, 1);
 		}
 		UTestScriptObject* Object = nullptr;
 		UTestScriptObject* Other = nullptr;
@@ -82,11 +93,10 @@ TEST_F(ScriptTest, LayoutMatchesTheCompilersPacking)
 	const FScriptLayout Layout = UTestScriptObject::AskLayout();
 	UTestScriptObject::FAskParms P{};
 	const BYTE* Base = (const BYTE*)&P;
-	const INT Expected[] = {
-		(INT)((const BYTE*)&P.Id - Base), (INT)((const BYTE*)&P.Answer - Base), (INT)((const BYTE*)&P.Kind - Base),
-		(INT)((const BYTE*)&P.Other - Base), (INT)((const BYTE*)&P.Where - Base), (INT)((const BYTE*)&P.Facing - Base),
-		(INT)((const BYTE*)&P.Mode - Base), (INT)((const BYTE*)&P.Weight - Base), (INT)((const BYTE*)&P.bFlag - Base),
-		(INT)((const BYTE*)&P.ReturnValue - Base) };
+	const INT Expected[] = {(INT)((const BYTE*)&P.Id - Base), (INT)((const BYTE*)&P.Answer - Base),
+		(INT)((const BYTE*)&P.Kind - Base), (INT)((const BYTE*)&P.Other - Base), (INT)((const BYTE*)&P.Where - Base),
+		(INT)((const BYTE*)&P.Facing - Base), (INT)((const BYTE*)&P.Mode - Base), (INT)((const BYTE*)&P.Weight - Base),
+		(INT)((const BYTE*)&P.bFlag - Base), (INT)((const BYTE*)&P.ReturnValue - Base)};
 	ASSERT_EQ(Layout.Num(), (INT)ARRAY_COUNT(Expected));
 	for (INT i = 0; i < Layout.Num(); i++)
 		EXPECT_EQ(Layout[i].Offset, Expected[i]) << "parameter " << i;
@@ -108,8 +118,10 @@ TEST_F(ScriptTest, RecorderLogsTypedParametersInOrderAndAnswersOutParameters)
 	EXPECT_TEXTEQ(Answer, TEXT("Bob"));
 
 	ASSERT_EQ(EventLog.Lines.Num(), 1);
-	EXPECT_TEXTEQ(EventLog.Lines[0].Text, TEXT("TestScriptObject0.Ask(Id=7, Answer=\"in\", Kind=Greeting, Other=Transient.TestScriptObject1, ")
-		TEXT("Where=(X=1.000000,Y=2.000000,Z=3.000000), Facing=(Pitch=1,Yaw=2,Roll=3), Mode=4, Weight=0.500000, bFlag=True, ReturnValue=False)"));
+	EXPECT_TEXTEQ(EventLog.Lines[0].Text,
+		TEXT("TestScriptObject0.Ask(Id=7, Answer=\"in\", Kind=Greeting, Other=Transient.TestScriptObject1, ")
+			TEXT("Where=(X=1.000000,Y=2.000000,Z=3.000000), Facing=(Pitch=1,Yaw=2,Roll=3), Mode=4, Weight=0.500000, "
+				 "bFlag=True, ReturnValue=False)"));
 	EXPECT_EQ(EventLog.Lines[0].Event, FName(NAME_ScriptLog));
 	ASSERT_EQ(Recorder.Count(NAME_Ask), 1);
 	const FRecordedEvent* Event = Recorder.FindLast(NAME_Ask);
@@ -135,12 +147,11 @@ TEST_F(ScriptTest, RecorderLogsTypedParametersInOrderAndAnswersOutParameters)
 
 TEST_F(ScriptTest, HandlersGetACopyAndOnlyOutParametersComeBack)
 {
-	UTestScriptObject::StaticClass()->AddScriptFunction(NAME_Ping, [](UObject*, UFunction* Function, void* Parms)
-	{
+	UTestScriptObject::StaticClass()->AddScriptFunction(NAME_Ping, [](UObject*, UFunction* Function, void* Parms) {
 		FPingParms* P = (FPingParms*)Parms;
 		EXPECT_EQ(Function->ParmsSize(), (INT)sizeof(FPingParms));
 		P->Doubled = P->Value * 2;
-		P->Value = -1;	// an in-parameter: the caller's block keeps its value
+		P->Value = -1; // an in-parameter: the caller's block keeps its value
 	});
 	FPingParms Parms{21, 0};
 	Object->ProcessEvent(Object->FindFunctionChecked(NAME_Ping), &Parms);
@@ -178,7 +189,8 @@ TEST_F(ScriptTest, FindFunctionCheckedOfAMissingFunctionIsFatal)
 	}
 	catch (const FFatalError& Error)
 	{
-		EXPECT_TEXTEQ(Error.GetMessage(), TEXT("Failed to find function NoSuchEvent in TestScriptObject Transient.TestScriptObject0"));
+		EXPECT_TEXTEQ(Error.GetMessage(),
+			TEXT("Failed to find function NoSuchEvent in TestScriptObject Transient.TestScriptObject0"));
 	}
 	FString Answer;
 	EXPECT_THROW(Ask(Object, Answer), FFatalError);
@@ -196,7 +208,7 @@ TEST_F(ScriptTest, DelegatesCallTheBoundObjectOrTheDefaultFunction)
 	Delegate.Object = Other;
 	Delegate.FunctionName = FName(TEXT("Bound"));
 	Object->ProcessDelegate(FName(TEXT("OnDone")), &Delegate, nullptr);
-	Other->ConditionalDestroy();	// a destroyed target unbinds the delegate
+	Other->ConditionalDestroy(); // a destroyed target unbinds the delegate
 	Object->ProcessDelegate(FName(TEXT("OnDone")), &Delegate, nullptr);
 
 	ASSERT_EQ(Calls.Num(), 3);

@@ -11,11 +11,21 @@ TEST(FString, PiecesClampToTheText)
 		FString Actual;
 		const TCHAR* Expected;
 	} Cases[] = {
-		{S.Left(3), TEXT("Hel")}, {S.Left(99), TEXT("Hello")}, {S.Left(-1), TEXT("")},
-		{S.Right(2), TEXT("lo")}, {S.Right(99), TEXT("Hello")}, {S.Right(-3), TEXT("")},
-		{S.Mid(1, 3), TEXT("ell")}, {S.Mid(3), TEXT("lo")}, {S.Mid(5), TEXT("")}, {S.Mid(9, 2), TEXT("")},
-		{S.Mid(-2, 4), TEXT("He")}, {S.Mid(2, MAXINT), TEXT("llo")}, {S.Mid(1, -1), TEXT("")},
-		{S.LeftChop(2), TEXT("Hel")}, {S.LeftChop(9), TEXT("")},
+		{S.Left(3), TEXT("Hel")},
+		{S.Left(99), TEXT("Hello")},
+		{S.Left(-1), TEXT("")},
+		{S.Right(2), TEXT("lo")},
+		{S.Right(99), TEXT("Hello")},
+		{S.Right(-3), TEXT("")},
+		{S.Mid(1, 3), TEXT("ell")},
+		{S.Mid(3), TEXT("lo")},
+		{S.Mid(5), TEXT("")},
+		{S.Mid(9, 2), TEXT("")},
+		{S.Mid(-2, 4), TEXT("He")},
+		{S.Mid(2, MAXINT), TEXT("llo")},
+		{S.Mid(1, -1), TEXT("")},
+		{S.LeftChop(2), TEXT("Hel")},
+		{S.LeftChop(9), TEXT("")},
 	};
 	for (const FCase& C : Cases)
 		EXPECT_TEXTEQ(C.Expected, C.Actual);
@@ -48,7 +58,7 @@ TEST(FString, SplitReplaceAndCase)
 	EXPECT_FALSE(FString(TEXT("NoDot")).Split(TEXT("."), &L, &R));
 
 	FString Self(TEXT("a=b"));
-	EXPECT_TRUE(Self.Split(TEXT("="), &Self, nullptr));	// the output may be the string itself
+	EXPECT_TRUE(Self.Split(TEXT("="), &Self, nullptr)); // the output may be the string itself
 	EXPECT_TEXTEQ(TEXT("a"), Self);
 
 	EXPECT_TEXTEQ(TEXT("a-b-c"), FString(TEXT("a, b, c")).Replace(TEXT(", "), TEXT("-")));
@@ -106,9 +116,14 @@ TEST(CString, Numbers)
 		INT Int;
 		FLOAT Float;
 	} Cases[] = {
-		{TEXT("42"), 42, 42.f}, {TEXT("  -7 rest"), -7, -7.f}, {TEXT("+3"), 3, 3.f},
-		{TEXT("1.75"), 1, 1.75f}, {TEXT("abc"), 0, 0.f}, {TEXT(""), 0, 0.f},
-		{TEXT("99999999999"), MAXINT, 99999999999.f}, {TEXT("-99999999999"), -MAXINT - 1, -99999999999.f},
+		{TEXT("42"), 42, 42.f},
+		{TEXT("  -7 rest"), -7, -7.f},
+		{TEXT("+3"), 3, 3.f},
+		{TEXT("1.75"), 1, 1.75f},
+		{TEXT("abc"), 0, 0.f},
+		{TEXT(""), 0, 0.f},
+		{TEXT("99999999999"), MAXINT, 99999999999.f},
+		{TEXT("-99999999999"), -MAXINT - 1, -99999999999.f},
 		{TEXT("2.5e2x"), 2, 250.f},
 	};
 	for (const FCase& C : Cases)
@@ -130,7 +145,11 @@ TEST(CString, EightBitAndUtf8)
 	EXPECT_EQ(appToUtf8(Smile), "\xEA\xB0\x80\xF0\x9F\x98\x80");
 	EXPECT_TEXTEQ(Smile, appFromUtf8("\xEA\xB0\x80\xF0\x9F\x98\x80"));
 	const TCHAR Lone[] = {'a', 0xD800, 'b', 0};
-	EXPECT_EQ(appToUtf8(Lone), "a\xEF\xBF\xBD" "b");
+	EXPECT_EQ(appToUtf8(Lone),
+		"a\xEF\xBF\xBD"
+		"b");
 	const TCHAR Bad[] = {'a', 0xFFFD, 'b', 0xFFFD, 0};
-	EXPECT_TEXTEQ(Bad, appFromUtf8("a\xC0" "b\xE2\x82"));
+	EXPECT_TEXTEQ(Bad,
+		appFromUtf8("a\xC0"
+					"b\xE2\x82"));
 }

@@ -55,7 +55,7 @@ namespace
 
 TEST_F(SystemExecTest, HackConsoleSwitchesTheDeveloperModeOn)
 {
-	const TCHAR* const Lines[] = { TEXT("HACKCONSOLE"), TEXT("hackconsole please, now"), TEXT("  HackConsole 1") };
+	const TCHAR* const Lines[] = {TEXT("HACKCONSOLE"), TEXT("hackconsole please, now"), TEXT("  HackConsole 1")};
 	for (const TCHAR* Line : Lines)
 	{
 		SCOPED_TRACE(appToUtf8(Line));
@@ -70,13 +70,19 @@ TEST_F(SystemExecTest, HackConsoleSwitchesTheDeveloperModeOn)
 
 TEST_F(SystemExecTest, RelaunchStartsTheRunningProgramWithoutAShell)
 {
-	struct FCase { const TCHAR* Line; const TCHAR* Rest; TArray<FString> Args; };
-	const FCase Cases[] =
+	struct FCase
 	{
-		{ TEXT("RELAUNCH"), TEXT(""), {} },
-		{ TEXT("relaunch -log"), TEXT("-log"), { FString(TEXT("-log")) } },
-		{ TEXT("RELAUNCH -log \"C:\\My Games\\zor\" a;rm -rf / $(id)"), TEXT("-log \"C:\\My Games\\zor\" a;rm -rf / $(id)"),
-			{ FString(TEXT("-log")), FString(TEXT("C:\\My Games\\zor")), FString(TEXT("a;rm")), FString(TEXT("-rf")), FString(TEXT("/")), FString(TEXT("$(id)")) } },
+		const TCHAR* Line;
+		const TCHAR* Rest;
+		TArray<FString> Args;
+	};
+	const FCase Cases[] = {
+		{TEXT("RELAUNCH"), TEXT(""), {}},
+		{TEXT("relaunch -log"), TEXT("-log"), {FString(TEXT("-log"))}},
+		{TEXT("RELAUNCH -log \"C:\\My Games\\zor\" a;rm -rf / $(id)"),
+			TEXT("-log \"C:\\My Games\\zor\" a;rm -rf / $(id)"),
+			{FString(TEXT("-log")), FString(TEXT("C:\\My Games\\zor")), FString(TEXT("a;rm")), FString(TEXT("-rf")),
+				FString(TEXT("/")), FString(TEXT("$(id)"))}},
 	};
 	const FString Program = RunningProgram();
 	ASSERT_TRUE(Program.Len() > 1 && Program[0] == '/');
@@ -145,7 +151,7 @@ TEST_F(SystemExecTest, ExitCrashAndOtherCommands)
 	EXPECT_EQ(Starter.Starts.Num(), 0);
 	EXPECT_EQ(GIsRequestingExit, 0);
 
-	const TCHAR* const ExitLines[] = { TEXT("EXIT"), TEXT("quit") };
+	const TCHAR* const ExitLines[] = {TEXT("EXIT"), TEXT("quit")};
 	for (const TCHAR* Line : ExitLines)
 	{
 		GIsRequestingExit = 0;

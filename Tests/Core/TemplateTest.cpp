@@ -79,7 +79,7 @@ TEST(TMap, SetReplacesFindAndRemove)
 	TMap<FString, INT> M;
 	M.Set(TEXT("Screen"), 1);
 	M.Set(TEXT("Sound"), 2);
-	M.Set(TEXT("SCREEN"), 3);	// FString keys ignore case
+	M.Set(TEXT("SCREEN"), 3); // FString keys ignore case
 	EXPECT_EQ(M.Num(), 2);
 	ASSERT_NE(M.Find(TEXT("screen")), nullptr);
 	EXPECT_EQ(*M.Find(TEXT("screen")), 3);

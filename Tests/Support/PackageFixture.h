@@ -25,7 +25,8 @@ public:
 		for (const char* Sub : {"System", "Packages", "Maps"})
 			std::filesystem::create_directories(Root + Sub);
 		std::ofstream(Root + "System/Test.ini", std::ios::binary)
-			<< "[Core.System]\nPaths=../Packages/*.zpk\nPaths=../Maps/*.zmp\n" << ExtraIni;
+			<< "[Core.System]\nPaths=../Packages/*.zpk\nPaths=../Maps/*.zmp\n"
+			<< ExtraIni;
 		appSetBaseDir(*Text("System/"));
 		Config.Init(TEXT("Test.ini"), TEXT("TestUser.ini"), 1);
 		SavedConfig = GConfig;

@@ -24,18 +24,27 @@ inline void PrintTo(const FName& N, std::ostream* Os)
 
 namespace Utf16Test
 {
-	inline const TCHAR* Text(const TCHAR* S) { return S ? S : TEXT("(null)"); }
-	inline const TCHAR* Text(const FString& S) { return *S; }
-	inline const TCHAR* Text(FName N) { return FName::SafeString(N.GetIndex()); }
+	inline const TCHAR* Text(const TCHAR* S)
+	{
+		return S ? S : TEXT("(null)");
+	}
+	inline const TCHAR* Text(const FString& S)
+	{
+		return *S;
+	}
+	inline const TCHAR* Text(FName N)
+	{
+		return FName::SafeString(N.GetIndex());
+	}
 
-	template<class A, class B>
+	template <class A, class B>
 	::testing::AssertionResult TextEq(const char* ExprA, const char* ExprB, const A& ValueA, const B& ValueB)
 	{
 		if (appStrcmp(Text(ValueA), Text(ValueB)) == 0)
 			return ::testing::AssertionSuccess();
 		return ::testing::AssertionFailure()
-			<< "Expected equal text:\n  " << ExprA << "\n    is u\"" << appToUtf8(Text(ValueA)) << "\"\n  "
-			<< ExprB << "\n    is u\"" << appToUtf8(Text(ValueB)) << "\"";
+			<< "Expected equal text:\n  " << ExprA << "\n    is u\"" << appToUtf8(Text(ValueA)) << "\"\n  " << ExprB
+			<< "\n    is u\"" << appToUtf8(Text(ValueB)) << "\"";
 	}
 }
 

@@ -7,8 +7,7 @@
 // Callers may allocate a Client themselves: it is its virtual table and the engine pointer.
 static_assert(sizeof(Client) == 2 * sizeof(void*));
 
-Client::Client(bool threaded)
-	: Engine(new ClientEngine(this, threaded))
+Client::Client(bool threaded) : Engine(new ClientEngine(this, threaded))
 {
 }
 

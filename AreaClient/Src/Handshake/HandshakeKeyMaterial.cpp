@@ -12,7 +12,10 @@
 
 namespace
 {
-	enum { ProtocolKeyBits = 1024 };
+	enum
+	{
+		ProtocolKeyBits = 1024
+	};
 
 	struct NumberSlot
 	{

@@ -3,7 +3,10 @@
 
 #include <cstdint>
 
-enum { HandshakeReplyLength = 12 };
+enum
+{
+	HandshakeReplyLength = 12
+};
 
 // Bytes 0..9 in 20..69 (shuffle keys), byte 10 in 24..63 (counter B start), byte 11 in 201..240
 // (counter B bound); false when the generator fails.

@@ -7,8 +7,7 @@
 #include <cstring>
 #include <new>
 
-Packet::Packet(uint16_t type)
-	: Complete(true)
+Packet::Packet(uint16_t type) : Complete(true)
 {
 	WriteU16(0, type);
 }
@@ -107,8 +106,8 @@ void Packet::UpdateCheck()
 
 bool Packet::CheckHeader() const
 {
-	return GetCheck() == CheckWord(GetType(), GetBodyLength(), GetAppDataLength())
-		&& GetBodyLength() < MaxBodyLength && GetAppDataLength() < AppDataLengthBound;
+	return GetCheck() == CheckWord(GetType(), GetBodyLength(), GetAppDataLength()) && GetBodyLength() < MaxBodyLength
+		&& GetAppDataLength() < AppDataLengthBound;
 }
 
 void Packet::BecomeError()

@@ -9,8 +9,7 @@
 #include <cstdint>
 #include <new>
 
-PacketChannel::PacketChannel(SocketConnection* connection)
-	: Connection(connection)
+PacketChannel::PacketChannel(SocketConnection* connection) : Connection(connection)
 {
 }
 

@@ -7,8 +7,7 @@
 #include <openssl/crypto.h>
 #include <vector>
 
-SocketConnection::SocketConnection(SocketApi& api)
-	: Api(api)
+SocketConnection::SocketConnection(SocketApi& api) : Api(api)
 {
 }
 
@@ -182,7 +181,10 @@ bool SocketConnection::FlushUnsent()
 
 int SocketConnection::Send(const SocketBuffer* buffers, int count)
 {
-	enum { MaxBuffers = 16 };
+	enum
+	{
+		MaxBuffers = 16
+	};
 	if (Socket == InvalidSocket || Broken || count < 0 || count > MaxBuffers)
 		return -1;
 	size_t total = 0;

@@ -11,7 +11,10 @@
 class SocketConnection
 {
 public:
-	enum { HandshakeTextLength = 256 };
+	enum
+	{
+		HandshakeTextLength = 256
+	};
 
 	// What Poll reports.
 	enum PollResult

@@ -8,7 +8,11 @@
 class StreamCipher
 {
 public:
-	enum { ServerKeyLength = 13, ClientKeyLength = 12 };
+	enum
+	{
+		ServerKeyLength = 13,
+		ClientKeyLength = 12
+	};
 
 	// serverKey: the server's handshake plaintext (bytes past its length count as 0);
 	// clientKey: the client's 12 reply bytes.

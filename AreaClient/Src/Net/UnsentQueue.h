@@ -9,7 +9,10 @@ class UnsentQueue
 {
 public:
 	// A connection whose queue would grow past this counts as broken.
-	enum : size_t { Capacity = size_t(4) << 20 };
+	enum : size_t
+	{
+		Capacity = size_t(4) << 20
+	};
 
 	bool IsEmpty() const { return Entries.empty(); }
 	size_t GetBytes() const { return Bytes; }

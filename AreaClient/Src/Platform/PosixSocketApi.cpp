@@ -120,7 +120,10 @@ namespace
 
 		int SendGathered(KelSocketHandle s, const SocketBuffer* buffers, int count, int& sent) override
 		{
-			enum { MaxPieces = 16 };
+			enum
+			{
+				MaxPieces = 16
+			};
 			iovec pieces[MaxPieces];
 			sent = 0;
 			if (count > MaxPieces)
@@ -140,15 +143,9 @@ namespace
 			return 0;
 		}
 
-		void Close(KelSocketHandle s) override
-		{
-			close(s);
-		}
+		void Close(KelSocketHandle s) override { close(s); }
 
-		int LastError() override
-		{
-			return GLastSocketError;
-		}
+		int LastError() override { return GLastSocketError; }
 	};
 }
 

@@ -7,8 +7,14 @@
 
 typedef int KelSocketHandle;
 
-enum : KelSocketHandle { InvalidSocket = -1 };
-enum : int { SocketFailure = -1 };
+enum : KelSocketHandle
+{
+	InvalidSocket = -1
+};
+enum : int
+{
+	SocketFailure = -1
+};
 
 // Error codes as LastError reports them. Any other non-zero value is some other failure.
 enum SocketErrorCode : int

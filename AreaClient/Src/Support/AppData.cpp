@@ -4,13 +4,11 @@
 #include <cstring>
 #include <new>
 
-AppData::AppData()
-	: HeapBuffer(nullptr), Size(0), MaxSize(InlineSize)
+AppData::AppData() : HeapBuffer(nullptr), Size(0), MaxSize(InlineSize)
 {
 }
 
-AppData::AppData(uint32_t n)
-	: HeapBuffer(nullptr), Size(0), MaxSize(InlineSize)
+AppData::AppData(uint32_t n) : HeapBuffer(nullptr), Size(0), MaxSize(InlineSize)
 {
 	if (n > InlineSize)
 	{
@@ -20,8 +18,7 @@ AppData::AppData(uint32_t n)
 	}
 }
 
-AppData::AppData(const AppData& other)
-	: HeapBuffer(nullptr), Size(0), MaxSize(InlineSize)
+AppData::AppData(const AppData& other) : HeapBuffer(nullptr), Size(0), MaxSize(InlineSize)
 {
 	*this = other;
 }

@@ -65,8 +65,8 @@ uint32_t CAddr::GetIPFromCStr(const char* host)
 
 void CAddr::IP2A(uint32_t address, char* out)
 {
-	snprintf(out, 16, "%u.%u.%u.%u", (address >> 24) & 0xFF, (address >> 16) & 0xFF, (address >> 8) & 0xFF,
-		address & 0xFF);
+	snprintf(
+		out, 16, "%u.%u.%u.%u", (address >> 24) & 0xFF, (address >> 16) & 0xFF, (address >> 8) & 0xFF, address & 0xFF);
 }
 
 char* CAddr::GetStr() const
@@ -82,5 +82,5 @@ std::ostream& operator<<(std::ostream& out, const CAddr& addr)
 {
 	const uint32_t a = addr.GetAddress();
 	return out << "{" << ((a >> 24) & 0xFF) << "." << ((a >> 16) & 0xFF) << "." << ((a >> 8) & 0xFF) << "."
-		<< (a & 0xFF) << ":" << addr.GetPort() << "}";
+			   << (a & 0xFF) << ":" << addr.GetPort() << "}";
 }

@@ -29,8 +29,14 @@ typedef uintptr_t UPTRINT;
 #define CORE_API __attribute__((visibility("default")))
 #endif
 
-enum { INDEX_NONE = -1 };
-enum { UNICODE_BOM = 0xfeff };
+enum
+{
+	INDEX_NONE = -1
+};
+enum
+{
+	UNICODE_BOM = 0xfeff
+};
 
 #define MAXBYTE 0xff
 #define MAXWORD 0xffffU
@@ -46,16 +52,59 @@ static_assert(sizeof(TCHAR) == 2, "TCHAR is UTF-16");
 static_assert(sizeof(UBOOL) == 4, "UBOOL is 32-bit");
 static_assert(sizeof(void*) == 8, "64-bit platform");
 
-template<class T> constexpr T Abs(const T A) { return (A >= (T)0) ? A : -A; }
-template<class T> constexpr T Max(const T A, const T B) { return (A >= B) ? A : B; }
-template<class T> constexpr T Min(const T A, const T B) { return (A <= B) ? A : B; }
-template<class T> constexpr T Clamp(const T X, const T Lo, const T Hi) { return X < Lo ? Lo : X < Hi ? X : Hi; }
-template<class T> constexpr T Square(const T A) { return A * A; }
-template<class T> inline void Exchange(T& A, T& B) { T Temp = static_cast<T&&>(A); A = static_cast<T&&>(B); B = static_cast<T&&>(Temp); }
+template <class T>
+constexpr T Abs(const T A)
+{
+	return (A >= (T)0) ? A : -A;
+}
+template <class T>
+constexpr T Max(const T A, const T B)
+{
+	return (A >= B) ? A : B;
+}
+template <class T>
+constexpr T Min(const T A, const T B)
+{
+	return (A <= B) ? A : B;
+}
+template <class T>
+constexpr T Clamp(const T X, const T Lo, const T Hi)
+{
+	return X < Lo ? Lo : X < Hi ? X : Hi;
+}
+template <class T>
+constexpr T Square(const T A)
+{
+	return A * A;
+}
+template <class T>
+inline void Exchange(T& A, T& B)
+{
+	T Temp = static_cast<T&&>(A);
+	A = static_cast<T&&>(B);
+	B = static_cast<T&&>(Temp);
+}
 
 // Memory helpers.
-inline void* appMemcpy(void* Dest, const void* Src, INT Count) { return Count > 0 ? std::memmove(Dest, Src, (size_t)Count) : Dest; }
-inline void* appMemmove(void* Dest, const void* Src, INT Count) { return Count > 0 ? std::memmove(Dest, Src, (size_t)Count) : Dest; }
-inline void appMemset(void* Dest, INT C, INT Count) { if (Count > 0) std::memset(Dest, C, (size_t)Count); }
-inline void appMemzero(void* Dest, INT Count) { if (Count > 0) std::memset(Dest, 0, (size_t)Count); }
-inline INT appMemcmp(const void* A, const void* B, INT Count) { return Count > 0 ? std::memcmp(A, B, (size_t)Count) : 0; }
+inline void* appMemcpy(void* Dest, const void* Src, INT Count)
+{
+	return Count > 0 ? std::memmove(Dest, Src, (size_t)Count) : Dest;
+}
+inline void* appMemmove(void* Dest, const void* Src, INT Count)
+{
+	return Count > 0 ? std::memmove(Dest, Src, (size_t)Count) : Dest;
+}
+inline void appMemset(void* Dest, INT C, INT Count)
+{
+	if (Count > 0)
+		std::memset(Dest, C, (size_t)Count);
+}
+inline void appMemzero(void* Dest, INT Count)
+{
+	if (Count > 0)
+		std::memset(Dest, 0, (size_t)Count);
+}
+inline INT appMemcmp(const void* A, const void* B, INT Count)
+{
+	return Count > 0 ? std::memcmp(A, B, (size_t)Count) : 0;
+}

@@ -27,22 +27,38 @@ public:
 	virtual ~FArchive() = default;
 
 	// Moves Length bytes between V and the archive.
-	virtual void Serialize(void* V, INT Length) { (void)V; (void)Length; }
+	virtual void Serialize(void* V, INT Length)
+	{
+		(void)V;
+		(void)Length;
+	}
 	// Position and size in bytes; INDEX_NONE where the archive has none.
 	virtual INT Tell() { return INDEX_NONE; }
 	virtual INT TotalSize() { return INDEX_NONE; }
 	virtual void Seek(INT InPos) { (void)InPos; }
 	// A hint that HintCount bytes are about to be read from the current position.
-	virtual UBOOL Precache(INT HintCount) { (void)HintCount; return 1; }
+	virtual UBOOL Precache(INT HintCount)
+	{
+		(void)HintCount;
+		return 1;
+	}
 	// Memory accounting: bytes in use and bytes allocated.
-	virtual void CountBytes(size_t InNum, size_t InMax) { (void)InNum; (void)InMax; }
+	virtual void CountBytes(size_t InNum, size_t InMax)
+	{
+		(void)InNum;
+		(void)InMax;
+	}
 	virtual void Flush() {}
 	// Ends the archive's work; 0 when it failed at any point.
 	virtual UBOOL Close() { return !ArIsError; }
 	virtual UBOOL AtEnd();
 
 	virtual FArchive& operator<<(FName& N);
-	virtual FArchive& operator<<(UObject*& Res) { (void)Res; return *this; }
+	virtual FArchive& operator<<(UObject*& Res)
+	{
+		(void)Res;
+		return *this;
+	}
 
 	UBOOL IsLoading() const { return ArIsLoading; }
 	UBOOL IsSaving() const { return ArIsSaving; }
@@ -64,14 +80,15 @@ public:
 	friend FArchive& operator<<(FArchive& Ar, BYTE& V) { return Ar.SerializeValue(V); }
 	friend FArchive& operator<<(FArchive& Ar, SWORD& V) { return Ar.SerializeValue(V); }
 	friend FArchive& operator<<(FArchive& Ar, _WORD& V) { return Ar.SerializeValue(V); }
-	friend FArchive& operator<<(FArchive& Ar, INT& V) { return Ar.SerializeValue(V); }	// also UBOOL
+	friend FArchive& operator<<(FArchive& Ar, INT& V) { return Ar.SerializeValue(V); } // also UBOOL
 	friend FArchive& operator<<(FArchive& Ar, DWORD& V) { return Ar.SerializeValue(V); }
 	friend FArchive& operator<<(FArchive& Ar, SQWORD& V) { return Ar.SerializeValue(V); }
 	friend FArchive& operator<<(FArchive& Ar, QWORD& V) { return Ar.SerializeValue(V); }
 	friend FArchive& operator<<(FArchive& Ar, FLOAT& V) { return Ar.SerializeValue(V); }
 
 protected:
-	template<class T> FArchive& SerializeValue(T& V)
+	template <class T>
+	FArchive& SerializeValue(T& V)
 	{
 		Serialize(&V, (INT)sizeof(T));
 		return *this;
@@ -90,8 +107,8 @@ CORE_API FArchive& operator<<(FArchive& Ar, FString& S);
 // References to objects of a class derived from UObject go through the archive's
 // UObject* form. A loaded reference to an object of another class reads as null
 // and sets the error flag.
-template<class T> requires(std::is_base_of_v<UObject, T> && !std::is_same_v<T, UObject>)
-FArchive& operator<<(FArchive& Ar, T*& Res)
+template <class T>
+requires(std::is_base_of_v<UObject, T> && !std::is_same_v<T, UObject>) FArchive& operator<<(FArchive& Ar, T*& Res)
 {
 	UObject* Object = Res;
 	Ar << Object;
@@ -107,7 +124,8 @@ FArchive& operator<<(FArchive& Ar, T*& Res)
 namespace ArchiveDetail
 {
 	// The fewest bytes one serialised item can take, for bounding counts read from a file.
-	template<class T> constexpr INT MinSerialSize()
+	template <class T>
+	constexpr INT MinSerialSize()
 	{
 		if constexpr (std::is_arithmetic_v<T>)
 			return (INT)sizeof(T);
@@ -116,7 +134,8 @@ namespace ArchiveDetail
 	}
 }
 
-template<class T> FArchive& operator<<(FArchive& Ar, TArray<T>& A)
+template <class T>
+FArchive& operator<<(FArchive& Ar, TArray<T>& A)
 {
 	Ar.CountBytes((size_t)A.Num() * sizeof(T), ((size_t)A.Num() + (size_t)A.GetSlack()) * sizeof(T));
 	if (Ar.IsLoading())
@@ -153,7 +172,8 @@ template<class T> FArchive& operator<<(FArchive& Ar, TArray<T>& A)
 	return Ar;
 }
 
-template<class TK, class TV> FArchive& operator<<(FArchive& Ar, TMap<TK, TV>& M)
+template <class TK, class TV>
+FArchive& operator<<(FArchive& Ar, TMap<TK, TV>& M)
 {
 	if (Ar.IsLoading())
 	{
@@ -178,7 +198,7 @@ template<class TK, class TV> FArchive& operator<<(FArchive& Ar, TMap<TK, TV>& M)
 		Ar << Count;
 		for (auto& Pair : M)
 		{
-			TK Key = Pair.Key;	// keys stay fixed inside the map
+			TK Key = Pair.Key; // keys stay fixed inside the map
 			Ar << Key << Pair.Value;
 		}
 	}

@@ -33,7 +33,7 @@ private:
 	INT Size;
 	INT Pos = 0;
 	std::vector<BYTE> Buffer;
-	INT BufferBase = 0;	// file position of Buffer[0]
+	INT BufferBase = 0; // file position of Buffer[0]
 };
 
 // Creates or replaces a file.
@@ -59,6 +59,6 @@ private:
 	FILE* File;
 	INT Pos = 0;
 	INT Size = 0;
-	std::vector<BYTE> Buffer;	// bytes after BufferBase not yet written
+	std::vector<BYTE> Buffer; // bytes after BufferBase not yet written
 	INT BufferBase = 0;
 };

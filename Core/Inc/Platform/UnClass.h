@@ -44,27 +44,27 @@ public:
 // Function flags.
 enum EFunctionFlags : DWORD
 {
-	FUNC_Final		= 0x00000001,
-	FUNC_Defined	= 0x00000002,
-	FUNC_Iterator	= 0x00000004,
-	FUNC_Latent		= 0x00000008,
+	FUNC_Final = 0x00000001,
+	FUNC_Defined = 0x00000002,
+	FUNC_Iterator = 0x00000004,
+	FUNC_Latent = 0x00000008,
 	FUNC_PreOperator = 0x00000010,
-	FUNC_Singular	= 0x00000020,
-	FUNC_Net		= 0x00000040,
+	FUNC_Singular = 0x00000020,
+	FUNC_Net = 0x00000040,
 	FUNC_NetReliable = 0x00000080,
-	FUNC_Simulated	= 0x00000100,
-	FUNC_Exec		= 0x00000200,
-	FUNC_Native		= 0x00000400,
-	FUNC_Event		= 0x00000800,
-	FUNC_Operator	= 0x00001000,
-	FUNC_Static		= 0x00002000,
-	FUNC_NoExport	= 0x00004000,
-	FUNC_Const		= 0x00008000,
-	FUNC_Invariant	= 0x00010000,
-	FUNC_Public		= 0x00020000,
-	FUNC_Private	= 0x00040000,
-	FUNC_Protected	= 0x00080000,
-	FUNC_Delegate	= 0x00100000,
+	FUNC_Simulated = 0x00000100,
+	FUNC_Exec = 0x00000200,
+	FUNC_Native = 0x00000400,
+	FUNC_Event = 0x00000800,
+	FUNC_Operator = 0x00001000,
+	FUNC_Static = 0x00002000,
+	FUNC_NoExport = 0x00004000,
+	FUNC_Const = 0x00008000,
+	FUNC_Invariant = 0x00010000,
+	FUNC_Public = 0x00020000,
+	FUNC_Private = 0x00040000,
+	FUNC_Protected = 0x00080000,
+	FUNC_Delegate = 0x00100000,
 };
 
 // The C++ body of a script function: the object it runs on, the function and
@@ -114,7 +114,8 @@ public:
 
 	// Attaches a script function with Layout and Handler to this class, replacing
 	// one of the same name.
-	UFunction* AddScriptFunction(FName InName, const FScriptLayout& InLayout, FScriptHandler InHandler, DWORD InFunctionFlags = FUNC_Event);
+	UFunction* AddScriptFunction(
+		FName InName, const FScriptLayout& InLayout, FScriptHandler InHandler, DWORD InFunctionFlags = FUNC_Event);
 	// As above, with the layout declared for the event name (appDeclareScriptEvent).
 	UFunction* AddScriptFunction(FName InName, FScriptHandler InHandler, DWORD InFunctionFlags = FUNC_Event);
 	void RemoveScriptFunction(FName InName);
@@ -142,35 +143,44 @@ private:
 	Finding, making and casting objects of a class.
 -----------------------------------------------------------------------------*/
 
-template<class T> inline T* FindObject(UObject* Outer, const TCHAR* Name, UBOOL ExactClass = 0)
+template <class T>
+inline T* FindObject(UObject* Outer, const TCHAR* Name, UBOOL ExactClass = 0)
 {
 	return (T*)UObject::StaticFindObject(T::StaticClass(), Outer, Name, ExactClass);
 }
-template<class T> inline T* FindObjectChecked(UObject* Outer, const TCHAR* Name, UBOOL ExactClass = 0)
+template <class T>
+inline T* FindObjectChecked(UObject* Outer, const TCHAR* Name, UBOOL ExactClass = 0)
 {
 	return (T*)UObject::StaticFindObjectChecked(T::StaticClass(), Outer, Name, ExactClass);
 }
-template<class T> inline T* ConstructObject(UClass* Class, UObject* Outer = (UObject*)UObject::GetTransientPackage(), FName Name = NAME_None, DWORD SetFlags = 0)
+template <class T>
+inline T* ConstructObject(UClass* Class, UObject* Outer = (UObject*)UObject::GetTransientPackage(),
+	FName Name = NAME_None, DWORD SetFlags = 0)
 {
 	check(Class && Class->IsChildOf(T::StaticClass()));
 	return (T*)UObject::StaticConstructObject(Class, Outer, Name, SetFlags);
 }
-template<class T> inline T* ConstructObject(UObject* Outer = (UObject*)UObject::GetTransientPackage(), FName Name = NAME_None, DWORD SetFlags = 0)
+template <class T>
+inline T* ConstructObject(
+	UObject* Outer = (UObject*)UObject::GetTransientPackage(), FName Name = NAME_None, DWORD SetFlags = 0)
 {
 	return (T*)UObject::StaticConstructObject(T::StaticClass(), Outer, Name, SetFlags);
 }
 
-template<class T> inline T* Cast(UObject* Src)
+template <class T>
+inline T* Cast(UObject* Src)
 {
 	return Src && Src->IsA(T::StaticClass()) ? (T*)Src : nullptr;
 }
-template<class T> inline const T* Cast(const UObject* Src)
+template <class T>
+inline const T* Cast(const UObject* Src)
 {
 	return Src && Src->IsA(T::StaticClass()) ? (const T*)Src : nullptr;
 }
 // A failed cast is a fatal error.
 CORE_API void appCastFailed(const UObject* Src, UClass* To);
-template<class T> inline T* CastChecked(UObject* Src)
+template <class T>
+inline T* CastChecked(UObject* Src)
 {
 	if (!Src || !Src->IsA(T::StaticClass()))
 		appCastFailed(Src, T::StaticClass());

@@ -36,14 +36,16 @@ CORE_API extern thread_local FString GErrorHist;
 
 // Raise an ordinary error with a formatted message.
 [[noreturn]] CORE_API void appThrowfVarargs(const TCHAR* Fmt, ...);
-template<class... TArgs> [[noreturn]] inline void appThrowf(const TCHAR* Fmt, TArgs... Args)
+template <class... TArgs>
+[[noreturn]] inline void appThrowf(const TCHAR* Fmt, TArgs... Args)
 {
 	ZOR_CHECK_FORMAT_ARGS(TArgs);
 	appThrowfVarargs(Fmt, Args...);
 }
 // Raise a fatal error through GError.
 [[noreturn]] CORE_API void appErrorfVarargs(const TCHAR* Fmt, ...);
-template<class... TArgs> [[noreturn]] inline void appErrorf(const TCHAR* Fmt, TArgs... Args)
+template <class... TArgs>
+[[noreturn]] inline void appErrorf(const TCHAR* Fmt, TArgs... Args)
 {
 	ZOR_CHECK_FORMAT_ARGS(TArgs);
 	appErrorfVarargs(Fmt, Args...);
@@ -55,20 +57,50 @@ template<class... TArgs> [[noreturn]] inline void appErrorf(const TCHAR* Fmt, TA
 // and rethrows the current exception.
 [[noreturn]] CORE_API void appUnwindThrow(const TCHAR* Name, const TCHAR* Detail = nullptr);
 // The formatted detail of unguardf.
-template<class... TArgs> inline FString appUnwindDetail(const TCHAR* Fmt, TArgs... Args)
+template <class... TArgs>
+inline FString appUnwindDetail(const TCHAR* Fmt, TArgs... Args)
 {
 	ZOR_CHECK_FORMAT_ARGS(TArgs);
 	return FString::PrintfVarargs(Fmt, Args...);
 }
 
-#define check(expr) do { if (!(expr)) appFailAssert(#expr, __FILE__, __LINE__); } while (0)
-#define verify(expr) do { if (!(expr)) appFailAssert(#expr, __FILE__, __LINE__); } while (0)
+#define check(expr)                                                                                                    \
+	do                                                                                                                 \
+	{                                                                                                                  \
+		if (!(expr))                                                                                                   \
+			appFailAssert(#expr, __FILE__, __LINE__);                                                                  \
+	} while (0)
+#define verify(expr)                                                                                                   \
+	do                                                                                                                 \
+	{                                                                                                                  \
+		if (!(expr))                                                                                                   \
+			appFailAssert(#expr, __FILE__, __LINE__);                                                                  \
+	} while (0)
 #ifdef NDEBUG
-#define checkSlow(expr) do { } while (0)
+#define checkSlow(expr)                                                                                                \
+	do                                                                                                                 \
+	{                                                                                                                  \
+	} while (0)
 #else
 #define checkSlow(expr) check(expr)
 #endif
 
-#define guard(func) { static const TCHAR __FUNC_NAME__[] = TEXT(#func); try {
-#define unguard } catch (...) { appUnwindThrow(__FUNC_NAME__); } }
-#define unguardf(msg) } catch (...) { appUnwindThrow(__FUNC_NAME__, *appUnwindDetail msg); } }
+#define guard(func)                                                                                                    \
+	{                                                                                                                  \
+		static const TCHAR __FUNC_NAME__[] = TEXT(#func);                                                              \
+		try                                                                                                            \
+		{
+#define unguard                                                                                                        \
+	}                                                                                                                  \
+	catch (...)                                                                                                        \
+	{                                                                                                                  \
+		appUnwindThrow(__FUNC_NAME__);                                                                                 \
+	}                                                                                                                  \
+	}
+#define unguardf(msg)                                                                                                  \
+	}                                                                                                                  \
+	catch (...)                                                                                                        \
+	{                                                                                                                  \
+		appUnwindThrow(__FUNC_NAME__, *appUnwindDetail msg);                                                           \
+	}                                                                                                                  \
+	}

@@ -56,10 +56,13 @@ CORE_API std::string appToSystemPath(const TCHAR* Path);
 // anything else is widened byte by byte. Embedded zeros are kept.
 CORE_API FString appBytesToString(const BYTE* Data, INT Count);
 
-CORE_API UBOOL appLoadFileToArray(TArray<BYTE>& Result, const TCHAR* Filename, FFileManager* FileManager = GFileManager);
+CORE_API UBOOL appLoadFileToArray(
+	TArray<BYTE>& Result, const TCHAR* Filename, FFileManager* FileManager = GFileManager);
 // The file's text, as appBytesToString reads it.
 CORE_API UBOOL appLoadFileToString(FString& Result, const TCHAR* Filename, FFileManager* FileManager = GFileManager);
-CORE_API UBOOL appSaveArrayToFile(const TArray<BYTE>& Array, const TCHAR* Filename, FFileManager* FileManager = GFileManager);
+CORE_API UBOOL appSaveArrayToFile(
+	const TArray<BYTE>& Array, const TCHAR* Filename, FFileManager* FileManager = GFileManager);
 // Saves one byte per character when every character is below 256, otherwise (or with
 // bForceUnicode) FF FE and UTF-16LE.
-CORE_API UBOOL appSaveStringToFile(const FString& String, const TCHAR* Filename, UBOOL bForceUnicode = 0, FFileManager* FileManager = GFileManager);
+CORE_API UBOOL appSaveStringToFile(
+	const FString& String, const TCHAR* Filename, UBOOL bForceUnicode = 0, FFileManager* FileManager = GFileManager);

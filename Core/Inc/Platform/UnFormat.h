@@ -19,20 +19,27 @@ CORE_API FString appFormatV(const TCHAR* Fmt, va_list Args);
 // cut. Returns the number of characters written, without the terminator.
 CORE_API INT appGetVarArgs(TCHAR* Dest, INT DestSize, const TCHAR* Fmt, va_list Args);
 CORE_API INT appSnprintfVarargs(TCHAR* Dest, INT DestSize, const TCHAR* Fmt, ...);
-template<class... TArgs> inline INT appSnprintf(TCHAR* Dest, INT DestSize, const TCHAR* Fmt, TArgs... Args)
+template <class... TArgs>
+inline INT appSnprintf(TCHAR* Dest, INT DestSize, const TCHAR* Fmt, TArgs... Args)
 {
 	ZOR_CHECK_FORMAT_ARGS(TArgs);
 	return appSnprintfVarargs(Dest, DestSize, Fmt, Args...);
 }
 
 // appSprintf takes its bound from the buffer's array type.
-template<size_t N, class... TArgs> inline INT appSprintf(TCHAR (&Dest)[N], const TCHAR* Fmt, TArgs... Args)
+template <size_t N, class... TArgs>
+inline INT appSprintf(TCHAR (&Dest)[N], const TCHAR* Fmt, TArgs... Args)
 {
 	ZOR_CHECK_FORMAT_ARGS(TArgs);
 	return appSnprintfVarargs(Dest, (INT)N, Fmt, Args...);
 }
 
 // Fills the local buffer Dest (an array) from the enclosing function's "..." after Fmt.
-#define GET_VARARGS(Dest, Fmt) \
-	do { va_list GetVarArgs_Args; va_start(GetVarArgs_Args, Fmt); \
-	appGetVarArgs(Dest, (INT)ARRAY_COUNT(Dest), Fmt, GetVarArgs_Args); va_end(GetVarArgs_Args); } while (0)
+#define GET_VARARGS(Dest, Fmt)                                                                                         \
+	do                                                                                                                 \
+	{                                                                                                                  \
+		va_list GetVarArgs_Args;                                                                                       \
+		va_start(GetVarArgs_Args, Fmt);                                                                                \
+		appGetVarArgs(Dest, (INT)ARRAY_COUNT(Dest), Fmt, GetVarArgs_Args);                                             \
+		va_end(GetVarArgs_Args);                                                                                       \
+	} while (0)

@@ -52,27 +52,27 @@ class UPackage;
 
 enum
 {
-	PACKAGE_FILE_TAG		= 0x474B505A,	// "ZPKG"
-	PACKAGE_FILE_VERSION	= 120,
-	PACKAGE_MIN_VERSION		= 61,
-	PACKAGE_SUMMARY_SIZE	= 36,
-	PACKAGE_IMPORT_SIZE		= 16,
-	PACKAGE_EXPORT_SIZE		= 28,
-	NAME_TEXT_MAX			= 1023,	// longest name text in a package file
-	PACKAGE_MAX_NESTING		= 64,	// longest chain of outers (or of structure parents) in a file
+	PACKAGE_FILE_TAG = 0x474B505A, // "ZPKG"
+	PACKAGE_FILE_VERSION = 120,
+	PACKAGE_MIN_VERSION = 61,
+	PACKAGE_SUMMARY_SIZE = 36,
+	PACKAGE_IMPORT_SIZE = 16,
+	PACKAGE_EXPORT_SIZE = 28,
+	NAME_TEXT_MAX = 1023, // longest name text in a package file
+	PACKAGE_MAX_NESTING = 64, // longest chain of outers (or of structure parents) in a file
 };
 
 // Flags of the loading functions.
 enum ELoadFlags : DWORD
 {
-	LOAD_None			= 0x0000,
-	LOAD_NoFail			= 0x0001,	// failing is a fatal error
-	LOAD_NoWarn			= 0x0002,	// no warning when it fails
-	LOAD_Throw			= 0x0008,	// failing raises an FError
-	LOAD_Verify			= 0x0010,	// Create only checks that the export exists
-	LOAD_AllowDll		= 0x0020,	// a package that is only in memory (native) is no failure
-	LOAD_DisallowFiles	= 0x0040,	// objects are only searched in memory
-	LOAD_NoVerify		= 0x0080,	// imports are verified when first used, not when opening
+	LOAD_None = 0x0000,
+	LOAD_NoFail = 0x0001, // failing is a fatal error
+	LOAD_NoWarn = 0x0002, // no warning when it fails
+	LOAD_Throw = 0x0008, // failing raises an FError
+	LOAD_Verify = 0x0010, // Create only checks that the export exists
+	LOAD_AllowDll = 0x0020, // a package that is only in memory (native) is no failure
+	LOAD_DisallowFiles = 0x0040, // objects are only searched in memory
+	LOAD_NoVerify = 0x0080, // imports are verified when first used, not when opening
 };
 
 // What Create returns under LOAD_Verify for an export that exists. Never a usable object.
@@ -99,10 +99,10 @@ struct CORE_API FObjectImport
 	FName ObjectName;
 
 	// Resolution, not stored in the file.
-	UObject* XObject = nullptr;				// the object, once resolved
-	FObjectHandle XObjectHandle;			// XObject counts only while this handle gives it
-	ULinkerLoad* SourceLinker = nullptr;	// the linker of the package that holds it
-	INT SourceIndex = INDEX_NONE;			// its export index there
+	UObject* XObject = nullptr; // the object, once resolved
+	FObjectHandle XObjectHandle; // XObject counts only while this handle gives it
+	ULinkerLoad* SourceLinker = nullptr; // the linker of the package that holds it
+	INT SourceIndex = INDEX_NONE; // its export index there
 	UBOOL Verified = 0;
 };
 
@@ -117,7 +117,7 @@ struct CORE_API FObjectExport
 	INT SerialSize = 0;
 	INT SerialOffset = 0;
 
-	UObject* _Object = nullptr;	// the object, once created
+	UObject* _Object = nullptr; // the object, once created
 };
 
 // The tables of one package.
@@ -131,8 +131,8 @@ public:
 	// A reference walk sees the package.
 	void Serialize(FArchive& Ar) override;
 
-	UObject* LinkerRoot = nullptr;	// the package
-	FObjectHandle LinkerRootHandle;	// tells whether the package still lives
+	UObject* LinkerRoot = nullptr; // the package
+	FObjectHandle LinkerRootHandle; // tells whether the package still lives
 	FPackageFileSummary Summary;
 	TArray<FName> NameMap;
 	TArray<FObjectImport> ImportMap;
@@ -196,7 +196,8 @@ public:
 	// Loading for the map cell in column X, row Y (ZorLinkerLoad.cpp): objects created
 	// here are listed in that cell, never in GObjLoaded.
 	// Create for a cell: the export's object made by ZOR_CreateExport.
-	UObject* ZOR_Create(UClass* ObjectClass, FName ObjectName, DWORD InLoadFlags, UBOOL Checked, INT X, INT Y, INT bIncremental);
+	UObject* ZOR_Create(
+		UClass* ObjectClass, FName ObjectName, DWORD InLoadFlags, UBOOL Checked, INT X, INT Y, INT bIncremental);
 	// Starts a stepped serialisation of Object (done by its ZOR_Serialize): seeks to its
 	// data, keeps reads inside it and returns the position to go back to.
 	INT ZOR_Preload(UObject* Object, INT X, INT Y, INT bIncremental);
@@ -219,7 +220,7 @@ public:
 	FArchive& operator<<(UObject*& Object) override;
 
 	DWORD LoadFlags = 0;
-	std::unique_ptr<FArchive> Loader;	// the file
+	std::unique_ptr<FArchive> Loader; // the file
 
 private:
 	void ReadTables();

@@ -13,10 +13,16 @@ CORE_API void appSetLanguage(const TCHAR* LangExt);
 // placeholder "<?lang?Package.Section.Key?>". Without a configuration cache the key itself
 // is returned. UsedLangExt, when given, receives the language whose file held the text
 // (null when none did). The result stays valid until that file changes.
-CORE_API const TCHAR* appLocalizeLookup(const TCHAR* Section, const TCHAR* Key, const TCHAR* Package, const TCHAR* LangExt, UBOOL Optional, const TCHAR** UsedLangExt);
+CORE_API const TCHAR* appLocalizeLookup(const TCHAR* Section, const TCHAR* Key, const TCHAR* Package,
+	const TCHAR* LangExt, UBOOL Optional, const TCHAR** UsedLangExt);
 
-CORE_API const TCHAR* Localize(const TCHAR* Section, const TCHAR* Key, const TCHAR* Package = TEXT("Core"), const TCHAR* LangExt = nullptr, UBOOL Optional = 0);
-CORE_API const TCHAR* LocalizeError(const TCHAR* Key, const TCHAR* Package = TEXT("Core"), const TCHAR* LangExt = nullptr);
-CORE_API const TCHAR* LocalizeProgress(const TCHAR* Key, const TCHAR* Package = TEXT("Core"), const TCHAR* LangExt = nullptr);
-CORE_API const TCHAR* LocalizeQuery(const TCHAR* Key, const TCHAR* Package = TEXT("Core"), const TCHAR* LangExt = nullptr);
-CORE_API const TCHAR* LocalizeGeneral(const TCHAR* Key, const TCHAR* Package = TEXT("Core"), const TCHAR* LangExt = nullptr);
+CORE_API const TCHAR* Localize(const TCHAR* Section, const TCHAR* Key, const TCHAR* Package = TEXT("Core"),
+	const TCHAR* LangExt = nullptr, UBOOL Optional = 0);
+CORE_API const TCHAR* LocalizeError(
+	const TCHAR* Key, const TCHAR* Package = TEXT("Core"), const TCHAR* LangExt = nullptr);
+CORE_API const TCHAR* LocalizeProgress(
+	const TCHAR* Key, const TCHAR* Package = TEXT("Core"), const TCHAR* LangExt = nullptr);
+CORE_API const TCHAR* LocalizeQuery(
+	const TCHAR* Key, const TCHAR* Package = TEXT("Core"), const TCHAR* LangExt = nullptr);
+CORE_API const TCHAR* LocalizeGeneral(
+	const TCHAR* Key, const TCHAR* Package = TEXT("Core"), const TCHAR* LangExt = nullptr);

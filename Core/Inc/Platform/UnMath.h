@@ -19,9 +19,27 @@ public:
 	constexpr FVector operator*(FLOAT Scale) const { return FVector(X * Scale, Y * Scale, Z * Scale); }
 	constexpr FVector operator*(const FVector& V) const { return FVector(X * V.X, Y * V.Y, Z * V.Z); }
 	friend constexpr FVector operator*(FLOAT Scale, const FVector& V) { return V * Scale; }
-	FVector& operator+=(const FVector& V) { X += V.X; Y += V.Y; Z += V.Z; return *this; }
-	FVector& operator-=(const FVector& V) { X -= V.X; Y -= V.Y; Z -= V.Z; return *this; }
-	FVector& operator*=(FLOAT Scale) { X *= Scale; Y *= Scale; Z *= Scale; return *this; }
+	FVector& operator+=(const FVector& V)
+	{
+		X += V.X;
+		Y += V.Y;
+		Z += V.Z;
+		return *this;
+	}
+	FVector& operator-=(const FVector& V)
+	{
+		X -= V.X;
+		Y -= V.Y;
+		Z -= V.Z;
+		return *this;
+	}
+	FVector& operator*=(FLOAT Scale)
+	{
+		X *= Scale;
+		Y *= Scale;
+		Z *= Scale;
+		return *this;
+	}
 	constexpr bool operator==(const FVector& V) const { return X == V.X && Y == V.Y && Z == V.Z; }
 	constexpr bool operator!=(const FVector& V) const { return !(*this == V); }
 
@@ -37,12 +55,33 @@ public:
 	constexpr FRotator() : Pitch(0), Yaw(0), Roll(0) {}
 	constexpr FRotator(INT InPitch, INT InYaw, INT InRoll) : Pitch(InPitch), Yaw(InYaw), Roll(InRoll) {}
 
-	constexpr FRotator operator+(const FRotator& R) const { return FRotator(Pitch + R.Pitch, Yaw + R.Yaw, Roll + R.Roll); }
-	constexpr FRotator operator-(const FRotator& R) const { return FRotator(Pitch - R.Pitch, Yaw - R.Yaw, Roll - R.Roll); }
-	FRotator operator*(FLOAT Scale) const { return FRotator((INT)(Pitch * Scale), (INT)(Yaw * Scale), (INT)(Roll * Scale)); }
+	constexpr FRotator operator+(const FRotator& R) const
+	{
+		return FRotator(Pitch + R.Pitch, Yaw + R.Yaw, Roll + R.Roll);
+	}
+	constexpr FRotator operator-(const FRotator& R) const
+	{
+		return FRotator(Pitch - R.Pitch, Yaw - R.Yaw, Roll - R.Roll);
+	}
+	FRotator operator*(FLOAT Scale) const
+	{
+		return FRotator((INT)(Pitch * Scale), (INT)(Yaw * Scale), (INT)(Roll * Scale));
+	}
 	friend FRotator operator*(FLOAT Scale, const FRotator& R) { return R * Scale; }
-	FRotator& operator+=(const FRotator& R) { Pitch += R.Pitch; Yaw += R.Yaw; Roll += R.Roll; return *this; }
-	FRotator& operator-=(const FRotator& R) { Pitch -= R.Pitch; Yaw -= R.Yaw; Roll -= R.Roll; return *this; }
+	FRotator& operator+=(const FRotator& R)
+	{
+		Pitch += R.Pitch;
+		Yaw += R.Yaw;
+		Roll += R.Roll;
+		return *this;
+	}
+	FRotator& operator-=(const FRotator& R)
+	{
+		Pitch -= R.Pitch;
+		Yaw -= R.Yaw;
+		Roll -= R.Roll;
+		return *this;
+	}
 	constexpr bool operator==(const FRotator& R) const { return Pitch == R.Pitch && Yaw == R.Yaw && Roll == R.Roll; }
 	constexpr bool operator!=(const FRotator& R) const { return !(*this == R); }
 };

@@ -11,8 +11,8 @@
 
 enum EFindName
 {
-	FNAME_Find,	// find only: an unknown text gives NAME_None
-	FNAME_Add,	// add the text when it is new
+	FNAME_Find, // find only: an unknown text gives NAME_None
+	FNAME_Add, // add the text when it is new
 };
 
 class CORE_API FName
@@ -46,4 +46,7 @@ private:
 	INT Index;
 };
 
-inline DWORD GetTypeHash(FName N) { return (DWORD)N.GetIndex(); }
+inline DWORD GetTypeHash(FName N)
+{
+	return (DWORD)N.GetIndex();
+}

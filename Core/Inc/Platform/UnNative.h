@@ -16,7 +16,10 @@ typedef void (UObject::*Native)(FFrame& TheStack, RESULT_DECL);
 #define DECLARE_FUNCTION(func) void func(FFrame& Stack, RESULT_DECL)
 
 // Natives by number; null where none is registered.
-enum { EX_MaxNatives = 4096 };
+enum
+{
+	EX_MaxNatives = 4096
+};
 CORE_API extern Native GNatives[EX_MaxNatives];
 // The last number registered twice or out of range (INDEX_NONE: none); StaticInit
 // stops on it.
@@ -29,10 +32,11 @@ CORE_API BYTE GRegisterNativeName(const TCHAR* ExportName, const Native& Func);
 // The native of an exported name, or null.
 CORE_API Native appFindNative(const TCHAR* ExportName);
 
-#define IMPLEMENT_FUNCTION(cls, num, func) \
-	extern "C" DLL_EXPORT Native int##cls##func; \
-	Native int##cls##func = (Native)&cls::func; \
-	static BYTE cls##func##Temp = GRegisterNativeName(TEXT("int" #cls #func), int##cls##func) + GRegisterNative(num, int##cls##func);
+#define IMPLEMENT_FUNCTION(cls, num, func)                                                                             \
+	extern "C" DLL_EXPORT Native int##cls##func;                                                                       \
+	Native int##cls##func = (Native)&cls::func;                                                                        \
+	static BYTE cls##func##Temp =                                                                                      \
+		GRegisterNativeName(TEXT("int" #cls #func), int##cls##func) + GRegisterNative(num, int##cls##func);
 
 // The stack frame of a native call: the object, and the arguments in order.
 // An argument of the wrong type, a missing argument that is not optional, or
@@ -66,34 +70,74 @@ private:
 	INT NextIndex = 0;
 };
 
-#define P_GET_BYTE(var)				BYTE var = Stack.NextArg(CPT_Byte).Byte;
-#define P_GET_BYTE_OPTX(var, def)	BYTE var; { FScriptValue* P_ = Stack.NextOptionalArg(CPT_Byte); var = P_ ? P_->Byte : (BYTE)(def); }
-#define P_GET_BYTE_REF(var)			BYTE* var = &Stack.NextArg(CPT_Byte, 1).Byte;
-#define P_GET_INT(var)				INT var = Stack.NextArg(CPT_Int).Int;
-#define P_GET_INT_OPTX(var, def)	INT var; { FScriptValue* P_ = Stack.NextOptionalArg(CPT_Int); var = P_ ? P_->Int : (INT)(def); }
-#define P_GET_INT_REF(var)			INT* var = &Stack.NextArg(CPT_Int, 1).Int;
-#define P_GET_UBOOL(var)			UBOOL var = Stack.NextArg(CPT_Bool).Bool;
-#define P_GET_UBOOL_OPTX(var, def)	UBOOL var; { FScriptValue* P_ = Stack.NextOptionalArg(CPT_Bool); var = P_ ? P_->Bool : (UBOOL)(def); }
-#define P_GET_UBOOL_REF(var)		UBOOL* var = &Stack.NextArg(CPT_Bool, 1).Bool;
-#define P_GET_FLOAT(var)			FLOAT var = Stack.NextArg(CPT_Float).Float;
-#define P_GET_FLOAT_OPTX(var, def)	FLOAT var; { FScriptValue* P_ = Stack.NextOptionalArg(CPT_Float); var = P_ ? P_->Float : (FLOAT)(def); }
-#define P_GET_FLOAT_REF(var)		FLOAT* var = &Stack.NextArg(CPT_Float, 1).Float;
-#define P_GET_STR(var)				FString var = Stack.NextArg(CPT_String).String;
-#define P_GET_STR_OPTX(var, def)	FString var; { FScriptValue* P_ = Stack.NextOptionalArg(CPT_String); var = P_ ? P_->String : FString(def); }
-#define P_GET_STR_REF(var)			FString* var = &Stack.NextArg(CPT_String, 1).String;
-#define P_GET_NAME(var)				FName var = Stack.NextArg(CPT_Name).Name;
-#define P_GET_NAME_OPTX(var, def)	FName var; { FScriptValue* P_ = Stack.NextOptionalArg(CPT_Name); var = P_ ? P_->Name : FName(def); }
-#define P_GET_NAME_REF(var)			FName* var = &Stack.NextArg(CPT_Name, 1).Name;
-#define P_GET_VECTOR(var)			FVector var = Stack.NextArg(CPT_Vector).Vector;
-#define P_GET_VECTOR_OPTX(var, def)	FVector var; { FScriptValue* P_ = Stack.NextOptionalArg(CPT_Vector); var = P_ ? P_->Vector : (FVector)(def); }
-#define P_GET_VECTOR_REF(var)		FVector* var = &Stack.NextArg(CPT_Vector, 1).Vector;
-#define P_GET_ROTATOR(var)			FRotator var = Stack.NextArg(CPT_Rotator).Rotator;
-#define P_GET_ROTATOR_OPTX(var, def) FRotator var; { FScriptValue* P_ = Stack.NextOptionalArg(CPT_Rotator); var = P_ ? P_->Rotator : (FRotator)(def); }
-#define P_GET_ROTATOR_REF(var)		FRotator* var = &Stack.NextArg(CPT_Rotator, 1).Rotator;
-#define P_GET_OBJECT(cls, var)		cls* var = (cls*)Stack.NextObjectArg(cls::StaticClass());
+#define P_GET_BYTE(var) BYTE var = Stack.NextArg(CPT_Byte).Byte;
+#define P_GET_BYTE_OPTX(var, def)                                                                                      \
+	BYTE var;                                                                                                          \
+	{                                                                                                                  \
+		FScriptValue* P_ = Stack.NextOptionalArg(CPT_Byte);                                                            \
+		var = P_ ? P_->Byte : (BYTE)(def);                                                                             \
+	}
+#define P_GET_BYTE_REF(var) BYTE* var = &Stack.NextArg(CPT_Byte, 1).Byte;
+#define P_GET_INT(var) INT var = Stack.NextArg(CPT_Int).Int;
+#define P_GET_INT_OPTX(var, def)                                                                                       \
+	INT var;                                                                                                           \
+	{                                                                                                                  \
+		FScriptValue* P_ = Stack.NextOptionalArg(CPT_Int);                                                             \
+		var = P_ ? P_->Int : (INT)(def);                                                                               \
+	}
+#define P_GET_INT_REF(var) INT* var = &Stack.NextArg(CPT_Int, 1).Int;
+#define P_GET_UBOOL(var) UBOOL var = Stack.NextArg(CPT_Bool).Bool;
+#define P_GET_UBOOL_OPTX(var, def)                                                                                     \
+	UBOOL var;                                                                                                         \
+	{                                                                                                                  \
+		FScriptValue* P_ = Stack.NextOptionalArg(CPT_Bool);                                                            \
+		var = P_ ? P_->Bool : (UBOOL)(def);                                                                            \
+	}
+#define P_GET_UBOOL_REF(var) UBOOL* var = &Stack.NextArg(CPT_Bool, 1).Bool;
+#define P_GET_FLOAT(var) FLOAT var = Stack.NextArg(CPT_Float).Float;
+#define P_GET_FLOAT_OPTX(var, def)                                                                                     \
+	FLOAT var;                                                                                                         \
+	{                                                                                                                  \
+		FScriptValue* P_ = Stack.NextOptionalArg(CPT_Float);                                                           \
+		var = P_ ? P_->Float : (FLOAT)(def);                                                                           \
+	}
+#define P_GET_FLOAT_REF(var) FLOAT* var = &Stack.NextArg(CPT_Float, 1).Float;
+#define P_GET_STR(var) FString var = Stack.NextArg(CPT_String).String;
+#define P_GET_STR_OPTX(var, def)                                                                                       \
+	FString var;                                                                                                       \
+	{                                                                                                                  \
+		FScriptValue* P_ = Stack.NextOptionalArg(CPT_String);                                                          \
+		var = P_ ? P_->String : FString(def);                                                                          \
+	}
+#define P_GET_STR_REF(var) FString* var = &Stack.NextArg(CPT_String, 1).String;
+#define P_GET_NAME(var) FName var = Stack.NextArg(CPT_Name).Name;
+#define P_GET_NAME_OPTX(var, def)                                                                                      \
+	FName var;                                                                                                         \
+	{                                                                                                                  \
+		FScriptValue* P_ = Stack.NextOptionalArg(CPT_Name);                                                            \
+		var = P_ ? P_->Name : FName(def);                                                                              \
+	}
+#define P_GET_NAME_REF(var) FName* var = &Stack.NextArg(CPT_Name, 1).Name;
+#define P_GET_VECTOR(var) FVector var = Stack.NextArg(CPT_Vector).Vector;
+#define P_GET_VECTOR_OPTX(var, def)                                                                                    \
+	FVector var;                                                                                                       \
+	{                                                                                                                  \
+		FScriptValue* P_ = Stack.NextOptionalArg(CPT_Vector);                                                          \
+		var = P_ ? P_->Vector : (FVector)(def);                                                                        \
+	}
+#define P_GET_VECTOR_REF(var) FVector* var = &Stack.NextArg(CPT_Vector, 1).Vector;
+#define P_GET_ROTATOR(var) FRotator var = Stack.NextArg(CPT_Rotator).Rotator;
+#define P_GET_ROTATOR_OPTX(var, def)                                                                                   \
+	FRotator var;                                                                                                      \
+	{                                                                                                                  \
+		FScriptValue* P_ = Stack.NextOptionalArg(CPT_Rotator);                                                         \
+		var = P_ ? P_->Rotator : (FRotator)(def);                                                                      \
+	}
+#define P_GET_ROTATOR_REF(var) FRotator* var = &Stack.NextArg(CPT_Rotator, 1).Rotator;
+#define P_GET_OBJECT(cls, var) cls* var = (cls*)Stack.NextObjectArg(cls::StaticClass());
 #define P_GET_OBJECT_OPTX(cls, var, def) cls* var = (cls*)Stack.NextOptionalObjectArg(cls::StaticClass(), (def));
-#define P_GET_OBJECT_REF(cls, var)	cls** var = (cls**)&Stack.NextObjectArg(cls::StaticClass(), 1);
-#define P_FINISH					Stack.Finish();
+#define P_GET_OBJECT_REF(cls, var) cls** var = (cls**)&Stack.NextObjectArg(cls::StaticClass(), 1);
+#define P_FINISH Stack.Finish();
 
 // What a native call gave back: its result and every argument after the call
 // (reference arguments hold what the native wrote).
@@ -106,4 +150,5 @@ struct FNativeCallResult
 // Calls the native NativeName ("execFoo", or "Foo") of Object's class or a super
 // class with Args; ResultType is the type of its result (CPT_None: none). An
 // unknown native or a bad argument is an error.
-CORE_API FNativeCallResult appCallNative(UObject* Object, const TCHAR* NativeName, const TArray<FScriptValue>& Args, ECppProperty ResultType = CPT_None);
+CORE_API FNativeCallResult appCallNative(
+	UObject* Object, const TCHAR* NativeName, const TArray<FScriptValue>& Args, ECppProperty ResultType = CPT_None);

@@ -15,7 +15,7 @@ struct FDynamicObjLoadInfo;
 class CORE_API UObject
 {
 	DECLARE_BASE_CLASS(UObject, UObject, CLASS_Abstract, Core)
-	static void InternalConstructor(void* X) { ::new(X) UObject(); }
+	static void InternalConstructor(void* X) { ::new (X) UObject(); }
 
 public:
 	UObject();
@@ -95,16 +95,19 @@ public:
 	// named InName (NAME_None: a unique "<Class>N"). The next UObject constructor
 	// to run takes it up. An object of the same class, name and outer is
 	// destroyed first and its memory reused; one of another class is an error.
-	static void* StaticAllocateObject(UClass* Class, UObject* InOuter = (UObject*)GetTransientPackage(), FName InName = NAME_None, DWORD SetFlags = 0, size_t Size = 0);
+	static void* StaticAllocateObject(UClass* Class, UObject* InOuter = (UObject*)GetTransientPackage(),
+		FName InName = NAME_None, DWORD SetFlags = 0, size_t Size = 0);
 	static void StaticFreeObjectMemory(void* Mem);
 	// A new object of Class, made by the class's constructor.
-	static UObject* StaticConstructObject(UClass* Class, UObject* InOuter = (UObject*)GetTransientPackage(), FName Name = NAME_None, DWORD SetFlags = 0);
+	static UObject* StaticConstructObject(
+		UClass* Class, UObject* InOuter = (UObject*)GetTransientPackage(), FName Name = NAME_None, DWORD SetFlags = 0);
 
 	// Finding. InOuter ANY_PACKAGE searches every outer; a dotted name ("Pkg.Group.Obj")
 	// is resolved through its outers. ExactClass refuses subclasses.
 	static UObject* StaticFindObject(UClass* Class, UObject* InOuter, const TCHAR* Name, UBOOL ExactClass = 0);
 	static UObject* StaticFindObjectChecked(UClass* Class, UObject* InOuter, const TCHAR* Name, UBOOL ExactClass = 0);
-	static UObject* StaticFindObjectFast(UClass* Class, UObject* InOuter, FName InName, UBOOL ExactClass = 0, UBOOL AnyPackage = 0);
+	static UObject* StaticFindObjectFast(
+		UClass* Class, UObject* InOuter, FName InName, UBOOL ExactClass = 0, UBOOL AnyPackage = 0);
 	// Splits InName at its dots: every part but the last becomes (Create) or must be
 	// found as the next outer. "ini:Section.Key" is first replaced by that value of
 	// the engine ini. Returns 0 (or, with Throw, raises an error) when it fails.
@@ -112,10 +115,13 @@ public:
 	static UPackage* CreatePackage(UObject* InOuter, const TCHAR* PkgName);
 
 	// Packages on disk (UnLinker.h, UnLoad.cpp). LoadFlags are ELoadFlags.
-	static ULinkerLoad* GetPackageLinker(UObject* InOuter, const TCHAR* Filename, DWORD LoadFlags, UPackageMap* Sandbox);
+	static ULinkerLoad* GetPackageLinker(
+		UObject* InOuter, const TCHAR* Filename, DWORD LoadFlags, UPackageMap* Sandbox);
 	static UPackage* LoadPackage(UPackage* InOuter, const TCHAR* Filename, DWORD LoadFlags);
-	static UObject* StaticLoadObject(UClass* Class, UObject* InOuter, const TCHAR* Name, const TCHAR* Filename, DWORD LoadFlags, UPackageMap* Sandbox);
-	static UClass* StaticLoadClass(UClass* BaseClass, UObject* InOuter, const TCHAR* Name, const TCHAR* Filename, DWORD LoadFlags, UPackageMap* Sandbox);
+	static UObject* StaticLoadObject(UClass* Class, UObject* InOuter, const TCHAR* Name, const TCHAR* Filename,
+		DWORD LoadFlags, UPackageMap* Sandbox);
+	static UClass* StaticLoadClass(UClass* BaseClass, UObject* InOuter, const TCHAR* Name, const TCHAR* Filename,
+		DWORD LoadFlags, UPackageMap* Sandbox);
 	// Loads nest; the outermost EndLoad preloads and post-loads what GObjLoaded holds.
 	static void BeginLoad();
 	static void EndLoad();
@@ -123,7 +129,8 @@ public:
 
 	// Advances the load of the cell in column X, row Y (ZorDynamicLoad.cpp): one state
 	// per call when bIncremental, else all of them. The object once the cell is done.
-	static UObject* ZOR_StaticLoadObject(UClass* Class, UObject* InOuter, const TCHAR* InName, const TCHAR* Filename, DWORD LoadFlags, UPackageMap* Sandbox, INT X, INT Y, INT bIncremental);
+	static UObject* ZOR_StaticLoadObject(UClass* Class, UObject* InOuter, const TCHAR* InName, const TCHAR* Filename,
+		DWORD LoadFlags, UPackageMap* Sandbox, INT X, INT Y, INT bIncremental);
 	// The load state of every cell, [column][row].
 	static FDynamicObjLoadInfo GDynamicObjLoadInfo[80][80];
 	// The cell ZOR_StaticLoadObject is working on; -1 while none is.
@@ -158,10 +165,10 @@ public:
 	// The object table. Slot 0 holds the "Core" package and slot 1 the transient
 	// package; both stay until StaticExit.
 	static TArray<UObject*> GObjObjects;
-	static TArray<INT> GObjSerials;		// serial of each slot
-	static TArray<INT> GObjAvailable;	// free slots
-	static TArray<UObject*> GObjLoaded;	// objects loaded since the last EndLoad
-	static TArray<UObject*> GObjLoaders;	// the open package linkers
+	static TArray<INT> GObjSerials; // serial of each slot
+	static TArray<INT> GObjAvailable; // free slots
+	static TArray<UObject*> GObjLoaded; // objects loaded since the last EndLoad
+	static TArray<UObject*> GObjLoaders; // the open package linkers
 	static UPackage* GObjTransientPkg;
 	static UBOOL GObjInitialized;
 	static INT GObjBeginLoadCount;
@@ -208,7 +215,8 @@ private:
 	UObject* NextNative;
 };
 
-template<class T> inline T* FObjectHandle::Get() const
+template <class T>
+inline T* FObjectHandle::Get() const
 {
 	UObject* Object = Get();
 	return Object && Object->IsA(T::StaticClass()) ? (T*)Object : nullptr;

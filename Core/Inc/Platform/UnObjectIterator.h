@@ -24,7 +24,8 @@ protected:
 	INT Index = -1;
 };
 
-template<class T> class TObjectIterator : public FObjectIterator
+template <class T>
+class TObjectIterator : public FObjectIterator
 {
 public:
 	TObjectIterator() : FObjectIterator(T::StaticClass()) {}

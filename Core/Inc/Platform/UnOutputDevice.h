@@ -16,12 +16,14 @@ public:
 	void Log(EName Event, const TCHAR* S) { Serialize(S ? S : TEXT(""), Event); }
 	void Log(const FString& S) { Serialize(*S, NAME_Log); }
 	void Log(EName Event, const FString& S) { Serialize(*S, Event); }
-	template<class... TArgs> void Logf(const TCHAR* Fmt, TArgs... Args)
+	template <class... TArgs>
+	void Logf(const TCHAR* Fmt, TArgs... Args)
 	{
 		ZOR_CHECK_FORMAT_ARGS(TArgs);
 		LogfVarargs(NAME_Log, Fmt, Args...);
 	}
-	template<class... TArgs> void Logf(EName Event, const TCHAR* Fmt, TArgs... Args)
+	template <class... TArgs>
+	void Logf(EName Event, const TCHAR* Fmt, TArgs... Args)
 	{
 		ZOR_CHECK_FORMAT_ARGS(TArgs);
 		LogfVarargs(Event, Fmt, Args...);
@@ -56,11 +58,29 @@ public:
 class CORE_API FOutputDeviceRedirector : public FOutputDevice
 {
 public:
-	void AddOutputDevice(FOutputDevice* Device) { if (Device) Devices.AddUniqueItem(Device); }
+	void AddOutputDevice(FOutputDevice* Device)
+	{
+		if (Device)
+			Devices.AddUniqueItem(Device);
+	}
 	void RemoveOutputDevice(FOutputDevice* Device) { Devices.RemoveItem(Device); }
-	void Serialize(const TCHAR* V, EName Event) override { for (FOutputDevice* D : Devices) D->Serialize(V, Event); }
-	void Flush() override { for (FOutputDevice* D : Devices) D->Flush(); }
-	void TearDown() override { for (FOutputDevice* D : Devices) D->TearDown(); Devices.Empty(); }
+	void Serialize(const TCHAR* V, EName Event) override
+	{
+		for (FOutputDevice* D : Devices)
+			D->Serialize(V, Event);
+	}
+	void Flush() override
+	{
+		for (FOutputDevice* D : Devices)
+			D->Flush();
+	}
+	void TearDown() override
+	{
+		for (FOutputDevice* D : Devices)
+			D->TearDown();
+		Devices.Empty();
+	}
+
 private:
 	TArray<FOutputDevice*> Devices;
 };

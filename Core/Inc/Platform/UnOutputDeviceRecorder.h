@@ -31,6 +31,7 @@ public:
 	~FScopedOutputDevice() { Slot = Saved; }
 	FScopedOutputDevice(const FScopedOutputDevice&) = delete;
 	FScopedOutputDevice& operator=(const FScopedOutputDevice&) = delete;
+
 private:
 	FOutputDevice*& Slot;
 	FOutputDevice* Saved;

@@ -52,7 +52,7 @@ private:
 	class FSerialWriter;
 
 	FName PackageName;
-	TArray<UObject*> ExportObjects;	// per export, null for described ones
+	TArray<UObject*> ExportObjects; // per export, null for described ones
 	std::unordered_map<INT, INT> NameIndices;
 	std::unordered_map<UObject*, INT> ObjectRefs;
 };

@@ -12,7 +12,7 @@
 // Parameter types.
 enum ECppProperty : BYTE
 {
-	CPT_None,		// no value (an omitted optional argument)
+	CPT_None, // no value (an omitted optional argument)
 	CPT_Byte,
 	CPT_Int,
 	CPT_Bool,
@@ -28,10 +28,10 @@ enum ECppProperty : BYTE
 // Parameter flags.
 enum EPropertyFlags : DWORD
 {
-	CPF_OptionalParm	= 0x00000010,
-	CPF_Parm			= 0x00000080,
-	CPF_OutParm			= 0x00000100,
-	CPF_ReturnParm		= 0x00000400,
+	CPF_OptionalParm = 0x00000010,
+	CPF_Parm = 0x00000080,
+	CPF_OutParm = 0x00000100,
+	CPF_ReturnParm = 0x00000400,
 };
 
 CORE_API const TCHAR* appCppPropertyName(ECppProperty Type);
@@ -61,9 +61,20 @@ struct CORE_API FScriptValue
 	FScriptValue(UObject* V) : Type(CPT_ObjectReference), Object(V) {}
 	FScriptValue(const FVector& V) : Type(CPT_Vector), Vector(V) {}
 	FScriptValue(const FRotator& V) : Type(CPT_Rotator), Rotator(V) {}
-	static FScriptValue MakeBool(UBOOL V) { FScriptValue R; R.Type = CPT_Bool; R.Bool = V ? 1 : 0; return R; }
+	static FScriptValue MakeBool(UBOOL V)
+	{
+		FScriptValue R;
+		R.Type = CPT_Bool;
+		R.Bool = V ? 1 : 0;
+		return R;
+	}
 	// The zero value of a type.
-	static FScriptValue MakeDefault(ECppProperty InType) { FScriptValue R; R.Type = InType; return R; }
+	static FScriptValue MakeDefault(ECppProperty InType)
+	{
+		FScriptValue R;
+		R.Type = InType;
+		return R;
+	}
 
 	// The member that holds a value of this type; null for CPT_None.
 	void* GetData();

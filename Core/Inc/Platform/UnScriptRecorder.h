@@ -9,7 +9,7 @@ struct FRecordedParam
 {
 	FName Name;
 	FScriptValue Value;
-	FString Text;	// the value as text, taken when recorded
+	FString Text; // the value as text, taken when recorded
 };
 
 struct CORE_API FRecordedEvent

@@ -21,5 +21,10 @@ public:
 	USubsystem() = default;
 
 	virtual void Tick(FLOAT DeltaTime) { (void)DeltaTime; }
-	UBOOL Exec(const TCHAR* Cmd, FOutputDevice& Ar) override { (void)Cmd; (void)Ar; return 0; }
+	UBOOL Exec(const TCHAR* Cmd, FOutputDevice& Ar) override
+	{
+		(void)Cmd;
+		(void)Ar;
+		return 0;
+	}
 };

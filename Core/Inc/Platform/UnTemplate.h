@@ -17,15 +17,25 @@
 #include <vector>
 
 // Hashes of the base types.
-template<class T> requires(std::is_integral_v<T> || std::is_enum_v<T>)
-inline DWORD GetTypeHash(T Value) { QWORD V = (QWORD)Value; return (DWORD)(V ^ (V >> 32)); }
-template<class T> inline DWORD GetTypeHash(T* Ptr) { UPTRINT V = (UPTRINT)Ptr; return (DWORD)((V >> 4) ^ (V >> 36)); }
+template <class T>
+requires(std::is_integral_v<T> || std::is_enum_v<T>) inline DWORD GetTypeHash(T Value)
+{
+	QWORD V = (QWORD)Value;
+	return (DWORD)(V ^ (V >> 32));
+}
+template <class T>
+inline DWORD GetTypeHash(T* Ptr)
+{
+	UPTRINT V = (UPTRINT)Ptr;
+	return (DWORD)((V >> 4) ^ (V >> 36));
+}
 
 /*-----------------------------------------------------------------------------
 	TArray.
 -----------------------------------------------------------------------------*/
 
-template<class T> class TArray
+template <class T>
+class TArray
 {
 	static_assert(!std::is_same_v<T, bool>, "use UBOOL elements");
 
@@ -43,12 +53,36 @@ public:
 	const T* GetData() const { return Data.data(); }
 	static constexpr INT GetTypeSize() { return (INT)sizeof(T); }
 
-	T& operator()(INT i) { checkSlow(IsValidIndex(i)); return Data[(size_t)i]; }
-	const T& operator()(INT i) const { checkSlow(IsValidIndex(i)); return Data[(size_t)i]; }
-	T& operator[](INT i) { checkSlow(IsValidIndex(i)); return Data[(size_t)i]; }
-	const T& operator[](INT i) const { checkSlow(IsValidIndex(i)); return Data[(size_t)i]; }
-	T& Last(INT c = 0) { checkSlow(IsValidIndex(Num() - 1 - c)); return Data[(size_t)(Num() - 1 - c)]; }
-	const T& Last(INT c = 0) const { checkSlow(IsValidIndex(Num() - 1 - c)); return Data[(size_t)(Num() - 1 - c)]; }
+	T& operator()(INT i)
+	{
+		checkSlow(IsValidIndex(i));
+		return Data[(size_t)i];
+	}
+	const T& operator()(INT i) const
+	{
+		checkSlow(IsValidIndex(i));
+		return Data[(size_t)i];
+	}
+	T& operator[](INT i)
+	{
+		checkSlow(IsValidIndex(i));
+		return Data[(size_t)i];
+	}
+	const T& operator[](INT i) const
+	{
+		checkSlow(IsValidIndex(i));
+		return Data[(size_t)i];
+	}
+	T& Last(INT c = 0)
+	{
+		checkSlow(IsValidIndex(Num() - 1 - c));
+		return Data[(size_t)(Num() - 1 - c)];
+	}
+	const T& Last(INT c = 0) const
+	{
+		checkSlow(IsValidIndex(Num() - 1 - c));
+		return Data[(size_t)(Num() - 1 - c)];
+	}
 
 	// Appends Count default items; returns the index of the first.
 	INT Add(INT Count = 1)
@@ -66,8 +100,16 @@ public:
 		Data.insert(Data.end(), (size_t)Count, T());
 		return Index;
 	}
-	INT AddItem(const T& Item) { Data.push_back(Item); return Num() - 1; }
-	INT AddItem(T&& Item) { Data.push_back(std::move(Item)); return Num() - 1; }
+	INT AddItem(const T& Item)
+	{
+		Data.push_back(Item);
+		return Num() - 1;
+	}
+	INT AddItem(T&& Item)
+	{
+		Data.push_back(std::move(Item));
+		return Num() - 1;
+	}
 	// The index of an equal item, or of Item appended.
 	INT AddUniqueItem(const T& Item)
 	{
@@ -96,7 +138,7 @@ public:
 	// Removes every item equal to Item; returns how many went.
 	INT RemoveItem(const T& Item)
 	{
-		const T Copy(Item);	// Item may live inside this array
+		const T Copy(Item); // Item may live inside this array
 		size_t Before = Data.size();
 		std::erase(Data, Copy);
 		return (INT)(Before - Data.size());
@@ -124,15 +166,33 @@ public:
 		else
 			Data.shrink_to_fit();
 	}
-	void Reserve(INT Count) { if (Count > 0) Data.reserve((size_t)Count); }
+	void Reserve(INT Count)
+	{
+		if (Count > 0)
+			Data.reserve((size_t)Count);
+	}
 	void Shrink() { Data.shrink_to_fit(); }
-	T Pop() { checkSlow(Num() > 0); T Item = std::move(Data.back()); Data.pop_back(); return Item; }
+	T Pop()
+	{
+		checkSlow(Num() > 0);
+		T Item = std::move(Data.back());
+		Data.pop_back();
+		return Item;
+	}
 	void Push(const T& Item) { AddItem(Item); }
-	void SwapItems(INT A, INT B) { check(IsValidIndex(A) && IsValidIndex(B)); std::swap(Data[(size_t)A], Data[(size_t)B]); }
+	void SwapItems(INT A, INT B)
+	{
+		check(IsValidIndex(A) && IsValidIndex(B));
+		std::swap(Data[(size_t)A], Data[(size_t)B]);
+	}
 
 	bool operator==(const TArray& Other) const { return Data == Other.Data; }
 	bool operator!=(const TArray& Other) const { return !(Data == Other.Data); }
-	TArray& operator+=(const TArray& Other) { Data.insert(Data.end(), Other.Data.begin(), Other.Data.end()); return *this; }
+	TArray& operator+=(const TArray& Other)
+	{
+		Data.insert(Data.end(), Other.Data.begin(), Other.Data.end());
+		return *this;
+	}
 
 	auto begin() { return Data.begin(); }
 	auto end() { return Data.end(); }
@@ -147,23 +207,31 @@ private:
 	TMap and TMultiMap.
 -----------------------------------------------------------------------------*/
 
-template<class TK, class TI> struct TPair
+template <class TK, class TI>
+struct TPair
 {
 	TK Key;
 	TI Value;
 };
 
-template<class TK, class TI> class TMapBase
+template <class TK, class TI>
+class TMapBase
 {
 protected:
 	typedef TPair<TK, TI> FPair;
 	typedef std::list<FPair> FPairList;
-	struct FKeyHash { size_t operator()(const TK& K) const { return (size_t)GetTypeHash(K); } };
-	struct FKeyEqual { bool operator()(const TK& A, const TK& B) const { return (bool)(A == B); } };
+	struct FKeyHash
+	{
+		size_t operator()(const TK& K) const { return (size_t)GetTypeHash(K); }
+	};
+	struct FKeyEqual
+	{
+		bool operator()(const TK& A, const TK& B) const { return (bool)(A == B); }
+	};
 	struct FSlot
 	{
 		typename FPairList::iterator Pair;
-		QWORD Order;	// insertion order, to find the earliest pair of a key
+		QWORD Order; // insertion order, to find the earliest pair of a key
 	};
 	typedef std::unordered_multimap<TK, FSlot, FKeyHash, FKeyEqual> FIndex;
 
@@ -172,7 +240,11 @@ protected:
 	QWORD NextOrder = 0;
 
 	TMapBase() = default;
-	TMapBase(const TMapBase& Other) { for (const FPair& P : Other.Pairs) AddPair(P.Key, P.Value); }
+	TMapBase(const TMapBase& Other)
+	{
+		for (const FPair& P : Other.Pairs)
+			AddPair(P.Key, P.Value);
+	}
 	TMapBase(TMapBase&&) noexcept = default;
 	TMapBase& operator=(const TMapBase& Other)
 	{
@@ -233,7 +305,11 @@ protected:
 
 public:
 	INT Num() const { return (INT)Pairs.size(); }
-	void Empty() { Index.clear(); Pairs.clear(); }
+	void Empty()
+	{
+		Index.clear();
+		Pairs.clear();
+	}
 	void Shrink() {}
 
 	// Replaces the value of the key's pair (the first one, for a multimap), or adds one.
@@ -283,8 +359,16 @@ public:
 		return nullptr;
 	}
 	UBOOL HasKey(const TK& Key) const { return Index.find(Key) != Index.end(); }
-	void GenerateKeyArray(TArray<TK>& OutKeys) const { for (const FPair& P : Pairs) OutKeys.AddItem(P.Key); }
-	void GenerateValueArray(TArray<TI>& OutValues) const { for (const FPair& P : Pairs) OutValues.AddItem(P.Value); }
+	void GenerateKeyArray(TArray<TK>& OutKeys) const
+	{
+		for (const FPair& P : Pairs)
+			OutKeys.AddItem(P.Key);
+	}
+	void GenerateValueArray(TArray<TI>& OutValues) const
+	{
+		for (const FPair& P : Pairs)
+			OutValues.AddItem(P.Value);
+	}
 
 	// Range-for over the pairs, in insertion order (Pair.Key, Pair.Value).
 	auto begin() { return Pairs.begin(); }
@@ -297,7 +381,13 @@ public:
 	{
 	public:
 		explicit TIterator(TMapBase& InMap) : Map(InMap), It(InMap.Pairs.begin()) {}
-		void operator++() { if (bRemoved) bRemoved = false; else ++It; }
+		void operator++()
+		{
+			if (bRemoved)
+				bRemoved = false;
+			else
+				++It;
+		}
 		explicit operator bool() const { return It != Map.Pairs.end(); }
 		TK& Key() const { return It->Key; }
 		TI& Value() const { return It->Value; }
@@ -308,6 +398,7 @@ public:
 			It = Next;
 			bRemoved = true;
 		}
+
 	private:
 		TMapBase& Map;
 		typename FPairList::iterator It;
@@ -321,6 +412,7 @@ public:
 		explicit operator bool() const { return It != Map.Pairs.end(); }
 		const TK& Key() const { return It->Key; }
 		const TI& Value() const { return It->Value; }
+
 	private:
 		const TMapBase& Map;
 		typename FPairList::const_iterator It;
@@ -328,12 +420,14 @@ public:
 };
 
 // One value per key.
-template<class TK, class TI> class TMap : public TMapBase<TK, TI>
+template <class TK, class TI>
+class TMap : public TMapBase<TK, TI>
 {
 };
 
 // Any number of values per key.
-template<class TK, class TI> class TMultiMap : public TMapBase<TK, TI>
+template <class TK, class TI>
+class TMultiMap : public TMapBase<TK, TI>
 {
 	typedef TMapBase<TK, TI> Super;
 

@@ -55,7 +55,8 @@ UBOOL FArchiveFileReader::Fill(INT Count)
 	BufferBase = Pos;
 	if (Count == 0)
 		return 1;
-	if (!File || std::fseek(File, Pos, SEEK_SET) != 0 || std::fread(Buffer.data(), 1, (size_t)Count, File) != (size_t)Count)
+	if (!File || std::fseek(File, Pos, SEEK_SET) != 0
+		|| std::fread(Buffer.data(), 1, (size_t)Count, File) != (size_t)Count)
 	{
 		Buffer.clear();
 		return 0;
@@ -148,7 +149,8 @@ void FArchiveFileWriter::Flush()
 {
 	if (Buffer.empty() || !File)
 		return;
-	if (std::fseek(File, BufferBase, SEEK_SET) != 0 || std::fwrite(Buffer.data(), 1, Buffer.size(), File) != Buffer.size())
+	if (std::fseek(File, BufferBase, SEEK_SET) != 0
+		|| std::fwrite(Buffer.data(), 1, Buffer.size(), File) != Buffer.size())
 		ArIsError = 1;
 	Buffer.clear();
 }

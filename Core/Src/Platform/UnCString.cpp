@@ -269,7 +269,8 @@ DWORD appStrihash(const TCHAR* S)
 }
 
 // A ring of buffers per thread for the pointer-returning conversions.
-template<class T> static std::basic_string<T>& NextRingBuffer()
+template <class T>
+static std::basic_string<T>& NextRingBuffer()
 {
 	thread_local std::array<std::basic_string<T>, 8> Ring;
 	thread_local size_t Next = 0;

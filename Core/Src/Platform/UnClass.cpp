@@ -13,8 +13,7 @@ IMPLEMENT_CLASS(UClass)
 -----------------------------------------------------------------------------*/
 
 UField::UField(ENativeConstructor, const TCHAR* InName, const TCHAR* InPackageName, DWORD InFlags, UField* InSuperField)
-	: UObject(EC_NativeConstructor, InName, InPackageName, InFlags)
-	, SuperField(InSuperField)
+	: UObject(EC_NativeConstructor, InName, InPackageName, InFlags), SuperField(InSuperField)
 {
 }
 
@@ -26,7 +25,8 @@ void UField::Serialize(FArchive& Ar)
 	unguard;
 }
 
-UStruct::UStruct(ENativeConstructor, const TCHAR* InName, const TCHAR* InPackageName, DWORD InFlags, UStruct* InSuperStruct)
+UStruct::UStruct(
+	ENativeConstructor, const TCHAR* InName, const TCHAR* InPackageName, DWORD InFlags, UStruct* InSuperStruct)
 	: UField(EC_NativeConstructor, InName, InPackageName, InFlags, InSuperStruct)
 {
 }
@@ -74,13 +74,11 @@ void UFunction::Destroy()
 UClass::UClass(ENativeConstructor, DWORD InSize, DWORD InClassFlags, UClass* InSuperClass, const TCHAR* InCppName,
 	const TCHAR* InPackageName, const TCHAR* InConfigName, FClassConstructor InClassConstructor,
 	FClassStaticConstructor InClassStaticConstructor)
-	: UStruct(EC_NativeConstructor, InCppName + 1, InPackageName, RF_Public | RF_Standalone | RF_Transient | RF_Native, InSuperClass)
-	, ClassFlags(InClassFlags | CLASS_Native | (InSuperClass ? InSuperClass->ClassFlags & CLASS_Inherit : 0))
-	, ClassSize(InSize)
-	, ClassConstructor(InClassConstructor)
-	, ClassStaticConstructor(InClassStaticConstructor)
-	, NativeCppName(InCppName)
-	, NativeConfigName(InConfigName)
+	: UStruct(EC_NativeConstructor, InCppName + 1, InPackageName, RF_Public | RF_Standalone | RF_Transient | RF_Native,
+		InSuperClass),
+	  ClassFlags(InClassFlags | CLASS_Native | (InSuperClass ? InSuperClass->ClassFlags & CLASS_Inherit : 0)),
+	  ClassSize(InSize), ClassConstructor(InClassConstructor), ClassStaticConstructor(InClassStaticConstructor),
+	  NativeCppName(InCppName), NativeConfigName(InConfigName)
 {
 }
 
@@ -96,11 +94,12 @@ UFunction* UClass::FindLocalFunction(FName InName) const
 	return FuncMap.FindRef(InName);
 }
 
-UFunction* UClass::AddScriptFunction(FName InName, const FScriptLayout& InLayout, FScriptHandler InHandler, DWORD InFunctionFlags)
+UFunction* UClass::AddScriptFunction(
+	FName InName, const FScriptLayout& InLayout, FScriptHandler InHandler, DWORD InFunctionFlags)
 {
 	guard(UClass::AddScriptFunction);
 	RemoveScriptFunction(InName);
-	UFunction* Function = new(this, InName, RF_Public | RF_Transient) UFunction;
+	UFunction* Function = new (this, InName, RF_Public | RF_Transient) UFunction;
 	Function->Layout = InLayout;
 	Function->Handler = std::move(InHandler);
 	Function->FunctionFlags = InFunctionFlags;

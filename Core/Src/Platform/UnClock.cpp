@@ -30,8 +30,12 @@ namespace
 	FRandomSource* CurrentRandom = &BuiltInRandom;
 }
 
-FClock::~FClock() {}
-FRandomSource::~FRandomSource() {}
+FClock::~FClock()
+{
+}
+FRandomSource::~FRandomSource()
+{
+}
 
 DOUBLE FSystemClock::Seconds()
 {
@@ -62,14 +66,18 @@ void FSystemClock::Sleep(DOUBLE Seconds)
 		;
 }
 
-FFakeClock::FFakeClock(DOUBLE InNow, DOUBLE InEpoch)
-:	Now(InNow)
-,	Epoch(InEpoch)
-,	Slept(0.0)
-{}
+FFakeClock::FFakeClock(DOUBLE InNow, DOUBLE InEpoch) : Now(InNow), Epoch(InEpoch), Slept(0.0)
+{
+}
 
-DOUBLE FFakeClock::Seconds() { return Now; }
-DOUBLE FFakeClock::EpochSeconds() { return Epoch; }
+DOUBLE FFakeClock::Seconds()
+{
+	return Now;
+}
+DOUBLE FFakeClock::EpochSeconds()
+{
+	return Epoch;
+}
 
 void FFakeClock::Sleep(DOUBLE Seconds)
 {

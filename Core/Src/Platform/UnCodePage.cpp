@@ -18,8 +18,14 @@ namespace
 	std::mutex CodePageMutex;
 	INT SystemCodePage = CP_LATIN1;
 
-	bool IsHighSurrogate(TCHAR C) { return C >= 0xD800 && C <= 0xDBFF; }
-	bool IsLowSurrogate(TCHAR C) { return C >= 0xDC00 && C <= 0xDFFF; }
+	bool IsHighSurrogate(TCHAR C)
+	{
+		return C >= 0xD800 && C <= 0xDBFF;
+	}
+	bool IsLowSurrogate(TCHAR C)
+	{
+		return C >= 0xDC00 && C <= 0xDFFF;
+	}
 
 	INT ResolvePage(INT CodePage)
 	{
@@ -210,8 +216,7 @@ INT WideCharToMultiByte(INT CodePage, DWORD, const TCHAR* Src, INT SrcCount, ANS
 	if (!Src || DestCount < 0 || (DestCount > 0 && !Dest))
 		return 0;
 	size_t Written = 0;
-	EncodeEach(CodePage, Src, CountFor(Src, SrcCount), [&](const std::string& Bytes)
-	{
+	EncodeEach(CodePage, Src, CountFor(Src, SrcCount), [&](const std::string& Bytes) {
 		if (DestCount > 0)
 		{
 			if (Written + Bytes.size() > (size_t)DestCount)

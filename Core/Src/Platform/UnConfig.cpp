@@ -28,15 +28,12 @@ namespace
 	struct FConfigSection
 	{
 		FString Name;
-		FString Header;          // the header line as read
+		FString Header; // the header line as read
 		bool bHasHeader = false; // false for the lines before the first header
 		std::list<FConfigLine> Lines;
 		std::unordered_map<FString, FConfigLine*, FNoCaseHash> FirstEntry;
 
-		void Index(FConfigLine& Line)
-		{
-			FirstEntry.emplace(Line.Key, &Line);
-		}
+		void Index(FConfigLine& Line) { FirstEntry.emplace(Line.Key, &Line); }
 	};
 
 	FString Trim(const FString& S)
@@ -63,7 +60,12 @@ namespace
 class FConfigCacheIni::FConfigFile
 {
 public:
-	enum EEncoding { ENC_Bytes, ENC_Utf8Mark, ENC_Utf16 };
+	enum EEncoding
+	{
+		ENC_Bytes,
+		ENC_Utf8Mark,
+		ENC_Utf16
+	};
 
 	FString Path;
 	bool bDirty = false;
@@ -207,8 +209,7 @@ public:
 	{
 		FString Out;
 		bool bFirst = true;
-		auto Emit = [&](const FString& Line)
-		{
+		auto Emit = [&](const FString& Line) {
 			if (!bFirst)
 				Out += LineEnd;
 			Out += Line;
@@ -245,10 +246,16 @@ public:
 	}
 };
 
-FConfigCache::~FConfigCache() {}
+FConfigCache::~FConfigCache()
+{
+}
 
-FConfigCacheIni::FConfigCacheIni() {}
-FConfigCacheIni::~FConfigCacheIni() {}
+FConfigCacheIni::FConfigCacheIni()
+{
+}
+FConfigCacheIni::~FConfigCacheIni()
+{
+}
 
 FString FConfigCacheIni::ResolveFilename(const TCHAR* Filename)
 {

@@ -31,7 +31,9 @@ namespace
 
 FFileManager* GFileManager = &DefaultFileManager;
 
-FFileManager::~FFileManager() {}
+FFileManager::~FFileManager()
+{
+}
 
 std::string appToSystemPath(const TCHAR* Path)
 {
@@ -236,5 +238,6 @@ UBOOL appSaveStringToFile(const FString& String, const TCHAR* Filename, UBOOL bF
 	}
 	if (Bytes.size() > (size_t)INT_MAX)
 		return 0;
-	return FileManager && FileManager->WriteFile(Filename, reinterpret_cast<const BYTE*>(Bytes.data()), (INT)Bytes.size());
+	return FileManager
+		&& FileManager->WriteFile(Filename, reinterpret_cast<const BYTE*>(Bytes.data()), (INT)Bytes.size());
 }

@@ -15,8 +15,13 @@ namespace
 		UBOOL bLeft = 0, bZero = 0, bPlus = 0, bSpace = 0, bAlt = 0;
 		INT Width = 0;
 		INT Precision = -1;
-		enum ELength { LenDefault, LenShort, Len64 } Length = LenDefault;
-		UBOOL bLong = 0;	// 'l' seen: 32-bit for integers, double for %lf
+		enum ELength
+		{
+			LenDefault,
+			LenShort,
+			Len64
+		} Length = LenDefault;
+		UBOOL bLong = 0; // 'l' seen: 32-bit for integers, double for %lf
 	};
 
 	void Pad(std::u16string& Out, INT Count, TCHAR C)
@@ -41,18 +46,29 @@ namespace
 	std::string BuildAnsiSpec(const FSpec& Spec, const char* LengthAndConv)
 	{
 		std::string F = "%";
-		if (Spec.bLeft) F += '-';
-		if (Spec.bZero) F += '0';
-		if (Spec.bPlus) F += '+';
-		if (Spec.bSpace) F += ' ';
-		if (Spec.bAlt) F += '#';
-		if (Spec.Width > 0) F += std::to_string(Spec.Width);
-		if (Spec.Precision >= 0) { F += '.'; F += std::to_string(Spec.Precision); }
+		if (Spec.bLeft)
+			F += '-';
+		if (Spec.bZero)
+			F += '0';
+		if (Spec.bPlus)
+			F += '+';
+		if (Spec.bSpace)
+			F += ' ';
+		if (Spec.bAlt)
+			F += '#';
+		if (Spec.Width > 0)
+			F += std::to_string(Spec.Width);
+		if (Spec.Precision >= 0)
+		{
+			F += '.';
+			F += std::to_string(Spec.Precision);
+		}
 		F += LengthAndConv;
 		return F;
 	}
 
-	template<class T> void AppendAnsi(std::u16string& Out, const std::string& Format, T Value)
+	template <class T>
+	void AppendAnsi(std::u16string& Out, const std::string& Format, T Value)
 	{
 		char Small[128];
 		int Needed = std::snprintf(Small, sizeof(Small), Format.c_str(), Value);
@@ -108,12 +124,18 @@ void appFormatAppendV(FString& Result, const TCHAR* Fmt, va_list InArgs)
 		// Flags.
 		for (;; F++)
 		{
-			if (*F == '-') Spec.bLeft = 1;
-			else if (*F == '0') Spec.bZero = 1;
-			else if (*F == '+') Spec.bPlus = 1;
-			else if (*F == ' ') Spec.bSpace = 1;
-			else if (*F == '#') Spec.bAlt = 1;
-			else break;
+			if (*F == '-')
+				Spec.bLeft = 1;
+			else if (*F == '0')
+				Spec.bZero = 1;
+			else if (*F == '+')
+				Spec.bPlus = 1;
+			else if (*F == ' ')
+				Spec.bSpace = 1;
+			else if (*F == '#')
+				Spec.bAlt = 1;
+			else
+				break;
 		}
 		// Width.
 		if (*F == '*')
@@ -175,85 +197,86 @@ void appFormatAppendV(FString& Result, const TCHAR* Fmt, va_list InArgs)
 
 		switch (Conv)
 		{
-			case '%':
-				Out += '%';
-				break;
+		case '%':
+			Out += '%';
+			break;
 
-			case 's':
-			{
-				const TCHAR* S = va_arg(Args, const TCHAR*);
-				if (!S)
-					S = TEXT("(null)");
-				INT Len = 0;
-				while (S[Len] && (Spec.Precision < 0 || Len < Spec.Precision))
-					Len++;
-				AppendField(Out, Spec, S, Len);
-				break;
-			}
+		case 's':
+		{
+			const TCHAR* S = va_arg(Args, const TCHAR*);
+			if (!S)
+				S = TEXT("(null)");
+			INT Len = 0;
+			while (S[Len] && (Spec.Precision < 0 || Len < Spec.Precision))
+				Len++;
+			AppendField(Out, Spec, S, Len);
+			break;
+		}
 
-			case 'c':
-			{
-				TCHAR C = (TCHAR)va_arg(Args, int);
-				AppendField(Out, Spec, &C, 1);
-				break;
-			}
+		case 'c':
+		{
+			TCHAR C = (TCHAR)va_arg(Args, int);
+			AppendField(Out, Spec, &C, 1);
+			break;
+		}
 
-			case 'd':
-			case 'i':
-			{
-				if (Spec.Length == FSpec::Len64)
-					AppendAnsi(Out, BuildAnsiSpec(Spec, "lld"), (long long)va_arg(Args, SQWORD));
-				else if (Spec.Length == FSpec::LenShort)
-					AppendAnsi(Out, BuildAnsiSpec(Spec, "d"), (int)(SWORD)va_arg(Args, int));
-				else
-					AppendAnsi(Out, BuildAnsiSpec(Spec, "d"), (int)va_arg(Args, INT));
-				break;
-			}
+		case 'd':
+		case 'i':
+		{
+			if (Spec.Length == FSpec::Len64)
+				AppendAnsi(Out, BuildAnsiSpec(Spec, "lld"), (long long)va_arg(Args, SQWORD));
+			else if (Spec.Length == FSpec::LenShort)
+				AppendAnsi(Out, BuildAnsiSpec(Spec, "d"), (int)(SWORD)va_arg(Args, int));
+			else
+				AppendAnsi(Out, BuildAnsiSpec(Spec, "d"), (int)va_arg(Args, INT));
+			break;
+		}
 
-			case 'u':
-			case 'x':
-			case 'X':
-			case 'o':
-			{
-				const char Suffix[2] = {(char)Conv, 0};
-				if (Spec.Length == FSpec::Len64)
-					AppendAnsi(Out, BuildAnsiSpec(Spec, (std::string("ll") + Suffix).c_str()), (unsigned long long)va_arg(Args, QWORD));
-				else if (Spec.Length == FSpec::LenShort)
-					AppendAnsi(Out, BuildAnsiSpec(Spec, Suffix), (unsigned)(_WORD)va_arg(Args, unsigned));
-				else
-					AppendAnsi(Out, BuildAnsiSpec(Spec, Suffix), (unsigned)va_arg(Args, DWORD));
-				break;
-			}
+		case 'u':
+		case 'x':
+		case 'X':
+		case 'o':
+		{
+			const char Suffix[2] = {(char)Conv, 0};
+			if (Spec.Length == FSpec::Len64)
+				AppendAnsi(Out, BuildAnsiSpec(Spec, (std::string("ll") + Suffix).c_str()),
+					(unsigned long long)va_arg(Args, QWORD));
+			else if (Spec.Length == FSpec::LenShort)
+				AppendAnsi(Out, BuildAnsiSpec(Spec, Suffix), (unsigned)(_WORD)va_arg(Args, unsigned));
+			else
+				AppendAnsi(Out, BuildAnsiSpec(Spec, Suffix), (unsigned)va_arg(Args, DWORD));
+			break;
+		}
 
-			case 'f':
-			case 'F':
-			case 'e':
-			case 'E':
-			case 'g':
-			case 'G':
-			{
-				const char Suffix[2] = {(char)Conv, 0};
-				AppendAnsi(Out, BuildAnsiSpec(Spec, Suffix), va_arg(Args, double));
-				break;
-			}
+		case 'f':
+		case 'F':
+		case 'e':
+		case 'E':
+		case 'g':
+		case 'G':
+		{
+			const char Suffix[2] = {(char)Conv, 0};
+			AppendAnsi(Out, BuildAnsiSpec(Spec, Suffix), va_arg(Args, double));
+			break;
+		}
 
-			case 'p':
-			{
-				// Every pointer as 16 hex digits.
-				void* P = va_arg(Args, void*);
-				char Text[32];
-				int Len = std::snprintf(Text, sizeof(Text), "%016llX", (unsigned long long)(UPTRINT)P);
-				TCHAR Wide[32];
-				for (int i = 0; i < Len; i++)
-					Wide[i] = (TCHAR)Text[i];
-				AppendField(Out, Spec, Wide, Len);
-				break;
-			}
+		case 'p':
+		{
+			// Every pointer as 16 hex digits.
+			void* P = va_arg(Args, void*);
+			char Text[32];
+			int Len = std::snprintf(Text, sizeof(Text), "%016llX", (unsigned long long)(UPTRINT)P);
+			TCHAR Wide[32];
+			for (int i = 0; i < Len; i++)
+				Wide[i] = (TCHAR)Text[i];
+			AppendField(Out, Spec, Wide, Len);
+			break;
+		}
 
-			default:
-				// %n and anything unknown: copied as written, no argument read.
-				Out.append(SpecStart, (size_t)(F - SpecStart));
-				break;
+		default:
+			// %n and anything unknown: copied as written, no argument read.
+			Out.append(SpecStart, (size_t)(F - SpecStart));
+			break;
 		}
 	}
 	va_end(Args);

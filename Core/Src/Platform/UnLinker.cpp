@@ -69,7 +69,8 @@ FName ULinker::GetExportClassPackage(INT ExportIndex)
 		// The outermost import above the class is its package.
 		INT Index = -ClassIndex - 1;
 		for (INT Steps = 0; Steps <= ImportMap.Num() && ImportMap(Index).PackageIndex < 0
-			&& -ImportMap(Index).PackageIndex <= ImportMap.Num(); Steps++)
+			 && -ImportMap(Index).PackageIndex <= ImportMap.Num();
+			 Steps++)
 			Index = -ImportMap(Index).PackageIndex - 1;
 		return Index == -ClassIndex - 1 ? NAME_None : ImportMap(Index).ObjectName;
 	}

@@ -47,9 +47,14 @@ namespace
 	// The first entry whose chain of parent links (indices into the same table, ending in
 	// INDEX_NONE) loops (bLoop set) or is longer than MaxDepth; INDEX_NONE when all are good.
 	// Linear: each entry is walked once.
-	template<class TParentOf> INT FindBadChain(INT Count, TParentOf ParentOf, INT MaxDepth, UBOOL& bLoop)
+	template <class TParentOf>
+	INT FindBadChain(INT Count, TParentOf ParentOf, INT MaxDepth, UBOOL& bLoop)
 	{
-		enum : INT { Unseen = -1, OnPath = -2 };
+		enum : INT
+		{
+			Unseen = -1,
+			OnPath = -2
+		};
 		std::vector<INT> Depth((size_t)Count, Unseen);
 		std::vector<INT> Path;
 		for (INT Start = 0; Start < Count; Start++)
@@ -110,8 +115,7 @@ void ULinkerLoad::ReadTables()
 		Corrupt(TEXT("unsupported version %i"), Summary.FileVersion);
 	ArVer = Summary.FileVersion;
 
-	auto CheckTable = [&](INT Count, INT Offset, INT MinEntrySize, const TCHAR* What)
-	{
+	auto CheckTable = [&](INT Count, INT Offset, INT MinEntrySize, const TCHAR* What) {
 		if (Count < 0)
 			Corrupt(*(FString(What) + TEXT(" count %i is negative")), Count);
 		if (Count > 0 && (Offset < PACKAGE_SUMMARY_SIZE || (SQWORD)Offset + (SQWORD)Count * MinEntrySize > FileSize))
@@ -134,8 +138,7 @@ void ULinkerLoad::ReadTables()
 			Corrupt(TEXT("name %i is empty, too long or holds a zero"), i);
 		NameMap.AddItem(FName(*Text));
 	}
-	auto NameAt = [&](INT Index) -> FName
-	{
+	auto NameAt = [&](INT Index) -> FName {
 		if (!NameMap.IsValidIndex(Index))
 			Corrupt(TEXT("name index %i out of range"), Index);
 		return NameMap(Index);
@@ -177,7 +180,8 @@ void ULinkerLoad::ReadTables()
 			Corrupt(TEXT("export super reference %i out of range"), Export.SuperIndex);
 		if (Export.PackageIndex < 0 || !IsReference(Export.PackageIndex))
 			Corrupt(TEXT("export outer reference %i out of range"), Export.PackageIndex);
-		if (Export.SerialSize < 0 || Export.SerialOffset < 0 || (SQWORD)Export.SerialOffset + Export.SerialSize > FileSize)
+		if (Export.SerialSize < 0 || Export.SerialOffset < 0
+			|| (SQWORD)Export.SerialOffset + Export.SerialSize > FileSize)
 			Corrupt(TEXT("serial data of export %i runs past the end"), i);
 		// The cell loader asserts against this: a file never gets that far.
 		if (Export.ObjectName == NAME_None && (Export.ObjectFlags & RF_Public))
@@ -189,13 +193,18 @@ void ULinkerLoad::ReadTables()
 
 	// Outer and super chains must end, and not too deep for the loader's recursion.
 	UBOOL bLoop = 0;
-	INT Bad = FindBadChain(ImportCount, [&](INT i) { return ImportMap(i).PackageIndex < 0 ? -ImportMap(i).PackageIndex - 1 : INDEX_NONE; }, PACKAGE_MAX_NESTING, bLoop);
+	INT Bad = FindBadChain(
+		ImportCount, [&](INT i) { return ImportMap(i).PackageIndex < 0 ? -ImportMap(i).PackageIndex - 1 : INDEX_NONE; },
+		PACKAGE_MAX_NESTING, bLoop);
 	if (Bad != INDEX_NONE)
 		Corrupt(bLoop ? TEXT("import %i is inside itself") : TEXT("import %i is nested too deep"), Bad);
-	Bad = FindBadChain(ExportCount, [&](INT i) { return ExportMap(i).PackageIndex - 1; }, PACKAGE_MAX_NESTING, bLoop);
+	Bad = FindBadChain(
+		ExportCount, [&](INT i) { return ExportMap(i).PackageIndex - 1; }, PACKAGE_MAX_NESTING, bLoop);
 	if (Bad != INDEX_NONE)
 		Corrupt(bLoop ? TEXT("export %i is inside itself") : TEXT("export %i is nested too deep"), Bad);
-	Bad = FindBadChain(ExportCount, [&](INT i) { return ExportMap(i).SuperIndex > 0 ? ExportMap(i).SuperIndex - 1 : INDEX_NONE; }, PACKAGE_MAX_NESTING, bLoop);
+	Bad = FindBadChain(
+		ExportCount, [&](INT i) { return ExportMap(i).SuperIndex > 0 ? ExportMap(i).SuperIndex - 1 : INDEX_NONE; },
+		PACKAGE_MAX_NESTING, bLoop);
 	if (Bad != INDEX_NONE)
 		Corrupt(bLoop ? TEXT("export %i is its own parent") : TEXT("export %i has too many parents"), Bad);
 	unguardf((TEXT("(%s)"), *Filename));
@@ -295,7 +304,8 @@ void ULinkerLoad::VerifyImport(INT Index)
 			UPackage* Package = CreatePackage(nullptr, *Import.ObjectName);
 			SetImportObject(Import, Package);
 			Import.SourceIndex = INDEX_NONE;
-			Import.SourceLinker = GetPackageLinker(Package, nullptr, LOAD_Throw | LOAD_AllowDll | (LoadFlags & LOAD_NoVerify), nullptr);
+			Import.SourceLinker =
+				GetPackageLinker(Package, nullptr, LOAD_Throw | LOAD_AllowDll | (LoadFlags & LOAD_NoVerify), nullptr);
 		}
 		else
 		{
@@ -321,7 +331,8 @@ void ULinkerLoad::VerifyImport(INT Index)
 			if (bClass && Found && !(((UClass*)Found)->ClassFlags & CLASS_Native))
 				Found = nullptr;
 			if (!Found)
-				appThrowf(TEXT("Can't find %s %s imported by '%s'"), *Import.ClassName, *GetImportPathName(Index), *Filename);
+				appThrowf(
+					TEXT("Can't find %s %s imported by '%s'"), *Import.ClassName, *GetImportPathName(Index), *Filename);
 			SetImportObject(Import, Found);
 		}
 	}
@@ -373,11 +384,13 @@ INT ULinkerLoad::FindExportIndex(UClass* ObjectClass, FName ObjectName)
 			return Index;
 		FName ClassName = GetExportClassName(Index);
 		FName ClassPackage = GetExportClassPackage(Index);
-		if (ClassName == ObjectClass->GetFName() && ObjectClass->GetOuter() && ClassPackage == ObjectClass->GetOuter()->GetFName())
+		if (ClassName == ObjectClass->GetFName() && ObjectClass->GetOuter()
+			&& ClassPackage == ObjectClass->GetOuter()->GetFName())
 			return Index;
 		// A subclass: classes are native, so its class object is in memory.
 		UObject* Package = StaticFindObjectFast(UPackage::StaticClass(), nullptr, ClassPackage);
-		UClass* ExportClass = Package ? (UClass*)StaticFindObjectFast(UClass::StaticClass(), Package, ClassName) : nullptr;
+		UClass* ExportClass =
+			Package ? (UClass*)StaticFindObjectFast(UClass::StaticClass(), Package, ClassName) : nullptr;
 		if (ExportClass && ExportClass->IsChildOf(ObjectClass))
 			return Index;
 	}
@@ -392,7 +405,9 @@ UObject* ULinkerLoad::Create(UClass* ObjectClass, FName ObjectName, DWORD InLoad
 	if (Index != INDEX_NONE)
 		return (InLoadFlags & LOAD_Verify) ? LINKER_VERIFIED_OBJECT : CreateExport(Index);
 	if (Checked)
-		appThrowf(TEXT("%s"), *LocalizedMessage(TEXT("FailedCreate"), { ObjectClass ? ObjectClass->GetName() : TEXT("Object"), *ObjectName }));
+		appThrowf(TEXT("%s"),
+			*LocalizedMessage(
+				TEXT("FailedCreate"), {ObjectClass ? ObjectClass->GetName() : TEXT("Object"), *ObjectName}));
 	return nullptr;
 	unguard;
 }
@@ -403,7 +418,8 @@ UClass* ULinkerLoad::GetExportLoadClass(INT Index)
 	if (!LoadClass)
 		appThrowf(TEXT("Can't find the class of %s in '%s'"), *GetExportPathName(Index), *Filename);
 	if (LoadClass->IsChildOf(UClass::StaticClass()) || (LoadClass->ClassFlags & (CLASS_Abstract | CLASS_Transient)))
-		appThrowf(TEXT("%s in '%s': objects of class %s are not loaded from packages"), *GetExportPathName(Index), *Filename, LoadClass->GetName());
+		appThrowf(TEXT("%s in '%s': objects of class %s are not loaded from packages"), *GetExportPathName(Index),
+			*Filename, LoadClass->GetName());
 	return LoadClass;
 }
 
@@ -510,8 +526,7 @@ void ULinkerLoad::Preload(UObject* Object)
 	Precache(Export.SerialSize);
 	SerialEnd = Export.SerialOffset + Export.SerialSize;
 	Object->SetFlags(RF_PreLoading);
-	auto Restore = [&]()
-	{
+	auto Restore = [&]() {
 		Object->ClearFlags(RF_PreLoading);
 		SerialEnd = SavedEnd;
 		ArIsError = SavedError;
@@ -530,9 +545,11 @@ void ULinkerLoad::Preload(UObject* Object)
 	const UBOOL bOverrun = ArIsError;
 	Restore();
 	if (bOverrun)
-		appThrowf(TEXT("%s read past the end of its %i bytes in '%s'"), Object->GetFullName(), Export.SerialSize, *Filename);
+		appThrowf(
+			TEXT("%s read past the end of its %i bytes in '%s'"), Object->GetFullName(), Export.SerialSize, *Filename);
 	if (Read != Export.SerialSize)
-		appThrowf(TEXT("%s: serial size mismatch in '%s': got %i, expected %i"), Object->GetFullName(), *Filename, Read, Export.SerialSize);
+		appThrowf(TEXT("%s: serial size mismatch in '%s': got %i, expected %i"), Object->GetFullName(), *Filename, Read,
+			Export.SerialSize);
 	unguard;
 }
 

@@ -51,6 +51,7 @@ namespace
 			bOpen = 0;
 			UObject::EndLoad();
 		}
+
 	private:
 		UBOOL bOpen = 1;
 	};
@@ -112,7 +113,7 @@ ULinkerLoad* UObject::GetPackageLinker(UObject* InOuter, const TCHAR* InFilename
 					return (ULinkerLoad*)Loader;
 		}
 
-		ULinkerLoad* Linker = new(GetTransientPackage()) ULinkerLoad(InOuter, *Filename, LoadFlags);
+		ULinkerLoad* Linker = new (GetTransientPackage()) ULinkerLoad(InOuter, *Filename, LoadFlags);
 		try
 		{
 			Linker->Open();
@@ -169,7 +170,8 @@ UPackage* UObject::LoadPackage(UPackage* InOuter, const TCHAR* Filename, DWORD L
 	unguard;
 }
 
-UObject* UObject::StaticLoadObject(UClass* Class, UObject* InOuter, const TCHAR* InName, const TCHAR* Filename, DWORD LoadFlags, UPackageMap* Sandbox)
+UObject* UObject::StaticLoadObject(
+	UClass* Class, UObject* InOuter, const TCHAR* InName, const TCHAR* Filename, DWORD LoadFlags, UPackageMap* Sandbox)
 {
 	guard(UObject::StaticLoadObject);
 	check(Class);
@@ -184,7 +186,8 @@ UObject* UObject::StaticLoadObject(UClass* Class, UObject* InOuter, const TCHAR*
 		if (Outer && !(LoadFlags & LOAD_DisallowFiles))
 		{
 			// A package that is only in memory (native classes) needs no file.
-			if (ULinkerLoad* Linker = GetPackageLinker(Outer, Filename, LoadFlags | LOAD_Throw | LOAD_AllowDll, Sandbox))
+			if (ULinkerLoad* Linker =
+					GetPackageLinker(Outer, Filename, LoadFlags | LOAD_Throw | LOAD_AllowDll, Sandbox))
 			{
 				Result = Linker->Create(Class, FName(*Name, FNAME_Find), LoadFlags & ~LOAD_Verify, 0);
 				if (Result && Result->GetLinker())
@@ -210,13 +213,15 @@ UObject* UObject::StaticLoadObject(UClass* Class, UObject* InOuter, const TCHAR*
 	unguard;
 }
 
-UClass* UObject::StaticLoadClass(UClass* BaseClass, UObject* InOuter, const TCHAR* Name, const TCHAR* Filename, DWORD LoadFlags, UPackageMap* Sandbox)
+UClass* UObject::StaticLoadClass(UClass* BaseClass, UObject* InOuter, const TCHAR* Name, const TCHAR* Filename,
+	DWORD LoadFlags, UPackageMap* Sandbox)
 {
 	guard(UObject::StaticLoadClass);
 	check(BaseClass);
 	try
 	{
-		UClass* Class = (UClass*)StaticLoadObject(UClass::StaticClass(), InOuter, Name, Filename, LoadFlags | LOAD_Throw, Sandbox);
+		UClass* Class =
+			(UClass*)StaticLoadObject(UClass::StaticClass(), InOuter, Name, Filename, LoadFlags | LOAD_Throw, Sandbox);
 		if (Class && !Class->IsChildOf(BaseClass))
 			appThrowf(TEXT("Failed to load '%s': class %s is no %s"), Name, Class->GetName(), BaseClass->GetName());
 		return Class;

@@ -37,7 +37,8 @@ void appSetLanguage(const TCHAR* LangExt)
 	appStrncpy(CurrentLanguage, LangExt && *LangExt ? LangExt : TEXT("int"), (INT)ARRAY_COUNT(CurrentLanguage));
 }
 
-const TCHAR* appLocalizeLookup(const TCHAR* Section, const TCHAR* Key, const TCHAR* Package, const TCHAR* LangExt, UBOOL Optional, const TCHAR** UsedLangExt)
+const TCHAR* appLocalizeLookup(const TCHAR* Section, const TCHAR* Key, const TCHAR* Package, const TCHAR* LangExt,
+	UBOOL Optional, const TCHAR** UsedLangExt)
 {
 	if (UsedLangExt)
 		*UsedLangExt = nullptr;
@@ -52,7 +53,7 @@ const TCHAR* appLocalizeLookup(const TCHAR* Section, const TCHAR* Key, const TCH
 	if (IsPlainName(Package) && *Section && *Key)
 	{
 		static const TCHAR* const Fallback = TEXT("int");
-		const TCHAR* Tries[2] = { LangExt, appStricmp(LangExt, Fallback) != 0 ? Fallback : nullptr };
+		const TCHAR* Tries[2] = {LangExt, appStricmp(LangExt, Fallback) != 0 ? Fallback : nullptr};
 		for (const TCHAR* Try : Tries)
 		{
 			if (!Try || !IsPlainName(Try))

@@ -15,7 +15,10 @@ namespace
 	};
 	struct FUpperKeyEqual
 	{
-		bool operator()(const std::u16string& A, const std::u16string& B) const { return appStricmp(A.c_str(), B.c_str()) == 0; }
+		bool operator()(const std::u16string& A, const std::u16string& B) const
+		{
+			return appStricmp(A.c_str(), B.c_str()) == 0;
+		}
 	};
 
 	class FNameTable
@@ -83,8 +86,7 @@ namespace
 	};
 }
 
-FName::FName(const TCHAR* Text, EFindName FindType)
-	: Index(NAME_None)
+FName::FName(const TCHAR* Text, EFindName FindType) : Index(NAME_None)
 {
 	if (Text && *Text)
 		Index = FNameTable::Get().FindOrAdd(Text, FindType);

@@ -44,9 +44,7 @@ Native appFindNative(const TCHAR* ExportName)
 -----------------------------------------------------------------------------*/
 
 FFrame::FFrame(UObject* InObject, const TCHAR* InNativeName, TArray<FScriptValue>& InArgs)
-	: Object(InObject)
-	, NativeName(InNativeName)
-	, Args(InArgs)
+	: Object(InObject), NativeName(InNativeName), Args(InArgs)
 {
 }
 
@@ -84,7 +82,8 @@ FScriptValue* FFrame::NextOptionalArg(ECppProperty Type)
 static void CheckObjectArg(const FFrame& Stack, INT ArgIndex, UObject* Object, UClass* Class)
 {
 	if (Object && !Object->IsA(Class))
-		appThrowf(TEXT("%s: argument %i is %s, not a %s"), Stack.NativeName, ArgIndex + 1, Object->GetFullName(), Class->GetName());
+		appThrowf(TEXT("%s: argument %i is %s, not a %s"), Stack.NativeName, ArgIndex + 1, Object->GetFullName(),
+			Class->GetName());
 }
 
 UObject*& FFrame::NextObjectArg(UClass* Class, UBOOL bRef)
@@ -120,11 +119,13 @@ void FFrame::Serialize(const TCHAR* V, EName Event)
 	Calls by name.
 -----------------------------------------------------------------------------*/
 
-FNativeCallResult appCallNative(UObject* Object, const TCHAR* NativeName, const TArray<FScriptValue>& Args, ECppProperty ResultType)
+FNativeCallResult appCallNative(
+	UObject* Object, const TCHAR* NativeName, const TArray<FScriptValue>& Args, ECppProperty ResultType)
 {
 	guard(appCallNative);
 	check(Object && NativeName);
-	FString ExecName = appStrncmp(NativeName, TEXT("exec"), 4) == 0 ? FString(NativeName) : FString(TEXT("exec")) + NativeName;
+	FString ExecName =
+		appStrncmp(NativeName, TEXT("exec"), 4) == 0 ? FString(NativeName) : FString(TEXT("exec")) + NativeName;
 	Native Func = nullptr;
 	for (UClass* Class = Object->GetClass(); Class && !Func; Class = Class->GetSuperClass())
 		Func = appFindNative(*(FString(TEXT("int")) + Class->GetNameCPP() + ExecName));

@@ -307,13 +307,13 @@ UObject* FObjectTable::ConstructDefaultObject(UClass* Class)
 	Finding.
 -----------------------------------------------------------------------------*/
 
-UObject* UObject::StaticFindObjectFast(UClass* ObjClass, UObject* InOuter, FName InName, UBOOL ExactClass, UBOOL AnyPackage)
+UObject* UObject::StaticFindObjectFast(
+	UClass* ObjClass, UObject* InOuter, FName InName, UBOOL ExactClass, UBOOL AnyPackage)
 {
 	if (InName == NAME_None)
 		return nullptr;
 	for (UObject* Object = FObjectTable::Hash[FObjectTable::GetHash(InName)]; Object; Object = Object->HashNext)
-		if (Object->Name == InName
-			&& (AnyPackage || Object->Outer == InOuter)
+		if (Object->Name == InName && (AnyPackage || Object->Outer == InOuter)
 			&& (!ObjClass || (ExactClass ? Object->Class == ObjClass : Object->IsA(ObjClass))))
 			return Object;
 	return nullptr;
@@ -341,7 +341,10 @@ UObject* UObject::StaticFindObjectChecked(UClass* ObjClass, UObject* InOuter, co
 	UObject* Result = StaticFindObject(ObjClass, InOuter, InName, ExactClass);
 	if (!Result)
 		appErrorf(TEXT("Failed to find object '%s %s.%s'"), ObjClass ? ObjClass->GetName() : TEXT("Object"),
-			InOuter == (UObject*)ANY_PACKAGE ? TEXT("Any") : InOuter ? InOuter->GetPathName() : TEXT("None"), InName ? InName : TEXT(""));
+			InOuter == (UObject*)ANY_PACKAGE ? TEXT("Any")
+				: InOuter                    ? InOuter->GetPathName()
+											 : TEXT("None"),
+			InName ? InName : TEXT(""));
 	return Result;
 }
 
@@ -356,8 +359,8 @@ UBOOL UObject::ResolveName(UObject*& InPackage, FString& InName, UBOOL Create, U
 	if (appStrnicmp(*InName, TEXT("ini:"), 4) == 0)
 	{
 		FString Body = InName.Mid(4), Section, Key, Value;
-		if (!Body.Split(TEXT("."), &Section, &Key, 1) || Section.IsEmpty() || Key.IsEmpty()
-			|| !GConfig || !GConfig->GetString(*Section, *Key, Value) || Value.IsEmpty())
+		if (!Body.Split(TEXT("."), &Section, &Key, 1) || Section.IsEmpty() || Key.IsEmpty() || !GConfig
+			|| !GConfig->GetString(*Section, *Key, Value) || Value.IsEmpty())
 		{
 			if (Throw)
 				appThrowf(TEXT("Can't find '%s' in configuration file"), *InName);
@@ -414,7 +417,7 @@ UPackage* UObject::CreatePackage(UObject* InOuter, const TCHAR* PkgName)
 	FName PackageName(*Name);
 	if (UPackage* Existing = (UPackage*)StaticFindObjectFast(UPackage::StaticClass(), InOuter, PackageName))
 		return Existing;
-	return new(InOuter, PackageName, RF_Public) UPackage;
+	return new (InOuter, PackageName, RF_Public) UPackage;
 	unguard;
 }
 
@@ -448,7 +451,7 @@ void UObject::StaticInit()
 	// Slot 0 holds the Core package, slot 1 the transient package.
 	UPackage* CorePackage = CreatePackage(nullptr, TEXT("Core"));
 	check(CorePackage->GetIndex() == 0);
-	GObjTransientPkg = new(nullptr, FName(TEXT("Transient")), RF_Public | RF_Transient) UPackage;
+	GObjTransientPkg = new (nullptr, FName(TEXT("Transient")), RF_Public | RF_Transient) UPackage;
 	check(GObjTransientPkg->GetIndex() == 1);
 
 	FObjectTable::RegisterNatives();

@@ -6,7 +6,10 @@
 class FObjectTable
 {
 public:
-	enum { HASH_COUNT = 4096 };
+	enum
+	{
+		HASH_COUNT = 4096
+	};
 
 	// An object whose memory is allocated and whose constructor has not yet run.
 	struct FPendingObject
@@ -16,7 +19,7 @@ public:
 		UObject* Outer;
 		FName Name;
 		DWORD Flags;
-		UBOOL bAddToTable;	// 0 for a class's default object
+		UBOOL bAddToTable; // 0 for a class's default object
 	};
 
 	static INT GetHash(FName Name) { return Name.GetIndex() & (HASH_COUNT - 1); }

@@ -67,7 +67,8 @@ INT FPackageBuilder::AddImport(FName ClassPackage, FName ClassName, INT PackageI
 	for (INT i = 0; i < ImportMap.Num(); i++)
 	{
 		const FObjectImport& Import = ImportMap(i);
-		if (Import.ClassPackage == ClassPackage && Import.ClassName == ClassName && Import.PackageIndex == PackageIndex && Import.ObjectName == ObjectName)
+		if (Import.ClassPackage == ClassPackage && Import.ClassName == ClassName && Import.PackageIndex == PackageIndex
+			&& Import.ObjectName == ObjectName)
 			return -i - 1;
 	}
 	AddName(ClassPackage);
@@ -100,7 +101,8 @@ INT FPackageBuilder::AddObjectImport(UObject* Object)
 	return Ref;
 }
 
-INT FPackageBuilder::AddExport(INT ClassIndex, FName ObjectName, const TArray<BYTE>& InSerialData, DWORD ObjectFlags, INT PackageIndex, INT SuperIndex)
+INT FPackageBuilder::AddExport(INT ClassIndex, FName ObjectName, const TArray<BYTE>& InSerialData, DWORD ObjectFlags,
+	INT PackageIndex, INT SuperIndex)
 {
 	AddName(ObjectName);
 	FObjectExport& Export = ExportMap(ExportMap.Add());
@@ -187,7 +189,11 @@ TArray<BYTE> FPackageBuilder::Build()
 		FString Text = Name.ToString();
 		Ar << Text;
 	}
-	auto NameIndex = [&](FName Name) { INT Index = AddName(Name); check(Index < Summary.NameCount); return Index; };
+	auto NameIndex = [&](FName Name) {
+		INT Index = AddName(Name);
+		check(Index < Summary.NameCount);
+		return Index;
+	};
 
 	Summary.ImportOffset = Ar.Tell();
 	for (const FObjectImport& Import : ImportMap)

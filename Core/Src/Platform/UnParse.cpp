@@ -57,7 +57,8 @@ UBOOL ParseParam(const TCHAR* Stream, const TCHAR* Param)
 	INT ParamLen = appStrlen(Param);
 	for (const TCHAR* S = Stream; *S; S++)
 	{
-		if ((*S == '-' || *S == '/') && (S == Stream || appIsSpace(S[-1])) && appStrnicmp(S + 1, Param, ParamLen) == 0 && !IsWordChar(S[1 + ParamLen]))
+		if ((*S == '-' || *S == '/') && (S == Stream || appIsSpace(S[-1])) && appStrnicmp(S + 1, Param, ParamLen) == 0
+			&& !IsWordChar(S[1 + ParamLen]))
 			return 1;
 	}
 	return 0;
@@ -128,7 +129,8 @@ UBOOL ParseUBOOL(const TCHAR* Stream, const TCHAR* Match, UBOOL& OnOff)
 	FString Text;
 	if (!Parse(Stream, Match, Text))
 		return 0;
-	OnOff = appStricmp(*Text, TEXT("On")) == 0 || appStricmp(*Text, TEXT("True")) == 0 || appStricmp(*Text, TEXT("1")) == 0;
+	OnOff =
+		appStricmp(*Text, TEXT("On")) == 0 || appStricmp(*Text, TEXT("True")) == 0 || appStricmp(*Text, TEXT("1")) == 0;
 	return 1;
 }
 

@@ -41,8 +41,7 @@ namespace
 
 const TCHAR* appComputerName()
 {
-	static const std::u16string Name = []
-	{
+	static const std::u16string Name = [] {
 		char Host[256] = {};
 		if (gethostname(Host, sizeof(Host) - 1) != 0)
 			return std::u16string();
@@ -53,8 +52,7 @@ const TCHAR* appComputerName()
 
 const TCHAR* appUserName()
 {
-	static const std::u16string Name = []
-	{
+	static const std::u16string Name = [] {
 		passwd Entry;
 		passwd* Found = nullptr;
 		char Buffer[4096];

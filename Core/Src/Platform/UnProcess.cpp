@@ -23,7 +23,9 @@ namespace
 	}
 }
 
-FProcessStarter::~FProcessStarter() {}
+FProcessStarter::~FProcessStarter()
+{
+}
 
 INT FSpawnProcessStarter::Start(const FString& Program, const TArray<FString>& Args, const FString& WorkingDir)
 {
@@ -47,9 +49,8 @@ INT FSpawnProcessStarter::Start(const FString& Program, const TArray<FString>& A
 
 	pid_t Pid = 0;
 	bool bSearchPath = ProgramPath.find('/') == std::string::npos;
-	int Error = bSearchPath
-		? posix_spawnp(&Pid, ProgramPath.c_str(), &Actions, nullptr, Argv.data(), environ)
-		: posix_spawn(&Pid, ProgramPath.c_str(), &Actions, nullptr, Argv.data(), environ);
+	int Error = bSearchPath ? posix_spawnp(&Pid, ProgramPath.c_str(), &Actions, nullptr, Argv.data(), environ)
+							: posix_spawn(&Pid, ProgramPath.c_str(), &Actions, nullptr, Argv.data(), environ);
 	posix_spawn_file_actions_destroy(&Actions);
 	return Error == 0 ? (INT)Pid : 0;
 }

@@ -10,9 +10,8 @@
 
 const TCHAR* appCppPropertyName(ECppProperty Type)
 {
-	static const TCHAR* const Names[CPT_MAX] = {
-		TEXT("None"), TEXT("Byte"), TEXT("Int"), TEXT("Bool"), TEXT("Float"), TEXT("String"),
-		TEXT("Name"), TEXT("Object"), TEXT("Vector"), TEXT("Rotator") };
+	static const TCHAR* const Names[CPT_MAX] = {TEXT("None"), TEXT("Byte"), TEXT("Int"), TEXT("Bool"), TEXT("Float"),
+		TEXT("String"), TEXT("Name"), TEXT("Object"), TEXT("Vector"), TEXT("Rotator")};
 	return Type < CPT_MAX ? Names[Type] : TEXT("Invalid");
 }
 
@@ -20,16 +19,26 @@ void* FScriptValue::GetData()
 {
 	switch (Type)
 	{
-	case CPT_Byte: return &Byte;
-	case CPT_Int: return &Int;
-	case CPT_Bool: return &Bool;
-	case CPT_Float: return &Float;
-	case CPT_String: return &String;
-	case CPT_Name: return &Name;
-	case CPT_ObjectReference: return &Object;
-	case CPT_Vector: return &Vector;
-	case CPT_Rotator: return &Rotator;
-	default: return nullptr;
+	case CPT_Byte:
+		return &Byte;
+	case CPT_Int:
+		return &Int;
+	case CPT_Bool:
+		return &Bool;
+	case CPT_Float:
+		return &Float;
+	case CPT_String:
+		return &String;
+	case CPT_Name:
+		return &Name;
+	case CPT_ObjectReference:
+		return &Object;
+	case CPT_Vector:
+		return &Vector;
+	case CPT_Rotator:
+		return &Rotator;
+	default:
+		return nullptr;
 	}
 }
 
@@ -37,16 +46,26 @@ INT FScriptValue::TypeSize(ECppProperty InType)
 {
 	switch (InType)
 	{
-	case CPT_Byte: return (INT)sizeof(BYTE);
-	case CPT_Int: return (INT)sizeof(INT);
-	case CPT_Bool: return (INT)sizeof(UBOOL);
-	case CPT_Float: return (INT)sizeof(FLOAT);
-	case CPT_String: return (INT)sizeof(FString);
-	case CPT_Name: return (INT)sizeof(FName);
-	case CPT_ObjectReference: return (INT)sizeof(UObject*);
-	case CPT_Vector: return (INT)sizeof(FVector);
-	case CPT_Rotator: return (INT)sizeof(FRotator);
-	default: return 0;
+	case CPT_Byte:
+		return (INT)sizeof(BYTE);
+	case CPT_Int:
+		return (INT)sizeof(INT);
+	case CPT_Bool:
+		return (INT)sizeof(UBOOL);
+	case CPT_Float:
+		return (INT)sizeof(FLOAT);
+	case CPT_String:
+		return (INT)sizeof(FString);
+	case CPT_Name:
+		return (INT)sizeof(FName);
+	case CPT_ObjectReference:
+		return (INT)sizeof(UObject*);
+	case CPT_Vector:
+		return (INT)sizeof(FVector);
+	case CPT_Rotator:
+		return (INT)sizeof(FRotator);
+	default:
+		return 0;
 	}
 }
 
@@ -54,16 +73,26 @@ INT FScriptValue::TypeAlign(ECppProperty InType)
 {
 	switch (InType)
 	{
-	case CPT_Byte: return (INT)alignof(BYTE);
-	case CPT_Int: return (INT)alignof(INT);
-	case CPT_Bool: return (INT)alignof(UBOOL);
-	case CPT_Float: return (INT)alignof(FLOAT);
-	case CPT_String: return (INT)alignof(FString);
-	case CPT_Name: return (INT)alignof(FName);
-	case CPT_ObjectReference: return (INT)alignof(UObject*);
-	case CPT_Vector: return (INT)alignof(FVector);
-	case CPT_Rotator: return (INT)alignof(FRotator);
-	default: return 1;
+	case CPT_Byte:
+		return (INT)alignof(BYTE);
+	case CPT_Int:
+		return (INT)alignof(INT);
+	case CPT_Bool:
+		return (INT)alignof(UBOOL);
+	case CPT_Float:
+		return (INT)alignof(FLOAT);
+	case CPT_String:
+		return (INT)alignof(FString);
+	case CPT_Name:
+		return (INT)alignof(FName);
+	case CPT_ObjectReference:
+		return (INT)alignof(UObject*);
+	case CPT_Vector:
+		return (INT)alignof(FVector);
+	case CPT_Rotator:
+		return (INT)alignof(FRotator);
+	default:
+		return 1;
 	}
 }
 
@@ -71,16 +100,26 @@ FString FScriptValue::ToString() const
 {
 	switch (Type)
 	{
-	case CPT_Byte: return FString::Printf(TEXT("%i"), (INT)Byte);
-	case CPT_Int: return FString::Printf(TEXT("%i"), Int);
-	case CPT_Bool: return FString(Bool ? TEXT("True") : TEXT("False"));
-	case CPT_Float: return FString::Printf(TEXT("%f"), (DOUBLE)Float);
-	case CPT_String: return FString(TEXT("\"")) + String + TEXT("\"");
-	case CPT_Name: return FString(*Name);
-	case CPT_ObjectReference: return FString(Object ? Object->GetPathName() : TEXT("None"));
-	case CPT_Vector: return FString::Printf(TEXT("(X=%f,Y=%f,Z=%f)"), (DOUBLE)Vector.X, (DOUBLE)Vector.Y, (DOUBLE)Vector.Z);
-	case CPT_Rotator: return FString::Printf(TEXT("(Pitch=%i,Yaw=%i,Roll=%i)"), Rotator.Pitch, Rotator.Yaw, Rotator.Roll);
-	default: return FString();
+	case CPT_Byte:
+		return FString::Printf(TEXT("%i"), (INT)Byte);
+	case CPT_Int:
+		return FString::Printf(TEXT("%i"), Int);
+	case CPT_Bool:
+		return FString(Bool ? TEXT("True") : TEXT("False"));
+	case CPT_Float:
+		return FString::Printf(TEXT("%f"), (DOUBLE)Float);
+	case CPT_String:
+		return FString(TEXT("\"")) + String + TEXT("\"");
+	case CPT_Name:
+		return FString(*Name);
+	case CPT_ObjectReference:
+		return FString(Object ? Object->GetPathName() : TEXT("None"));
+	case CPT_Vector:
+		return FString::Printf(TEXT("(X=%f,Y=%f,Z=%f)"), (DOUBLE)Vector.X, (DOUBLE)Vector.Y, (DOUBLE)Vector.Z);
+	case CPT_Rotator:
+		return FString::Printf(TEXT("(Pitch=%i,Yaw=%i,Roll=%i)"), Rotator.Pitch, Rotator.Yaw, Rotator.Roll);
+	default:
+		return FString();
 	}
 }
 
@@ -90,16 +129,26 @@ bool FScriptValue::operator==(const FScriptValue& Other) const
 		return false;
 	switch (Type)
 	{
-	case CPT_Byte: return Byte == Other.Byte;
-	case CPT_Int: return Int == Other.Int;
-	case CPT_Bool: return (Bool != 0) == (Other.Bool != 0);
-	case CPT_Float: return Float == Other.Float;
-	case CPT_String: return appStrcmp(*String, *Other.String) == 0;
-	case CPT_Name: return Name == Other.Name;
-	case CPT_ObjectReference: return Object == Other.Object;
-	case CPT_Vector: return Vector == Other.Vector;
-	case CPT_Rotator: return Rotator == Other.Rotator;
-	default: return true;
+	case CPT_Byte:
+		return Byte == Other.Byte;
+	case CPT_Int:
+		return Int == Other.Int;
+	case CPT_Bool:
+		return (Bool != 0) == (Other.Bool != 0);
+	case CPT_Float:
+		return Float == Other.Float;
+	case CPT_String:
+		return appStrcmp(*String, *Other.String) == 0;
+	case CPT_Name:
+		return Name == Other.Name;
+	case CPT_ObjectReference:
+		return Object == Other.Object;
+	case CPT_Vector:
+		return Vector == Other.Vector;
+	case CPT_Rotator:
+		return Rotator == Other.Rotator;
+	default:
+		return true;
 	}
 }
 
@@ -136,8 +185,16 @@ INT FScriptLayout::Size() const
 
 namespace
 {
-	template<class T> T& At(void* Parms, const FScriptParam& P) { return *(T*)((BYTE*)Parms + P.Offset); }
-	template<class T> const T& At(const void* Parms, const FScriptParam& P) { return *(const T*)((const BYTE*)Parms + P.Offset); }
+	template <class T>
+	T& At(void* Parms, const FScriptParam& P)
+	{
+		return *(T*)((BYTE*)Parms + P.Offset);
+	}
+	template <class T>
+	const T& At(const void* Parms, const FScriptParam& P)
+	{
+		return *(const T*)((const BYTE*)Parms + P.Offset);
+	}
 
 	void CopyParam(void* Dest, const void* Src, const FScriptParam& P)
 	{
@@ -154,9 +211,15 @@ FScriptValue FScriptLayout::GetValue(const void* Parms, INT i) const
 	FScriptValue Value = FScriptValue::MakeDefault(P.Type);
 	switch (P.Type)
 	{
-	case CPT_String: Value.String = At<FString>(Parms, P); break;
-	case CPT_Bool: Value.Bool = At<UBOOL>(Parms, P); break;
-	default: std::memcpy(Value.GetData(), (const BYTE*)Parms + P.Offset, (size_t)FScriptValue::TypeSize(P.Type)); break;
+	case CPT_String:
+		Value.String = At<FString>(Parms, P);
+		break;
+	case CPT_Bool:
+		Value.Bool = At<UBOOL>(Parms, P);
+		break;
+	default:
+		std::memcpy(Value.GetData(), (const BYTE*)Parms + P.Offset, (size_t)FScriptValue::TypeSize(P.Type));
+		break;
 	}
 	return Value;
 }
@@ -165,7 +228,8 @@ void FScriptLayout::SetValue(void* Parms, INT i, const FScriptValue& Value) cons
 {
 	const FScriptParam& P = Params(i);
 	if (Value.Type != P.Type)
-		appThrowf(TEXT("Parameter %s is %s, not %s"), *P.Name, appCppPropertyName(P.Type), appCppPropertyName(Value.Type));
+		appThrowf(
+			TEXT("Parameter %s is %s, not %s"), *P.Name, appCppPropertyName(P.Type), appCppPropertyName(Value.Type));
 	FScriptValue Copy = Value;
 	if (P.Type == CPT_String)
 		At<FString>(Parms, P) = Value.String;
@@ -178,9 +242,9 @@ void FScriptLayout::InitBlock(void* Parms) const
 	std::memset(Parms, 0, (size_t)Size());
 	for (const FScriptParam& P : Params)
 		if (P.Type == CPT_String)
-			::new((BYTE*)Parms + P.Offset) FString();
+			::new ((BYTE*)Parms + P.Offset) FString();
 		else if (P.Type == CPT_Name)
-			::new((BYTE*)Parms + P.Offset) FName();
+			::new ((BYTE*)Parms + P.Offset) FName();
 }
 
 void FScriptLayout::CopyBlock(void* Dest, const void* Src) const
@@ -204,8 +268,7 @@ void FScriptLayout::DestroyBlock(void* Parms) const
 }
 
 FScriptParmsBlock::FScriptParmsBlock(const FScriptLayout& InLayout)
-	: Layout(InLayout)
-	, Data(::operator new((size_t)Max(InLayout.Size(), 1), std::align_val_t(16)))
+	: Layout(InLayout), Data(::operator new((size_t)Max(InLayout.Size(), 1), std::align_val_t(16)))
 {
 	Layout.InitBlock(Data);
 }

@@ -40,8 +40,8 @@ UFunction* FScriptEventRecorder::Attach(UClass* Class, FName Event)
 UFunction* FScriptEventRecorder::Attach(UClass* Class, FName Event, const FScriptLayout& Layout)
 {
 	check(Class);
-	UFunction* Function = Class->AddScriptFunction(Event, Layout,
-		[this](UObject* Self, UFunction* Func, void* Parms) { Record(Self, Func, Parms); });
+	UFunction* Function = Class->AddScriptFunction(
+		Event, Layout, [this](UObject* Self, UFunction* Func, void* Parms) { Record(Self, Func, Parms); });
 	Attached.AddItem(FObjectHandle(Function));
 	return Function;
 }

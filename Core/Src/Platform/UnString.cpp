@@ -18,7 +18,7 @@ TCHAR& FString::operator[](INT i)
 
 const TCHAR& FString::operator[](INT i) const
 {
-	checkSlow(i >= 0 && i <= Len());	// the terminator may be read
+	checkSlow(i >= 0 && i <= Len()); // the terminator may be read
 	return Data.c_str()[i];
 }
 
@@ -59,9 +59,9 @@ INT FString::InStr(const TCHAR* SubStr, UBOOL bRight, UBOOL bIgnoreCase) const
 	INT SubLen = appStrlen(SubStr);
 	if (SubLen == 0 || SubLen > Len())
 		return INDEX_NONE;
-	auto MatchesAt = [&](INT i)
-	{
-		return bIgnoreCase ? appStrnicmp(&Data[(size_t)i], SubStr, SubLen) == 0 : appStrncmp(&Data[(size_t)i], SubStr, SubLen) == 0;
+	auto MatchesAt = [&](INT i) {
+		return bIgnoreCase ? appStrnicmp(&Data[(size_t)i], SubStr, SubLen) == 0
+						   : appStrncmp(&Data[(size_t)i], SubStr, SubLen) == 0;
 	};
 	if (bRight)
 	{

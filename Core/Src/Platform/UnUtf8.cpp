@@ -90,9 +90,21 @@ FString appFromUtf8(const ANSICHAR* Str, INT Len)
 			i++;
 			continue;
 		}
-		else if ((B & 0xE0) == 0xC0) { Extra = 1; Code = B & 0x1F; }
-		else if ((B & 0xF0) == 0xE0) { Extra = 2; Code = B & 0x0F; }
-		else if ((B & 0xF8) == 0xF0) { Extra = 3; Code = B & 0x07; }
+		else if ((B & 0xE0) == 0xC0)
+		{
+			Extra = 1;
+			Code = B & 0x1F;
+		}
+		else if ((B & 0xF0) == 0xE0)
+		{
+			Extra = 2;
+			Code = B & 0x0F;
+		}
+		else if ((B & 0xF8) == 0xF0)
+		{
+			Extra = 3;
+			Code = B & 0x07;
+		}
 		else
 		{
 			Out += (TCHAR)0xFFFD;

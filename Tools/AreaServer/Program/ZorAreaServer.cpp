@@ -18,7 +18,8 @@ namespace
 {
 	void Usage()
 	{
-		std::fprintf(stderr, "usage: ZorAreaServer [--port N] [--key FILE] [--script FILE]\n"
+		std::fprintf(stderr,
+			"usage: ZorAreaServer [--port N] [--key FILE] [--script FILE]\n"
 			"  --port N       port on 127.0.0.1 (default 0: any free port)\n"
 			"  --key FILE     PEM RSA-1024 handshake key (default %s)\n"
 			"  --script FILE  script to play (format in Tools/AreaServer/README.md)\n",

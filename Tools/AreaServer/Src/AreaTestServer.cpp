@@ -26,474 +26,478 @@
 namespace AreaTest
 {
 
-namespace
-{
-	constexpr uint16_t OutsideWindowShift = 0x4000;
-}
-
-struct AreaTestServer::Impl
-{
-	using Clock = ServerSession::Clock;
-
-	ServerOptions Options;
-	HandshakeKey Key;
-	int ListenFd = -1;
-	int WakeFd = -1;
-	uint16_t BoundPort = 0;
-	std::thread Worker;
-	std::atomic<bool> Stopping{false};
-
-	mutable std::mutex Mutex;
-	mutable std::condition_variable Changed;
-	std::vector<std::unique_ptr<ServerSession>> Sessions;
-	std::vector<bool> CloseReported;
-	std::vector<ReceivedPacket> Records;
-	std::vector<std::pair<uint16_t, std::vector<OutPacket>>> Replies;
-	std::function<void(const ReceivedPacket&)> PacketObserver;
-	std::function<void(int)> CloseObserver;
-
-	void Run();
-	void Wake();
-	void Accept();
-	void Handle(ServerSession& session, const ReceivedPacket& packet);
-	ServerSession* Target(int session);
-	template <class Pred> bool WaitUntil(Millis timeout, Pred pred) const
+	namespace
 	{
-		std::unique_lock lock(Mutex);
-		return Changed.wait_for(lock, timeout, pred);
+		constexpr uint16_t OutsideWindowShift = 0x4000;
 	}
-};
 
-void AreaTestServer::Impl::Wake()
-{
-	if (WakeFd >= 0)
+	struct AreaTestServer::Impl
 	{
-		const uint64_t one = 1;
-		[[maybe_unused]] ssize_t n = write(WakeFd, &one, sizeof(one));
-	}
-}
+		using Clock = ServerSession::Clock;
 
-void AreaTestServer::Impl::Accept()
-{
-	for (;;)
-	{
-		const int fd = accept4(ListenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-		if (fd < 0)
-			return;
-		const int on = 1;
-		setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
-		auto session = std::make_unique<ServerSession>(int(Sessions.size()), fd, Options, Key);
-		session->Begin();
-		Sessions.push_back(std::move(session));
-		CloseReported.push_back(false);
-	}
-}
+		ServerOptions Options;
+		HandshakeKey Key;
+		int ListenFd = -1;
+		int WakeFd = -1;
+		uint16_t BoundPort = 0;
+		std::thread Worker;
+		std::atomic<bool> Stopping{false};
 
-void AreaTestServer::Impl::Handle(ServerSession& session, const ReceivedPacket& packet)
-{
-	Records.push_back(packet);
+		mutable std::mutex Mutex;
+		mutable std::condition_variable Changed;
+		std::vector<std::unique_ptr<ServerSession>> Sessions;
+		std::vector<bool> CloseReported;
+		std::vector<ReceivedPacket> Records;
+		std::vector<std::pair<uint16_t, std::vector<OutPacket>>> Replies;
+		std::function<void(const ReceivedPacket&)> PacketObserver;
+		std::function<void(int)> CloseObserver;
 
-	switch (packet.Type)
-	{
-	case PacketType::CZNewClientPacket:
-		for (const OutPacket& answer : Options.ConnectAnswer.value_or(std::vector{MakeConnectOK(Options.Connection)}))
-			session.QueuePacket(answer);
-		for (const OutPacket& out : Options.OnConnect)
-			session.QueuePacket(out);
-		break;
-	case PacketType::CZNewTempClientPacket:
-	{
-		uint32_t key = 0;
-		BodyReader(packet.Body).U32(key);
-		session.SetTemp(key);
-		for (const OutPacket& answer : Options.TempConnectAnswer.value_or(std::vector{MakeConnectOK(Options.Connection)}))
-			session.QueuePacket(answer);
-		break;
-	}
-	case PacketType::CZReqMovePacket:
-		if (Options.MoveGrants != MoveGrantMode::None)
+		void Run();
+		void Wake();
+		void Accept();
+		void Handle(ServerSession& session, const ReceivedPacket& packet);
+		ServerSession* Target(int session);
+		template <class Pred>
+		bool WaitUntil(Millis timeout, Pred pred) const
 		{
-			uint16_t sequence = 0;
-			int32_t x = 0, y = 0;
-			float direction = 0;
-			BodyReader body(packet.Body);
-			body.U16(sequence);
-			body.I32(x);
-			body.I32(y);
-			body.F32(direction);
-			if (Options.MoveGrants == MoveGrantMode::OutsideWindow)
-				sequence = uint16_t(sequence + OutsideWindowShift);
-			session.QueuePacket(MakeMoveGrant(sequence, x, y, direction, Options.ServerTime));
+			std::unique_lock lock(Mutex);
+			return Changed.wait_for(lock, timeout, pred);
 		}
-		break;
-	default:
-		break;
+	};
+
+	void AreaTestServer::Impl::Wake()
+	{
+		if (WakeFd >= 0)
+		{
+			const uint64_t one = 1;
+			[[maybe_unused]] ssize_t n = write(WakeFd, &one, sizeof(one));
+		}
 	}
 
-	for (const auto& [type, replies] : Replies)
-		if (type == packet.Type)
-			for (const OutPacket& out : replies)
+	void AreaTestServer::Impl::Accept()
+	{
+		for (;;)
+		{
+			const int fd = accept4(ListenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+			if (fd < 0)
+				return;
+			const int on = 1;
+			setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
+			auto session = std::make_unique<ServerSession>(int(Sessions.size()), fd, Options, Key);
+			session->Begin();
+			Sessions.push_back(std::move(session));
+			CloseReported.push_back(false);
+		}
+	}
+
+	void AreaTestServer::Impl::Handle(ServerSession& session, const ReceivedPacket& packet)
+	{
+		Records.push_back(packet);
+
+		switch (packet.Type)
+		{
+		case PacketType::CZNewClientPacket:
+			for (const OutPacket& answer :
+				Options.ConnectAnswer.value_or(std::vector{MakeConnectOK(Options.Connection)}))
+				session.QueuePacket(answer);
+			for (const OutPacket& out : Options.OnConnect)
 				session.QueuePacket(out);
-}
-
-void AreaTestServer::Impl::Run()
-{
-	std::vector<pollfd> fds;
-	std::vector<ServerSession*> polled;
-	while (!Stopping)
-	{
-		fds.clear();
-		polled.clear();
-		int timeout = -1;
-		{
-			std::lock_guard lock(Mutex);
-			const auto now = Clock::now();
-			fds.push_back({WakeFd, POLLIN, 0});
-			fds.push_back({ListenFd, POLLIN, 0});
-			for (auto& session : Sessions)
-			{
-				if (!session->Info().Open)
-					continue;
-				const bool write = session->WantsWrite(now);
-				Clock::time_point due;
-				if (!write && session->NextPieceDue(due))
-				{
-					const auto wait = std::chrono::ceil<Millis>(due - now).count();
-					const int ms = int(std::max<long long>(1, wait));
-					timeout = timeout < 0 ? ms : std::min(timeout, ms);
-				}
-				if (session->IsPaused() && !write)
-					continue;
-				const short events = short((session->IsPaused() ? 0 : POLLIN) | (write ? POLLOUT : 0));
-				fds.push_back({session->Socket(), events, 0});
-				polled.push_back(session.get());
-			}
-		}
-
-		if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR)
 			break;
-
-		std::vector<ReceivedPacket> observed;
-		std::vector<int> closed;
-		std::function<void(const ReceivedPacket&)> packetObserver;
-		std::function<void(int)> closeObserver;
+		case PacketType::CZNewTempClientPacket:
 		{
-			std::lock_guard lock(Mutex);
-			if (fds[0].revents & POLLIN)
+			uint32_t key = 0;
+			BodyReader(packet.Body).U32(key);
+			session.SetTemp(key);
+			for (const OutPacket& answer :
+				Options.TempConnectAnswer.value_or(std::vector{MakeConnectOK(Options.Connection)}))
+				session.QueuePacket(answer);
+			break;
+		}
+		case PacketType::CZReqMovePacket:
+			if (Options.MoveGrants != MoveGrantMode::None)
 			{
-				uint64_t count;
-				[[maybe_unused]] ssize_t n = read(WakeFd, &count, sizeof(count));
+				uint16_t sequence = 0;
+				int32_t x = 0, y = 0;
+				float direction = 0;
+				BodyReader body(packet.Body);
+				body.U16(sequence);
+				body.I32(x);
+				body.I32(y);
+				body.F32(direction);
+				if (Options.MoveGrants == MoveGrantMode::OutsideWindow)
+					sequence = uint16_t(sequence + OutsideWindowShift);
+				session.QueuePacket(MakeMoveGrant(sequence, x, y, direction, Options.ServerTime));
 			}
-			if (fds[1].revents & POLLIN)
-				Accept();
-			for (size_t i = 0; i < polled.size(); i++)
+			break;
+		default:
+			break;
+		}
+
+		for (const auto& [type, replies] : Replies)
+			if (type == packet.Type)
+				for (const OutPacket& out : replies)
+					session.QueuePacket(out);
+	}
+
+	void AreaTestServer::Impl::Run()
+	{
+		std::vector<pollfd> fds;
+		std::vector<ServerSession*> polled;
+		while (!Stopping)
+		{
+			fds.clear();
+			polled.clear();
+			int timeout = -1;
 			{
-				if (polled[i]->IsPaused() || !(fds[i + 2].revents & (POLLIN | POLLHUP | POLLERR)))
-					continue;
-				std::vector<ReceivedPacket> received;
-				polled[i]->OnReadable(received);
-				for (const ReceivedPacket& packet : received)
-					Handle(*polled[i], packet);
-				observed.insert(observed.end(), received.begin(), received.end());
-			}
-			const auto now = Clock::now();
-			for (size_t i = 0; i < Sessions.size(); i++)
-			{
-				if (Sessions[i]->WantsWrite(now))
-					Sessions[i]->OnWritable();
-				if (!Sessions[i]->Info().Open && !CloseReported[i])
+				std::lock_guard lock(Mutex);
+				const auto now = Clock::now();
+				fds.push_back({WakeFd, POLLIN, 0});
+				fds.push_back({ListenFd, POLLIN, 0});
+				for (auto& session : Sessions)
 				{
-					CloseReported[i] = true;
-					closed.push_back(int(i));
+					if (!session->Info().Open)
+						continue;
+					const bool write = session->WantsWrite(now);
+					Clock::time_point due;
+					if (!write && session->NextPieceDue(due))
+					{
+						const auto wait = std::chrono::ceil<Millis>(due - now).count();
+						const int ms = int(std::max<long long>(1, wait));
+						timeout = timeout < 0 ? ms : std::min(timeout, ms);
+					}
+					if (session->IsPaused() && !write)
+						continue;
+					const short events = short((session->IsPaused() ? 0 : POLLIN) | (write ? POLLOUT : 0));
+					fds.push_back({session->Socket(), events, 0});
+					polled.push_back(session.get());
 				}
 			}
-			packetObserver = PacketObserver;
-			closeObserver = CloseObserver;
+
+			if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR)
+				break;
+
+			std::vector<ReceivedPacket> observed;
+			std::vector<int> closed;
+			std::function<void(const ReceivedPacket&)> packetObserver;
+			std::function<void(int)> closeObserver;
+			{
+				std::lock_guard lock(Mutex);
+				if (fds[0].revents & POLLIN)
+				{
+					uint64_t count;
+					[[maybe_unused]] ssize_t n = read(WakeFd, &count, sizeof(count));
+				}
+				if (fds[1].revents & POLLIN)
+					Accept();
+				for (size_t i = 0; i < polled.size(); i++)
+				{
+					if (polled[i]->IsPaused() || !(fds[i + 2].revents & (POLLIN | POLLHUP | POLLERR)))
+						continue;
+					std::vector<ReceivedPacket> received;
+					polled[i]->OnReadable(received);
+					for (const ReceivedPacket& packet : received)
+						Handle(*polled[i], packet);
+					observed.insert(observed.end(), received.begin(), received.end());
+				}
+				const auto now = Clock::now();
+				for (size_t i = 0; i < Sessions.size(); i++)
+				{
+					if (Sessions[i]->WantsWrite(now))
+						Sessions[i]->OnWritable();
+					if (!Sessions[i]->Info().Open && !CloseReported[i])
+					{
+						CloseReported[i] = true;
+						closed.push_back(int(i));
+					}
+				}
+				packetObserver = PacketObserver;
+				closeObserver = CloseObserver;
+			}
+			Changed.notify_all();
+
+			if (packetObserver)
+				for (const ReceivedPacket& packet : observed)
+					packetObserver(packet);
+			if (closeObserver)
+				for (int session : closed)
+					closeObserver(session);
 		}
-		Changed.notify_all();
-
-		if (packetObserver)
-			for (const ReceivedPacket& packet : observed)
-				packetObserver(packet);
-		if (closeObserver)
-			for (int session : closed)
-				closeObserver(session);
 	}
-}
 
-ServerSession* AreaTestServer::Impl::Target(int session)
-{
-	if (session < 0)
+	ServerSession* AreaTestServer::Impl::Target(int session)
 	{
-		for (auto it = Sessions.rbegin(); it != Sessions.rend(); ++it)
-			if ((*it)->Ready())
-				return it->get();
-		return nullptr;
+		if (session < 0)
+		{
+			for (auto it = Sessions.rbegin(); it != Sessions.rend(); ++it)
+				if ((*it)->Ready())
+					return it->get();
+			return nullptr;
+		}
+		if (size_t(session) >= Sessions.size() || !Sessions[size_t(session)]->Ready())
+			return nullptr;
+		return Sessions[size_t(session)].get();
 	}
-	if (size_t(session) >= Sessions.size() || !Sessions[size_t(session)]->Ready())
-		return nullptr;
-	return Sessions[size_t(session)].get();
-}
 
-AreaTestServer::AreaTestServer(ServerOptions options) : Self(std::make_unique<Impl>())
-{
-	Self->Options = std::move(options);
-}
+	AreaTestServer::AreaTestServer(ServerOptions options) : Self(std::make_unique<Impl>())
+	{
+		Self->Options = std::move(options);
+	}
 
-AreaTestServer::~AreaTestServer()
-{
-	Stop();
-}
+	AreaTestServer::~AreaTestServer()
+	{
+		Stop();
+	}
 
-std::string AreaTestServer::DefaultKeyFile()
-{
-	return AREA_SERVER_DEFAULT_KEY_FILE;
-}
+	std::string AreaTestServer::DefaultKeyFile()
+	{
+		return AREA_SERVER_DEFAULT_KEY_FILE;
+	}
 
-bool AreaTestServer::Start(std::string* error)
-{
-	std::string reason;
-	auto fail = [&](const std::string& why) {
-		if (error)
-			*error = why;
+	bool AreaTestServer::Start(std::string* error)
+	{
+		std::string reason;
+		auto fail = [&](const std::string& why) {
+			if (error)
+				*error = why;
+			if (Self->ListenFd >= 0)
+				close(Self->ListenFd);
+			Self->ListenFd = -1;
+			return false;
+		};
+		if (Self->Worker.joinable() || Self->WakeFd >= 0)
+			return fail("already started");
+
+		const std::string keyFile = Self->Options.KeyFile.empty() ? DefaultKeyFile() : Self->Options.KeyFile;
+		if (!Self->Key.Load(keyFile, reason))
+			return fail(reason);
+
+		Self->ListenFd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+		if (Self->ListenFd < 0)
+			return fail("cannot create the listening socket");
+		const int on = 1;
+		setsockopt(Self->ListenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+		// Accepted sockets inherit it; set before listening so the first window is already small.
+		if (Self->Options.ReceiveBufferSize > 0)
+			setsockopt(Self->ListenFd, SOL_SOCKET, SO_RCVBUF, &Self->Options.ReceiveBufferSize,
+				sizeof(Self->Options.ReceiveBufferSize));
+		sockaddr_in address{};
+		address.sin_family = AF_INET;
+		address.sin_addr.s_addr = htonl(Address());
+		address.sin_port = htons(Self->Options.Port);
+		if (bind(Self->ListenFd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) < 0)
+			return fail("cannot bind 127.0.0.1:" + std::to_string(Self->Options.Port));
+		if (listen(Self->ListenFd, 16) < 0)
+			return fail("cannot listen");
+		socklen_t length = sizeof(address);
+		getsockname(Self->ListenFd, reinterpret_cast<sockaddr*>(&address), &length);
+		Self->BoundPort = ntohs(address.sin_port);
+
+		Self->WakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+		if (Self->WakeFd < 0)
+			return fail("cannot create the wake-up event");
+		Self->Stopping = false;
+		Self->Worker = std::thread([impl = Self.get()] { impl->Run(); });
+		return true;
+	}
+
+	void AreaTestServer::Stop()
+	{
+		if (Self->Worker.joinable())
+		{
+			Self->Stopping = true;
+			Self->Wake();
+			Self->Worker.join();
+		}
+		std::lock_guard lock(Self->Mutex);
+		for (auto& session : Self->Sessions)
+			session->Close("");
 		if (Self->ListenFd >= 0)
 			close(Self->ListenFd);
-		Self->ListenFd = -1;
-		return false;
-	};
-	if (Self->Worker.joinable() || Self->WakeFd >= 0)
-		return fail("already started");
+		if (Self->WakeFd >= 0)
+			close(Self->WakeFd);
+		Self->ListenFd = Self->WakeFd = -1;
+		Self->Changed.notify_all();
+	}
 
-	const std::string keyFile = Self->Options.KeyFile.empty() ? DefaultKeyFile() : Self->Options.KeyFile;
-	if (!Self->Key.Load(keyFile, reason))
-		return fail(reason);
-
-	Self->ListenFd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-	if (Self->ListenFd < 0)
-		return fail("cannot create the listening socket");
-	const int on = 1;
-	setsockopt(Self->ListenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
-	// Accepted sockets inherit it; set before listening so the first window is already small.
-	if (Self->Options.ReceiveBufferSize > 0)
-		setsockopt(Self->ListenFd, SOL_SOCKET, SO_RCVBUF, &Self->Options.ReceiveBufferSize,
-			sizeof(Self->Options.ReceiveBufferSize));
-	sockaddr_in address{};
-	address.sin_family = AF_INET;
-	address.sin_addr.s_addr = htonl(Address());
-	address.sin_port = htons(Self->Options.Port);
-	if (bind(Self->ListenFd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) < 0)
-		return fail("cannot bind 127.0.0.1:" + std::to_string(Self->Options.Port));
-	if (listen(Self->ListenFd, 16) < 0)
-		return fail("cannot listen");
-	socklen_t length = sizeof(address);
-	getsockname(Self->ListenFd, reinterpret_cast<sockaddr*>(&address), &length);
-	Self->BoundPort = ntohs(address.sin_port);
-
-	Self->WakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-	if (Self->WakeFd < 0)
-		return fail("cannot create the wake-up event");
-	Self->Stopping = false;
-	Self->Worker = std::thread([impl = Self.get()] { impl->Run(); });
-	return true;
-}
-
-void AreaTestServer::Stop()
-{
-	if (Self->Worker.joinable())
+	uint16_t AreaTestServer::Port() const
 	{
-		Self->Stopping = true;
+		return Self->BoundPort;
+	}
+
+	void AreaTestServer::OnReceive(uint16_t type, std::vector<OutPacket> replies)
+	{
+		std::lock_guard lock(Self->Mutex);
+		Self->Replies.emplace_back(type, std::move(replies));
+	}
+
+	void AreaTestServer::SetPacketObserver(std::function<void(const ReceivedPacket&)> observer)
+	{
+		std::lock_guard lock(Self->Mutex);
+		Self->PacketObserver = std::move(observer);
+	}
+
+	void AreaTestServer::SetCloseObserver(std::function<void(int)> observer)
+	{
+		std::lock_guard lock(Self->Mutex);
+		Self->CloseObserver = std::move(observer);
+	}
+
+	bool AreaTestServer::Send(const OutPacket& packet, int session)
+	{
+		bool sent;
+		{
+			std::lock_guard lock(Self->Mutex);
+			ServerSession* target = Self->Target(session);
+			sent = target && target->QueuePacket(packet);
+		}
 		Self->Wake();
-		Self->Worker.join();
+		return sent;
 	}
-	std::lock_guard lock(Self->Mutex);
-	for (auto& session : Self->Sessions)
-		session->Close("");
-	if (Self->ListenFd >= 0)
-		close(Self->ListenFd);
-	if (Self->WakeFd >= 0)
-		close(Self->WakeFd);
-	Self->ListenFd = Self->WakeFd = -1;
-	Self->Changed.notify_all();
-}
 
-uint16_t AreaTestServer::Port() const
-{
-	return Self->BoundPort;
-}
-
-void AreaTestServer::OnReceive(uint16_t type, std::vector<OutPacket> replies)
-{
-	std::lock_guard lock(Self->Mutex);
-	Self->Replies.emplace_back(type, std::move(replies));
-}
-
-void AreaTestServer::SetPacketObserver(std::function<void(const ReceivedPacket&)> observer)
-{
-	std::lock_guard lock(Self->Mutex);
-	Self->PacketObserver = std::move(observer);
-}
-
-void AreaTestServer::SetCloseObserver(std::function<void(int)> observer)
-{
-	std::lock_guard lock(Self->Mutex);
-	Self->CloseObserver = std::move(observer);
-}
-
-bool AreaTestServer::Send(const OutPacket& packet, int session)
-{
-	bool sent;
+	bool AreaTestServer::SendRaw(const Bytes& streamBytes, int session)
 	{
-		std::lock_guard lock(Self->Mutex);
-		ServerSession* target = Self->Target(session);
-		sent = target && target->QueuePacket(packet);
-	}
-	Self->Wake();
-	return sent;
-}
-
-bool AreaTestServer::SendRaw(const Bytes& streamBytes, int session)
-{
-	bool sent;
-	{
-		std::lock_guard lock(Self->Mutex);
-		ServerSession* target = Self->Target(session);
-		sent = target && target->QueueStream(streamBytes);
-	}
-	Self->Wake();
-	return sent;
-}
-
-bool AreaTestServer::CloseSession(int session)
-{
-	bool closing = false;
-	{
-		std::lock_guard lock(Self->Mutex);
-		if (ServerSession* target = Self->Target(session))
+		bool sent;
 		{
-			target->CloseAfterFlush();
-			closing = true;
+			std::lock_guard lock(Self->Mutex);
+			ServerSession* target = Self->Target(session);
+			sent = target && target->QueueStream(streamBytes);
 		}
+		Self->Wake();
+		return sent;
 	}
-	Self->Wake();
-	return closing;
-}
 
-bool AreaTestServer::PauseReading(bool paused, int session)
-{
-	bool found = false;
+	bool AreaTestServer::CloseSession(int session)
 	{
-		std::lock_guard lock(Self->Mutex);
-		if (ServerSession* target = Self->Target(session))
+		bool closing = false;
 		{
-			target->SetPaused(paused);
-			found = true;
+			std::lock_guard lock(Self->Mutex);
+			if (ServerSession* target = Self->Target(session))
+			{
+				target->CloseAfterFlush();
+				closing = true;
+			}
 		}
+		Self->Wake();
+		return closing;
 	}
-	Self->Wake();
-	return found;
-}
 
-bool AreaTestServer::SendWrongCheck(const OutPacket& packet, int session)
-{
-	Bytes wire = EncodePacket(packet);
-	wire[16] ^= 0x01;
-	return SendRaw(wire, session);
-}
+	bool AreaTestServer::PauseReading(bool paused, int session)
+	{
+		bool found = false;
+		{
+			std::lock_guard lock(Self->Mutex);
+			if (ServerSession* target = Self->Target(session))
+			{
+				target->SetPaused(paused);
+				found = true;
+			}
+		}
+		Self->Wake();
+		return found;
+	}
 
-bool AreaTestServer::SendHeaderOnly(uint16_t type, uint16_t bodyLength, uint32_t appDataLength, int session)
-{
-	return SendRaw(EncodeHeader(type, bodyLength, appDataLength, CheckWord(type, bodyLength, appDataLength)), session);
-}
+	bool AreaTestServer::SendWrongCheck(const OutPacket& packet, int session)
+	{
+		Bytes wire = EncodePacket(packet);
+		wire[16] ^= 0x01;
+		return SendRaw(wire, session);
+	}
 
-bool AreaTestServer::SendTruncated(const OutPacket& packet, size_t keepBytes, int session)
-{
-	Bytes wire = EncodePacket(packet);
-	wire.resize(std::min(keepBytes, wire.size()));
-	bool sent;
+	bool AreaTestServer::SendHeaderOnly(uint16_t type, uint16_t bodyLength, uint32_t appDataLength, int session)
+	{
+		return SendRaw(
+			EncodeHeader(type, bodyLength, appDataLength, CheckWord(type, bodyLength, appDataLength)), session);
+	}
+
+	bool AreaTestServer::SendTruncated(const OutPacket& packet, size_t keepBytes, int session)
+	{
+		Bytes wire = EncodePacket(packet);
+		wire.resize(std::min(keepBytes, wire.size()));
+		bool sent;
+		{
+			std::lock_guard lock(Self->Mutex);
+			ServerSession* target = Self->Target(session);
+			sent = target && target->QueueStream(wire);
+			if (sent)
+				target->CloseAfterFlush();
+		}
+		Self->Wake();
+		return sent;
+	}
+
+	std::vector<ReceivedPacket> AreaTestServer::Received() const
 	{
 		std::lock_guard lock(Self->Mutex);
-		ServerSession* target = Self->Target(session);
-		sent = target && target->QueueStream(wire);
-		if (sent)
-			target->CloseAfterFlush();
+		return Self->Records;
 	}
-	Self->Wake();
-	return sent;
-}
 
-std::vector<ReceivedPacket> AreaTestServer::Received() const
-{
-	std::lock_guard lock(Self->Mutex);
-	return Self->Records;
-}
+	std::vector<ReceivedPacket> AreaTestServer::ReceivedOfType(uint16_t type) const
+	{
+		std::lock_guard lock(Self->Mutex);
+		std::vector<ReceivedPacket> out;
+		for (const ReceivedPacket& packet : Self->Records)
+			if (packet.Type == type)
+				out.push_back(packet);
+		return out;
+	}
 
-std::vector<ReceivedPacket> AreaTestServer::ReceivedOfType(uint16_t type) const
-{
-	std::lock_guard lock(Self->Mutex);
-	std::vector<ReceivedPacket> out;
-	for (const ReceivedPacket& packet : Self->Records)
-		if (packet.Type == type)
-			out.push_back(packet);
-	return out;
-}
+	size_t AreaTestServer::ReceivedCount() const
+	{
+		std::lock_guard lock(Self->Mutex);
+		return Self->Records.size();
+	}
 
-size_t AreaTestServer::ReceivedCount() const
-{
-	std::lock_guard lock(Self->Mutex);
-	return Self->Records.size();
-}
+	void AreaTestServer::ClearReceived()
+	{
+		std::lock_guard lock(Self->Mutex);
+		Self->Records.clear();
+	}
 
-void AreaTestServer::ClearReceived()
-{
-	std::lock_guard lock(Self->Mutex);
-	Self->Records.clear();
-}
+	bool AreaTestServer::WaitForPackets(size_t count, Millis timeout) const
+	{
+		return Self->WaitUntil(timeout, [&] { return Self->Records.size() >= count; });
+	}
 
-bool AreaTestServer::WaitForPackets(size_t count, Millis timeout) const
-{
-	return Self->WaitUntil(timeout, [&] { return Self->Records.size() >= count; });
-}
+	bool AreaTestServer::WaitForType(uint16_t type, size_t count, Millis timeout) const
+	{
+		return Self->WaitUntil(timeout, [&] {
+			return size_t(std::count_if(Self->Records.begin(), Self->Records.end(), [&](const ReceivedPacket& p) {
+				return p.Type == type;
+			})) >= count;
+		});
+	}
 
-bool AreaTestServer::WaitForType(uint16_t type, size_t count, Millis timeout) const
-{
-	return Self->WaitUntil(timeout, [&] {
-		return size_t(std::count_if(Self->Records.begin(), Self->Records.end(),
-			[&](const ReceivedPacket& p) { return p.Type == type; })) >= count;
-	});
-}
+	size_t AreaTestServer::AcceptedCount() const
+	{
+		std::lock_guard lock(Self->Mutex);
+		return Self->Sessions.size();
+	}
 
-size_t AreaTestServer::AcceptedCount() const
-{
-	std::lock_guard lock(Self->Mutex);
-	return Self->Sessions.size();
-}
+	bool AreaTestServer::WaitForAccepted(size_t count, Millis timeout) const
+	{
+		return Self->WaitUntil(timeout, [&] { return Self->Sessions.size() >= count; });
+	}
 
-bool AreaTestServer::WaitForAccepted(size_t count, Millis timeout) const
-{
-	return Self->WaitUntil(timeout, [&] { return Self->Sessions.size() >= count; });
-}
+	bool AreaTestServer::WaitForHandshake(int session, Millis timeout) const
+	{
+		return Self->WaitUntil(timeout, [&] {
+			return size_t(session) < Self->Sessions.size() && Self->Sessions[size_t(session)]->Info().HandshakeDone;
+		});
+	}
 
-bool AreaTestServer::WaitForHandshake(int session, Millis timeout) const
-{
-	return Self->WaitUntil(timeout, [&] {
-		return size_t(session) < Self->Sessions.size() && Self->Sessions[size_t(session)]->Info().HandshakeDone;
-	});
-}
+	bool AreaTestServer::WaitForClosed(int session, Millis timeout) const
+	{
+		return Self->WaitUntil(timeout,
+			[&] { return size_t(session) < Self->Sessions.size() && !Self->Sessions[size_t(session)]->Info().Open; });
+	}
 
-bool AreaTestServer::WaitForClosed(int session, Millis timeout) const
-{
-	return Self->WaitUntil(timeout, [&] {
-		return size_t(session) < Self->Sessions.size() && !Self->Sessions[size_t(session)]->Info().Open;
-	});
-}
-
-std::vector<SessionInfo> AreaTestServer::Sessions() const
-{
-	std::lock_guard lock(Self->Mutex);
-	std::vector<SessionInfo> out;
-	for (const auto& session : Self->Sessions)
-		out.push_back(session->Info());
-	return out;
-}
+	std::vector<SessionInfo> AreaTestServer::Sessions() const
+	{
+		std::lock_guard lock(Self->Mutex);
+		std::vector<SessionInfo> out;
+		for (const auto& session : Self->Sessions)
+			out.push_back(session->Info());
+		return out;
+	}
 
 }

@@ -11,19 +11,19 @@
 namespace AreaTest
 {
 
-struct ServerScript
-{
-	ServerOptions Options;
-	std::vector<std::pair<uint16_t, std::vector<OutPacket>>> Replies;
-	std::vector<uint16_t> ExitOn;  // packet types after which the program ends
-	bool ExitOnClose = false;      // end when a client connection closes
-};
+	struct ServerScript
+	{
+		ServerOptions Options;
+		std::vector<std::pair<uint16_t, std::vector<OutPacket>>> Replies;
+		std::vector<uint16_t> ExitOn; // packet types after which the program ends
+		bool ExitOnClose = false; // end when a client connection closes
+	};
 
-// A number or one of the names PacketTypeLabel gives.
-bool ParsePacketType(const std::string& word, uint16_t& type);
-// False with "line N: ..." in error on the first bad line.
-bool ParseServerScript(const std::string& text, ServerScript& script, std::string& error);
-// Installs the script's replies on a server.
-void ApplyReplies(const ServerScript& script, AreaTestServer& server);
+	// A number or one of the names PacketTypeLabel gives.
+	bool ParsePacketType(const std::string& word, uint16_t& type);
+	// False with "line N: ..." in error on the first bad line.
+	bool ParseServerScript(const std::string& text, ServerScript& script, std::string& error);
+	// Installs the script's replies on a server.
+	void ApplyReplies(const ServerScript& script, AreaTestServer& server);
 
 }

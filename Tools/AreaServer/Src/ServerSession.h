@@ -11,66 +11,71 @@
 namespace AreaTest
 {
 
-class ServerSession
-{
-public:
-	using Clock = std::chrono::steady_clock;
+	class ServerSession
+	{
+	public:
+		using Clock = std::chrono::steady_clock;
 
-	ServerSession(int index, int socket, const ServerOptions& options, const HandshakeKey& key);
-	~ServerSession();
-	ServerSession(const ServerSession&) = delete;
-	ServerSession& operator=(const ServerSession&) = delete;
+		ServerSession(int index, int socket, const ServerOptions& options, const HandshakeKey& key);
+		~ServerSession();
+		ServerSession(const ServerSession&) = delete;
+		ServerSession& operator=(const ServerSession&) = delete;
 
-	int Socket() const { return Fd; }
-	const SessionInfo& Info() const { return State; }
-	void SetTemp(uint32_t handoverKey);
+		int Socket() const { return Fd; }
+		const SessionInfo& Info() const { return State; }
+		void SetTemp(uint32_t handoverKey);
 
-	// Queues the handshake text (or the configured fault in its place).
-	void Begin();
-	// Reads what the socket holds and appends every complete packet to received.
-	void OnReadable(std::vector<ReceivedPacket>& received);
-	// Writes as much of the queue as the socket and the piece pacing allow.
-	void OnWritable();
+		// Queues the handshake text (or the configured fault in its place).
+		void Begin();
+		// Reads what the socket holds and appends every complete packet to received.
+		void OnReadable(std::vector<ReceivedPacket>& received);
+		// Writes as much of the queue as the socket and the piece pacing allow.
+		void OnWritable();
 
-	bool WantsWrite(Clock::time_point now) const;
-	// When the next one-byte piece is due, while one is waiting.
-	bool NextPieceDue(Clock::time_point& due) const;
-	// Open and past the handshake: packets may be sent.
-	bool Ready() const { return State.Open && State.HandshakeDone; }
-	void SetPaused(bool paused) { Paused = paused; }
-	bool IsPaused() const { return Paused; }
+		bool WantsWrite(Clock::time_point now) const;
+		// When the next one-byte piece is due, while one is waiting.
+		bool NextPieceDue(Clock::time_point& due) const;
+		// Open and past the handshake: packets may be sent.
+		bool Ready() const { return State.Open && State.HandshakeDone; }
+		void SetPaused(bool paused) { Paused = paused; }
+		bool IsPaused() const { return Paused; }
 
-	bool QueuePacket(const OutPacket& packet);
-	// Stream bytes, ciphered like every byte after the handshake, but not framed.
-	bool QueueStream(Bytes bytes);
-	void CloseAfterFlush();
-	void Close(const std::string& reason);
+		bool QueuePacket(const OutPacket& packet);
+		// Stream bytes, ciphered like every byte after the handshake, but not framed.
+		bool QueueStream(Bytes bytes);
+		void CloseAfterFlush();
+		void Close(const std::string& reason);
 
-private:
-	enum class Stage { Silent, AwaitReply, Packets };
+	private:
+		enum class Stage
+		{
+			Silent,
+			AwaitReply,
+			Packets
+		};
 
-	bool TakeReply();
-	void ParsePackets(std::vector<ReceivedPacket>& received);
-	void Queue(Bytes bytes);
+		bool TakeReply();
+		void ParsePackets(std::vector<ReceivedPacket>& received);
+		void Queue(Bytes bytes);
 
-	int Fd;
-	const ServerOptions& Options;
-	const HandshakeKey& Key;
-	SessionInfo State;
-	Stage Step = Stage::Silent;
-	Bytes Plaintext;  // the handshake plaintext sent, padded to 13 bytes
-	bool CipherOn = false;
-	StreamCipher Cipher;
+		int Fd;
+		const ServerOptions& Options;
+		const HandshakeKey& Key;
+		SessionInfo State;
+		Stage Step = Stage::Silent;
+		Bytes Plaintext; // the handshake plaintext sent, padded to 13 bytes
+		bool CipherOn = false;
+		StreamCipher Cipher;
 
-	Bytes Out;
-	size_t OutSent = 0;
-	bool CloseWhenFlushed = false;
-	bool Paused = false;
-	Clock::time_point NextPiece{};
+		Bytes Out;
+		size_t OutSent = 0;
+		bool CloseWhenFlushed = false;
+		bool Paused = false;
+		Clock::time_point NextPiece{};
 
-	Bytes Reply;
-	Bytes In;  // deciphered stream bytes not yet parsed
-	size_t InRead = 0;
-};
+		Bytes Reply;
+		Bytes In; // deciphered stream bytes not yet parsed
+		size_t InRead = 0;
+	};
 
 }
