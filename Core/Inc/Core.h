@@ -40,7 +40,8 @@
 #include "Platform/UnLoad.h"
 #include "Platform/UnPackageWriter.h"
 
-// The game's additions.
+// The game's additions, and the seam the stand-in calls them through.
+#include "ZorCoreSeam.h"
 #include "ZorCoreGlobals.h"
 #include "ZorDynamicLoad.h"
 #include "ZorReference.h"

@@ -1,6 +1,7 @@
 // Globals and start-up steps that the game adds to the Core module.
 #pragma once
 
+#include "ZorCoreSeam.h"
 #include "Platform/UnOutputDevice.h"
 
 // The device the chat log writes to: the default log device, the one GLog
@@ -26,9 +27,4 @@ CORE_API INT appLanguageCodePage(const TCHAR* LangExt);
 CORE_API INT appMultiByteToWideChar(
 	INT CodePage, DWORD Flags, const ANSICHAR* MultiByteText, INT MultiByteCount, TCHAR* WideText, INT WideCount);
 
-// Start-up, once the configuration cache is up: the language of the engine ini
-// and, for the Korean edition, the service flags of "..\Version.ini".
-CORE_API void appInitLanguage();
-// Start-up, after the computer and the user are logged: switches the developer
-// console mode on when both match the configured developer machine.
-CORE_API void appCheckDeveloperMachine();
+// The start-up steps appInitLanguage and appCheckDeveloperMachine are in ZorCoreSeam.h.

@@ -8,6 +8,7 @@
 // unloaded explicitly (ZorReference.cpp).
 #pragma once
 
+#include "ZorCoreSeam.h"
 #include "Platform/UnObject.h"
 
 class ULinkerLoad;
@@ -69,21 +70,12 @@ struct FDynamicObjLoadInfo
 static_assert(sizeof(UObject::GDynamicObjLoadInfo) == sizeof(FDynamicObjLoadInfo) * ZOR_CELL_COUNT * ZOR_CELL_COUNT,
 	"the cell table is ZOR_CELL_COUNT by ZOR_CELL_COUNT");
 
-// Where ULinkerLoad::CreateExport lists a new object: in GObjLoaded, or, while a cell
-// is loading, in that cell's Objects (a static mesh actor, and what its preload
-// creates, is then preloaded and post-loaded at once).
-CORE_API void ZOR_ListCreatedExport(UObject* Object);
-
 // The cells' bookkeeping (ZorCellTable.cpp). Objects are listed through
 // ZOR_ListInCell, so that an unloaded object is found in its cell without a search
 // of every cell.
 // The cell X, Y is loading and may hold pointers.
 CORE_API void ZOR_UseCell(INT X, INT Y);
 CORE_API void ZOR_ListInCell(INT X, INT Y, UObject* Object);
-// Takes every pointer to Object out of the cells: its entry in Objects becomes null,
-// and Result, SecondObject, Created and Linker no longer name it.
-CORE_API void ZOR_ForgetInCells(UObject* Object);
 // Empties the cell X, Y: no objects, no pointers, state 0.
 CORE_API void ZOR_EmptyCell(INT X, INT Y);
-// Empties every cell (the object system starts with none loaded).
-CORE_API void ZOR_ResetCells();
+// ZOR_ForgetInCells, ZOR_ListCreatedExport and ZOR_ResetCells are in ZorCoreSeam.h.

@@ -6,11 +6,8 @@
 // object system calls for it.
 #pragma once
 
+#include "ZorCoreSeam.h"
 #include "Platform/UnObject.h"
 
-// At object-system start: an empty UObject::GObjCounter.
-CORE_API void ZOR_CreateObjectCounter();
-// Whether UObject::CollectGarbage is switched off (always, in the game).
-CORE_API UBOOL ZOR_IsGarbageCollectionOff();
-// Runs the engine's purge; an error escaping it is logged and goes no further.
-CORE_API void ZOR_GuardedPurge(void (*Purge)());
+// The object system's calls into these (the counter, the switched-off collection and
+// the guarded purge) are in ZorCoreSeam.h.

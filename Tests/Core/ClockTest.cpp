@@ -1,5 +1,5 @@
 #include "Core.h"
-#include "UnClock.h"
+#include "Platform/UnClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "Core.h"
-#include "UnCodePage.h"
+#include "Platform/UnCodePage.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 // strings and containers). Once the flag is set every further read yields zeros.
 #pragma once
 
-#include "UnTemplate.h"
+#include "Platform/UnTemplate.h"
 
 #include <bit>
 #include <type_traits>

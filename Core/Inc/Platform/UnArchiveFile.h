@@ -1,7 +1,7 @@
 // Archives over files, buffered, through stdio.
 #pragma once
 
-#include "UnArchive.h"
+#include "Platform/UnArchive.h"
 
 #include <cstdio>
 #include <vector>

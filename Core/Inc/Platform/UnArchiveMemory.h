@@ -1,7 +1,7 @@
 // Archives over bytes in memory.
 #pragma once
 
-#include "UnArchive.h"
+#include "Platform/UnArchive.h"
 
 // Reads from its own copy of the bytes.
 class CORE_API FBufferReader : public FArchive

@@ -4,7 +4,7 @@
 // Latin-1 letters; other characters compare as they are.
 #pragma once
 
-#include "CoreTypes.h"
+#include "Platform/CoreTypes.h"
 
 // Characters.
 CORE_API TCHAR appToUpper(TCHAR C);

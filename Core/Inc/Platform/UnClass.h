@@ -6,8 +6,8 @@
 // the class and its super classes.
 #pragma once
 
-#include "UnObject.h"
-#include "UnScript.h"
+#include "Platform/UnObject.h"
+#include "Platform/UnScript.h"
 
 #include <functional>
 

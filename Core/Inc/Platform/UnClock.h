@@ -2,7 +2,7 @@
 // so tests run on fake time and fixed draws.
 #pragma once
 
-#include "CoreTypes.h"
+#include "Platform/CoreTypes.h"
 
 // A source of time. Seconds() is monotonic; EpochSeconds() is the wall clock
 // (seconds since 1970-01-01 UTC).

@@ -4,7 +4,7 @@
 // output is ever cut inside a character or a surrogate pair.
 #pragma once
 
-#include "CoreTypes.h"
+#include "Platform/CoreTypes.h"
 
 enum
 {

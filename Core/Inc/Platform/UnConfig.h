@@ -9,7 +9,7 @@
 // that appears more than once keeps every line; reads and writes use the first.
 #pragma once
 
-#include "UnTemplate.h"
+#include "Platform/UnTemplate.h"
 
 #include <list>
 #include <memory>

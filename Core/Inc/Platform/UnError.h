@@ -6,7 +6,7 @@
 // UTF-16 message. Nothing here ends the process.
 #pragma once
 
-#include "UnFormat.h"
+#include "Platform/UnFormat.h"
 
 class CORE_API FErrorBase
 {

@@ -2,7 +2,7 @@
 // Paths may use '\' or '/'; relative paths start in the current folder.
 #pragma once
 
-#include "UnTemplate.h"
+#include "Platform/UnTemplate.h"
 
 class CORE_API FFileManager
 {

@@ -7,7 +7,7 @@
 // copied to the output as written and read no argument.
 #pragma once
 
-#include "UnString.h"
+#include "Platform/UnString.h"
 
 #include <cstdarg>
 

@@ -1,8 +1,8 @@
 // Start-up and shut-down of the base services.
 #pragma once
 
-#include "UnConfig.h"
-#include "UnOutputDevice.h"
+#include "Platform/UnConfig.h"
+#include "Platform/UnOutputDevice.h"
 
 // Sets the command line, installs the given devices (null keeps the current one),
 // logs the platform facts and opens the configuration cache over the engine ini

@@ -43,8 +43,8 @@
 // Package files are found as UnPackageFile.h says; maps end in ".zmp", other packages in ".zpk".
 #pragma once
 
-#include "UnClass.h"
-#include "UnArchive.h"
+#include "Platform/UnClass.h"
+#include "Platform/UnArchive.h"
 
 #include <memory>
 

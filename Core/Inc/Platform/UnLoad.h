@@ -1,7 +1,7 @@
 // Loading objects and classes of a type.
 #pragma once
 
-#include "UnLinker.h"
+#include "Platform/UnLinker.h"
 
 template <class T>
 inline T* LoadObject(UObject* Outer, const TCHAR* Name, const TCHAR* Filename = nullptr, DWORD LoadFlags = LOAD_None,

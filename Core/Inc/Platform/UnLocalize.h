@@ -2,7 +2,7 @@
 // with the "int" file as the fallback.
 #pragma once
 
-#include "CoreTypes.h"
+#include "Platform/CoreTypes.h"
 
 // The current language extension ("int" until set); longer names are cut to 63 characters.
 CORE_API const TCHAR* appGetLanguage();

@@ -1,7 +1,7 @@
 // FVector and FRotator: the small value types that natives and events pass.
 #pragma once
 
-#include "CoreTypes.h"
+#include "Platform/CoreTypes.h"
 
 #include <cmath>
 

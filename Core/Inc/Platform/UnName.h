@@ -5,9 +5,9 @@
 // hard-coded names of UnNames.h keep their fixed indices.
 #pragma once
 
-#include "UnString.h"
+#include "Platform/UnString.h"
 
-#include "UnNames.h"
+#include "Platform/UnNames.h"
 
 enum EFindName
 {

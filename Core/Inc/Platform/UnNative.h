@@ -9,7 +9,7 @@
 // arguments, as a script call would.
 #pragma once
 
-#include "UnClass.h"
+#include "Platform/UnClass.h"
 
 #define RESULT_DECL void* const Result
 typedef void (UObject::*Native)(FFrame& TheStack, RESULT_DECL);

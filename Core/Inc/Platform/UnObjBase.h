@@ -1,7 +1,7 @@
 // Object system basics: flags, the weak object handle and the class declaration macros.
 #pragma once
 
-#include "UnTemplate.h"
+#include "Platform/UnTemplate.h"
 
 #include <type_traits>
 

@@ -6,8 +6,8 @@
 // and found by name and outer.
 #pragma once
 
-#include "UnObjBase.h"
-#include "UnOutputDevice.h"
+#include "Platform/UnObjBase.h"
+#include "Platform/UnOutputDevice.h"
 
 struct FStateLink;
 struct FDynamicObjLoadInfo;

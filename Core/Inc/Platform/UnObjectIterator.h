@@ -1,7 +1,7 @@
 // Iteration over the object table by class.
 #pragma once
 
-#include "UnClass.h"
+#include "Platform/UnClass.h"
 
 // Every object of InClass (or a subclass) in table order. Objects made while
 // iterating may or may not be met; deleting the current one is safe.

@@ -1,7 +1,7 @@
 // Output devices: the sinks of log lines and console answers.
 #pragma once
 
-#include "UnTemplate.h"
+#include "Platform/UnTemplate.h"
 
 class CORE_API FOutputDevice
 {

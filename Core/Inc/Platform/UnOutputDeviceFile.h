@@ -1,7 +1,7 @@
 // A log file: opened, and truncated, when its first line arrives; UTF-8 on disk.
 #pragma once
 
-#include "UnOutputDevice.h"
+#include "Platform/UnOutputDevice.h"
 
 #include <cstdio>
 

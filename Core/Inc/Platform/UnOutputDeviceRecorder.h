@@ -1,7 +1,7 @@
 // A device that keeps every line with its event, for tests.
 #pragma once
 
-#include "UnOutputDevice.h"
+#include "Platform/UnOutputDevice.h"
 
 struct FRecordedLine
 {

@@ -1,7 +1,7 @@
 // UPackage: the outermost object of every package, loaded or made in memory.
 #pragma once
 
-#include "UnClass.h"
+#include "Platform/UnClass.h"
 
 class CORE_API UPackage : public UObject
 {

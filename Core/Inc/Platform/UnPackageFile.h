@@ -5,7 +5,7 @@
 // base folder unless absolute, e.g. "../Maps/*.zmp" or "../Packages/*.zpk".
 #pragma once
 
-#include "UnTemplate.h"
+#include "Platform/UnTemplate.h"
 
 // A name that may pick a package or its file: letters, digits, '_' and '-', 1 to 63 of them.
 CORE_API UBOOL appIsPlainPackageName(const TCHAR* Name);

@@ -6,7 +6,7 @@
 // to transient objects are written as null.
 #pragma once
 
-#include "UnLinker.h"
+#include "Platform/UnLinker.h"
 
 #include <unordered_map>
 

@@ -1,7 +1,7 @@
 // The command line and the parsing of command and parameter texts.
 #pragma once
 
-#include "UnName.h"
+#include "Platform/UnName.h"
 
 // The process's command line; the host sets it at start-up.
 CORE_API const TCHAR* appCmdLine();

@@ -1,7 +1,7 @@
 // Facts about the machine and the running program, and the exit request.
 #pragma once
 
-#include "CoreTypes.h"
+#include "Platform/CoreTypes.h"
 
 // The host's name and the name of the user running the program.
 CORE_API const TCHAR* appComputerName();

@@ -2,7 +2,7 @@
 // shell, so blanks, quotes and shell characters in an argument stay as they are.
 #pragma once
 
-#include "UnTemplate.h"
+#include "Platform/UnTemplate.h"
 
 class CORE_API FProcessStarter
 {

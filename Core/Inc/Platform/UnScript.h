@@ -6,8 +6,8 @@
 // event recorder can read and write the block by parameter.
 #pragma once
 
-#include "UnObjBase.h"
-#include "UnMath.h"
+#include "Platform/UnObjBase.h"
+#include "Platform/UnMath.h"
 
 // Parameter types.
 enum ECppProperty : BYTE

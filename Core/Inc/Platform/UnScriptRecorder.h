@@ -3,7 +3,7 @@
 // out-parameters.
 #pragma once
 
-#include "UnClass.h"
+#include "Platform/UnClass.h"
 
 struct FRecordedParam
 {

@@ -4,7 +4,7 @@
 // appStrcmp(*A, *B) for an exact comparison. operator* never returns null.
 #pragma once
 
-#include "UnCString.h"
+#include "Platform/UnCString.h"
 
 #include <string>
 #include <string_view>

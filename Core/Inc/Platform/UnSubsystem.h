@@ -2,7 +2,7 @@
 // with console commands through FExec.
 #pragma once
 
-#include "UnClass.h"
+#include "Platform/UnClass.h"
 
 // Something that answers console commands.
 class CORE_API FExec

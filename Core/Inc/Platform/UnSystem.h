@@ -1,7 +1,7 @@
 // USystem: the engine's system subsystem, which answers the system console commands.
 #pragma once
 
-#include "UnSubsystem.h"
+#include "Platform/UnSubsystem.h"
 
 class CORE_API USystem : public USubsystem
 {

@@ -6,8 +6,8 @@
 // through GetTypeHash and compare with ==, so FString keys ignore case.
 #pragma once
 
-#include "UnError.h"
-#include "UnName.h"
+#include "Platform/UnError.h"
+#include "Platform/UnName.h"
 
 #include <algorithm>
 #include <list>

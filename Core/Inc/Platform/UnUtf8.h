@@ -1,7 +1,7 @@
 // UTF-8 for text leaving or entering the process (files on disk, the terminal).
 #pragma once
 
-#include "UnString.h"
+#include "Platform/UnString.h"
 
 // Unpaired surrogates become U+FFFD.
 CORE_API std::string appToUtf8(const TCHAR* Str);

@@ -1,4 +1,4 @@
-#include "UnArchive.h"
+#include "Platform/UnArchive.h"
 
 UBOOL FArchive::AtEnd()
 {

@@ -1,5 +1,5 @@
-#include "UnArchiveFile.h"
-#include "UnFile.h"
+#include "Platform/UnArchiveFile.h"
+#include "Platform/UnFile.h"
 
 #include <climits>
 #include <sys/stat.h>

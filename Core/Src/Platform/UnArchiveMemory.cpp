@@ -1,4 +1,4 @@
-#include "UnArchiveMemory.h"
+#include "Platform/UnArchiveMemory.h"
 
 FBufferReader::FBufferReader(const BYTE* Data, INT Count)
 {

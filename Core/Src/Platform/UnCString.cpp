@@ -1,5 +1,5 @@
 // Character and C-string helpers.
-#include "UnCString.h"
+#include "Platform/UnCString.h"
 
 #include <array>
 #include <charconv>

@@ -1,7 +1,7 @@
 // Fields, structures, functions and classes.
-#include "UnObjectTable.h"
+#include "Platform/UnObjectTable.h"
 
-#include "UnArchive.h"
+#include "Platform/UnArchive.h"
 
 IMPLEMENT_CLASS(UField)
 IMPLEMENT_CLASS(UStruct)

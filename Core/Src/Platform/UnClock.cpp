@@ -1,4 +1,4 @@
-#include "UnClock.h"
+#include "Platform/UnClock.h"
 
 #include <atomic>
 #include <cerrno>

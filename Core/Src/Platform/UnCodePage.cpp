@@ -1,4 +1,4 @@
-#include "UnCodePage.h"
+#include "Platform/UnCodePage.h"
 
 #include <bit>
 #include <cerrno>

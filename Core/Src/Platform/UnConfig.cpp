@@ -1,7 +1,7 @@
-#include "UnConfig.h"
-#include "UnFile.h"
-#include "UnOutputDevice.h"
-#include "UnPlatform.h"
+#include "Platform/UnConfig.h"
+#include "Platform/UnFile.h"
+#include "Platform/UnOutputDevice.h"
+#include "Platform/UnPlatform.h"
 
 #include <algorithm>
 

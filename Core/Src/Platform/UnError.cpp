@@ -1,6 +1,6 @@
 // Errors, assertions and the unwind history.
-#include "UnError.h"
-#include "UnOutputDevice.h"
+#include "Platform/UnError.h"
+#include "Platform/UnOutputDevice.h"
 
 #include <exception>
 

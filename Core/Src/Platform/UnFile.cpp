@@ -1,5 +1,5 @@
-#include "UnFile.h"
-#include "UnUtf8.h"
+#include "Platform/UnFile.h"
+#include "Platform/UnUtf8.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,5 +1,5 @@
 // The printf-style formatter over UTF-16.
-#include "UnFormat.h"
+#include "Platform/UnFormat.h"
 
 #include <cstdio>
 #include <string>

@@ -1,7 +1,7 @@
-#include "UnInit.h"
-#include "UnParse.h"
-#include "UnPlatform.h"
-#include "ZorCoreGlobals.h"
+#include "Platform/UnInit.h"
+#include "Platform/UnParse.h"
+#include "Platform/UnPlatform.h"
+#include "ZorCoreSeam.h"
 
 void appInit(const TCHAR* InCmdLine, FOutputDevice* InLog, FOutputDevice* InError, FOutputDevice* InWarn,
 	const TCHAR* SystemIni, const TCHAR* UserIni, UBOOL RequireConfig, FConfigCache* (*ConfigFactory)())

@@ -1,5 +1,5 @@
 // The package tables shared by the linkers.
-#include "UnLinker.h"
+#include "Platform/UnLinker.h"
 
 IMPLEMENT_CLASS(ULinker)
 

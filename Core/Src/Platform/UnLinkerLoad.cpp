@@ -1,10 +1,10 @@
 // ULinkerLoad: opening, checking and loading a package file.
-#include "UnLinker.h"
-#include "UnArchiveFile.h"
-#include "UnLocalize.h"
-#include "UnPackage.h"
-#include "UnPackageFile.h"
-#include "ZorDynamicLoad.h"
+#include "Platform/UnLinker.h"
+#include "Platform/UnArchiveFile.h"
+#include "Platform/UnLocalize.h"
+#include "Platform/UnPackage.h"
+#include "Platform/UnPackageFile.h"
+#include "ZorCoreSeam.h"
 
 #include <vector>
 

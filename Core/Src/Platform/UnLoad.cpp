@@ -1,7 +1,7 @@
 // Loading packages and objects from disk.
-#include "UnLinker.h"
-#include "UnPackage.h"
-#include "UnPackageFile.h"
+#include "Platform/UnLinker.h"
+#include "Platform/UnPackage.h"
+#include "Platform/UnPackageFile.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
-#include "UnLocalize.h"
-#include "UnConfig.h"
-#include "UnFormat.h"
+#include "Platform/UnLocalize.h"
+#include "Platform/UnConfig.h"
+#include "Platform/UnFormat.h"
 
 #include <atomic>
 

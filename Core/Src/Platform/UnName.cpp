@@ -1,6 +1,6 @@
 // The global name table.
-#include "UnName.h"
-#include "UnError.h"
+#include "Platform/UnName.h"
+#include "Platform/UnError.h"
 
 #include <deque>
 #include <mutex>
@@ -65,7 +65,7 @@ namespace
 		FNameTable()
 		{
 #define REGISTER_NAME(num, name) AddLocked(TEXT(#name), num);
-#include "UnNames.h"
+#include "Platform/UnNames.h"
 		}
 
 		INT AddLocked(const TCHAR* Text, INT Index)

@@ -1,6 +1,6 @@
 // Natives: the tables by number and by exported name, the frame stand-in and
 // calls by name.
-#include "UnNative.h"
+#include "Platform/UnNative.h"
 
 #include <string>
 #include <unordered_map>

@@ -1,8 +1,8 @@
 // UObject: construction, identity, flags, linker and the base virtuals.
-#include "UnObjectTable.h"
+#include "Platform/UnObjectTable.h"
 
-#include "UnArchive.h"
-#include "UnLinker.h"
+#include "Platform/UnArchive.h"
+#include "Platform/UnLinker.h"
 
 IMPLEMENT_CLASS(UObject)
 

@@ -1,8 +1,8 @@
 // The engine's garbage collection: mark from the roots through Serialize, then purge.
-#include "UnObjectTable.h"
+#include "Platform/UnObjectTable.h"
 
-#include "UnArchive.h"
-#include "ZorReference.h"
+#include "Platform/UnArchive.h"
+#include "ZorCoreSeam.h"
 
 namespace
 {

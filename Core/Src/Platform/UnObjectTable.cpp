@@ -1,13 +1,12 @@
 // The object table: slots and serials, the name hash, allocation, finding,
 // names and packages, and the start and end of the object system.
-#include "UnObjectTable.h"
+#include "Platform/UnObjectTable.h"
 
-#include "UnConfig.h"
-#include "UnPackage.h"
-#include "UnSubsystem.h"
-#include "UnNative.h"
-#include "ZorDynamicLoad.h"
-#include "ZorReference.h"
+#include "Platform/UnConfig.h"
+#include "Platform/UnPackage.h"
+#include "Platform/UnSubsystem.h"
+#include "Platform/UnNative.h"
+#include "ZorCoreSeam.h"
 
 /*-----------------------------------------------------------------------------
 	Globals.

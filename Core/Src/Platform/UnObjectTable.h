@@ -1,7 +1,7 @@
 // Inside the object table: the name hash, objects being made and the native class list.
 #pragma once
 
-#include "UnClass.h"
+#include "Platform/UnClass.h"
 
 class FObjectTable
 {

@@ -1,6 +1,6 @@
 // Output devices and the global device pointers.
-#include "UnOutputDevice.h"
-#include "UnUtf8.h"
+#include "Platform/UnOutputDevice.h"
+#include "Platform/UnUtf8.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 // The log file device.
-#include "UnOutputDeviceFile.h"
-#include "UnUtf8.h"
+#include "Platform/UnOutputDeviceFile.h"
+#include "Platform/UnUtf8.h"
 
 FOutputDeviceFile::FOutputDeviceFile(const TCHAR* InFilename)
 	: Filename(FString(InFilename).Replace(TEXT("\\"), TEXT("/")))

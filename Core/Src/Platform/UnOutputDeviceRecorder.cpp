@@ -1,5 +1,5 @@
 // The recording device.
-#include "UnOutputDeviceRecorder.h"
+#include "Platform/UnOutputDeviceRecorder.h"
 
 UBOOL FOutputDeviceRecorder::Contains(const TCHAR* Sub) const
 {

@@ -1,4 +1,4 @@
 // UPackage.
-#include "UnPackage.h"
+#include "Platform/UnPackage.h"
 
 IMPLEMENT_CLASS(UPackage)

@@ -1,7 +1,7 @@
-#include "UnPackageFile.h"
-#include "UnConfig.h"
-#include "UnFile.h"
-#include "UnPlatform.h"
+#include "Platform/UnPackageFile.h"
+#include "Platform/UnConfig.h"
+#include "Platform/UnFile.h"
+#include "Platform/UnPlatform.h"
 
 namespace
 {

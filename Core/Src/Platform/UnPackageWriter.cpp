@@ -1,7 +1,7 @@
-#include "UnPackageWriter.h"
-#include "UnArchiveMemory.h"
-#include "UnFile.h"
-#include "UnPackage.h"
+#include "Platform/UnPackageWriter.h"
+#include "Platform/UnArchiveMemory.h"
+#include "Platform/UnFile.h"
+#include "Platform/UnPackage.h"
 
 namespace
 {

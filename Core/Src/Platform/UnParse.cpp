@@ -1,6 +1,6 @@
 // Command line and command parsing.
-#include "UnParse.h"
-#include "UnCString.h"
+#include "Platform/UnParse.h"
+#include "Platform/UnCString.h"
 
 namespace
 {

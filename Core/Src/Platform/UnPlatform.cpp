@@ -1,5 +1,5 @@
-#include "UnPlatform.h"
-#include "UnUtf8.h"
+#include "Platform/UnPlatform.h"
+#include "Platform/UnUtf8.h"
 
 #include <climits>
 #include <cstdlib>

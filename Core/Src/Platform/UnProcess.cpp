@@ -1,5 +1,5 @@
-#include "UnProcess.h"
-#include "UnUtf8.h"
+#include "Platform/UnProcess.h"
+#include "Platform/UnUtf8.h"
 
 #include <spawn.h>
 #include <string>

@@ -1,6 +1,6 @@
 // Script parameters and layouts, the declared event layouts, and the calls of
 // script functions: FindFunction, ProcessEvent and ProcessDelegate.
-#include "UnClass.h"
+#include "Platform/UnClass.h"
 
 #include <new>
 

@@ -1,5 +1,5 @@
 // The event recorder.
-#include "UnScriptRecorder.h"
+#include "Platform/UnScriptRecorder.h"
 
 const FScriptValue* FRecordedEvent::Find(FName InName) const
 {

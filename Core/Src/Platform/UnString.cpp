@@ -1,7 +1,7 @@
 // FString.
-#include "UnString.h"
-#include "UnError.h"
-#include "UnFormat.h"
+#include "Platform/UnString.h"
+#include "Platform/UnError.h"
+#include "Platform/UnFormat.h"
 
 FString::FString(const ANSICHAR* In)
 {

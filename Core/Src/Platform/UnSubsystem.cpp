@@ -1,4 +1,4 @@
 // USubsystem.
-#include "UnSubsystem.h"
+#include "Platform/UnSubsystem.h"
 
 IMPLEMENT_CLASS(USubsystem)

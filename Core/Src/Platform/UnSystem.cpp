@@ -1,7 +1,7 @@
 // USystem.
-#include "UnSystem.h"
-#include "UnParse.h"
-#include "UnPlatform.h"
+#include "Platform/UnSystem.h"
+#include "Platform/UnParse.h"
+#include "Platform/UnPlatform.h"
 
 IMPLEMENT_CLASS(USystem)
 

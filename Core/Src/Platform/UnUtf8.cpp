@@ -1,5 +1,5 @@
 // UTF-8 conversion.
-#include "UnUtf8.h"
+#include "Platform/UnUtf8.h"
 
 namespace
 {
