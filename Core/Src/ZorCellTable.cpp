@@ -109,7 +109,7 @@ void ZOR_EmptyCell(INT X, INT Y)
 	Info.SecondObject = nullptr;
 	Info.Created = nullptr;
 	Info.Linker = nullptr;
-	Info.State = 0;
+	Info.State = DYNOBJ_STATE_START;
 	if (Book.bInUse[Cell])
 	{
 		Book.bInUse[Cell] = 0;

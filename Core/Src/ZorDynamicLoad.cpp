@@ -1,5 +1,5 @@
 // The per-cell loader: loads one top-level object of a package for a map cell in
-// numbered states, one state per call when incremental.
+// named states (EDynObjState), one function each, one state per call when incremental.
 #include "Core.h"
 
 INT UObject::GZorX = -1;
@@ -51,19 +51,12 @@ namespace
 		}
 	};
 
-	// The top-level object of a cell from state 5 on, with its linker; null when it
+	// The top-level object of a cell once it is begun, with its linker; null when it
 	// has gone since (unloaded) or has no linker to read it.
 	UObject* FirstObject(FDynamicObjLoadInfo& Cell)
 	{
 		UObject* Object = Cell.Objects.Num() ? Cell.Objects(0) : nullptr;
 		return Object && Object->GetLinker() ? Object : nullptr;
-	}
-
-	// Marks the cell failed; what a failing state returns.
-	UObject* FailCell(FDynamicObjLoadInfo& Cell)
-	{
-		Cell.State = DYNOBJ_STATE_FAILED;
-		return nullptr;
 	}
 
 	// One piece of a stepped serialisation; reading past the object's data is an error.
@@ -122,6 +115,261 @@ void ZOR_ListCreatedExport(UObject* Object)
 	unguard;
 }
 
+namespace
+{
+	// One call of the loader: its arguments, the cell and the working object and linker.
+	struct FCellLoad
+	{
+		FDynamicObjLoadInfo& Cell;
+		UClass* Class;
+		FCellRequest& Request;
+		const TCHAR* Filename;
+		DWORD LoadFlags;
+		UPackageMap* Sandbox;
+		INT X, Y, bIncremental;
+		UObject*& W;
+		ULinkerLoad*& L;
+	};
+
+	// What a state tells the driver: go on, or the cell failed and the call returns null
+	// at once (without keeping the working object and linker).
+	enum class EStep
+	{
+		Next,
+		Failed
+	};
+
+	EStep Fail(FCellLoad& Load)
+	{
+		Load.Cell.State = DYNOBJ_STATE_FAILED;
+		return EStep::Failed;
+	}
+
+	EStep Start(FCellLoad& Load)
+	{
+		FDynamicObjLoadInfo& Cell = Load.Cell;
+		Cell.Result = nullptr;
+		Cell.ImportCount = 0;
+		Cell.SavedPos = 0;
+		Cell.PostLoadIndex = 0;
+		Cell.SecondObject = nullptr;
+		Cell.Link = FStateLink();
+		Cell.State = DYNOBJ_STATE_RESOLVE_NAME;
+		return EStep::Next;
+	}
+
+	EStep ResolveName(FCellLoad& Load)
+	{
+		Load.Request.Resolve();
+		Load.Cell.State = DYNOBJ_STATE_FIND_LINKER;
+		return EStep::Next;
+	}
+
+	EStep FindLinker(FCellLoad& Load)
+	{
+		Load.Request.Resolve();
+		UObject* Top = Load.Request.Outer;
+		while (Top && Top->GetOuter())
+			Top = Top->GetOuter();
+		Load.L = (Load.LoadFlags & LOAD_DisallowFiles)
+			? nullptr
+			: UObject::GetPackageLinker(Top, Load.Filename, Load.LoadFlags | LOAD_Throw | LOAD_AllowDll, Load.Sandbox);
+		if (!Load.L)
+			return Fail(Load);
+		Load.Cell.State = DYNOBJ_STATE_CREATE_OBJECT;
+		return EStep::Next;
+	}
+
+	EStep CreateObject(FCellLoad& Load)
+	{
+		// The linker found before may have gone since (its package was unloaded).
+		if (!Load.L)
+			return Fail(Load);
+		Load.Request.Resolve();
+		Load.W = Load.L->ZOR_Create(
+			Load.Class, FName(*Load.Request.Name), Load.LoadFlags, 0, Load.X, Load.Y, Load.bIncremental);
+		// What the linker gives under LOAD_Verify is no object.
+		if (Load.W == LINKER_VERIFIED_OBJECT)
+			return Fail(Load);
+		Load.Cell.State = DYNOBJ_STATE_FIND_OBJECT;
+		return EStep::Next;
+	}
+
+	EStep FindObject(FCellLoad& Load)
+	{
+		Load.Request.Resolve();
+		if (!Load.W)
+			Load.W = UObject::StaticFindObject(Load.Class, Load.Request.Outer, *Load.Request.Name);
+		if (!Load.W)
+			return Fail(Load);
+		Load.Cell.Result = Load.W;
+		Load.Cell.State = DYNOBJ_STATE_BEGIN_FIRST;
+		return EStep::Next;
+	}
+
+	EStep BeginFirst(FCellLoad& Load)
+	{
+		FDynamicObjLoadInfo& Cell = Load.Cell;
+		if (Cell.Objects.Num() != 1 || !Cell.Objects(0))
+		{
+			Cell.State = DYNOBJ_STATE_FAILED;
+			appThrowf(TEXT("Critical Error at DYNOBJ_PreLoad"));
+		}
+		UObject* Object = Cell.Objects(0);
+		if (Object->GetFlags())
+		{
+			check(Object->GetLinker());
+			Cell.SavedPos = Object->GetLinker()->ZOR_Preload(Object, Load.X, Load.Y, Load.bIncremental);
+		}
+		Cell.State = DYNOBJ_STATE_SERIALIZE_FIRST;
+		return EStep::Next;
+	}
+
+	EStep SerializeFirst(FCellLoad& Load)
+	{
+		FDynamicObjLoadInfo& Cell = Load.Cell;
+		UObject* First = FirstObject(Cell);
+		if (!First)
+			return Fail(Load);
+		if (SerializeStep(First, First->GetLinker(), Cell.Link, Load.X, Load.Y))
+			Cell.State = Cell.SecondObject ? DYNOBJ_STATE_BEGIN_SECOND : DYNOBJ_STATE_END_FIRST;
+		return EStep::Next;
+	}
+
+	EStep BeginSecond(FCellLoad& Load)
+	{
+		FDynamicObjLoadInfo& Cell = Load.Cell;
+		UObject* First = FirstObject(Cell);
+		if (!First)
+			return Fail(Load);
+		if (!Cell.SecondObject)
+		{
+			Cell.State = DYNOBJ_STATE_END_FIRST;
+			return EStep::Next;
+		}
+		Cell.SecondSavedPos = First->GetLinker()->ZOR_Preload(Cell.SecondObject, Load.X, Load.Y, Load.bIncremental);
+		Cell.Link = FStateLink();
+		Cell.State = DYNOBJ_STATE_SERIALIZE_SECOND;
+		return EStep::Next;
+	}
+
+	EStep SerializeSecond(FCellLoad& Load)
+	{
+		FDynamicObjLoadInfo& Cell = Load.Cell;
+		UObject* First = FirstObject(Cell);
+		if (!First)
+			return Fail(Load);
+		if (!Cell.SecondObject)
+			Cell.State = DYNOBJ_STATE_END_FIRST;
+		else if (SerializeStep(Cell.SecondObject, First->GetLinker(), Cell.Link, Load.X, Load.Y))
+			Cell.State = DYNOBJ_STATE_END_SECOND;
+		return EStep::Next;
+	}
+
+	EStep EndSecond(FCellLoad& Load)
+	{
+		FDynamicObjLoadInfo& Cell = Load.Cell;
+		UObject* First = FirstObject(Cell);
+		if (!First)
+			return Fail(Load);
+		if (Cell.SecondObject)
+			First->GetLinker()->ZOR_EndPreload(Cell.SecondObject, Cell.SecondSavedPos);
+		Cell.State = DYNOBJ_STATE_END_FIRST;
+		return EStep::Next;
+	}
+
+	EStep EndFirst(FCellLoad& Load)
+	{
+		FDynamicObjLoadInfo& Cell = Load.Cell;
+		UObject* First = FirstObject(Cell);
+		if (!First)
+			return Fail(Load);
+		First->GetLinker()->ZOR_EndPreload(First, Cell.SavedPos);
+		// From here on SavedPos is the index of the next object to preload.
+		Cell.SavedPos = 1;
+		Cell.State = DYNOBJ_STATE_PRELOAD_REST;
+		return EStep::Next;
+	}
+
+	EStep PreloadRest(FCellLoad& Load)
+	{
+		if (ForEachCellObject(Load.Cell, Load.Cell.SavedPos, Load.bIncremental, [](UObject* Object) {
+				if (ULinkerLoad* Linker = Object->GetLinker())
+					Linker->Preload(Object);
+			}))
+			Load.Cell.State = DYNOBJ_STATE_POST_LOAD;
+		return EStep::Next;
+	}
+
+	EStep PostLoad(FCellLoad& Load)
+	{
+		if (ForEachCellObject(Load.Cell, Load.Cell.PostLoadIndex, Load.bIncremental, [](UObject* Object) {
+				Object->ClearFlags(RF_NeedPostLoad | RF_DebugPostLoad);
+				Object->PostLoad();
+			}))
+			Load.Cell.State = DYNOBJ_STATE_RELEASE_IMPORTS;
+		return EStep::Next;
+	}
+
+	EStep ReleaseImports(FCellLoad& Load)
+	{
+		if (Load.Cell.ImportCount)
+			for (UObject* Loader : UObject::GObjLoaders)
+				for (FObjectImport& Import : ((ULinkerLoad*)Loader)->ImportMap)
+				{
+					if (!Import.XObject)
+						continue;
+					UObject* Live = Import.XObjectHandle.Get();
+					if (Live != Import.XObject || !(Live->GetFlags() & RF_Native))
+					{
+						Import.XObject = nullptr;
+						Import.XObjectHandle = FObjectHandle();
+					}
+				}
+		Load.Cell.ImportCount = 0;
+		Load.W = nullptr;
+		Load.L = nullptr;
+		Load.Cell.State = DYNOBJ_STATE_DONE;
+		return EStep::Next;
+	}
+
+	// Each state's function and the name of its guard section (null: none), by number.
+	struct FCellState
+	{
+		EStep (*Run)(FCellLoad&);
+		const TCHAR* GuardName;
+	};
+	const FCellState CellStates[] = {
+		{Start, nullptr},
+		{ResolveName, TEXT("DYNOBJ_ResolvePackageName")},
+		{FindLinker, TEXT("DYNOBJ_CreatePackageLinker")},
+		{CreateObject, TEXT("DYNOBJ_LoadPackage")},
+		{FindObject, TEXT("DYNOBJ_FindPackage")},
+		{BeginFirst, TEXT("DYNOBJ_PreLoad")},
+		{SerializeFirst, TEXT("DYNOBJ_PreLoad2")},
+		{BeginSecond, TEXT("DYNOBJ_PreLoad3")},
+		{SerializeSecond, TEXT("DYNOBJ_PreLoad4")},
+		{EndSecond, TEXT("DYNOBJ_PreLoad5")},
+		{EndFirst, TEXT("DYNOBJ_PreLoad6")},
+		{PreloadRest, TEXT("DYNOBJ_PreLoad7")},
+		{PostLoad, TEXT("DYNOBJ_PostLoad")},
+		{ReleaseImports, nullptr},
+	};
+	static_assert(
+		sizeof(CellStates) / sizeof(CellStates[0]) == DYNOBJ_STATE_RELEASE_IMPORTS + 1, "one entry per loading state");
+
+	UBOOL IsLoadingState(INT State)
+	{
+		return State >= DYNOBJ_STATE_START && State <= DYNOBJ_STATE_RELEASE_IMPORTS;
+	}
+
+	// States whose error fails the cell: finding the package and the object.
+	UBOOL FailsCellOnError(INT State)
+	{
+		return State >= DYNOBJ_STATE_RESOLVE_NAME && State <= DYNOBJ_STATE_FIND_OBJECT;
+	}
+}
+
 UObject* UObject::ZOR_StaticLoadObject(UClass* Class, UObject* InOuter, const TCHAR* InName, const TCHAR* Filename,
 	DWORD LoadFlags, UPackageMap* Sandbox, INT X, INT Y, INT bIncremental)
 {
@@ -139,222 +387,27 @@ UObject* UObject::ZOR_StaticLoadObject(UClass* Class, UObject* InOuter, const TC
 	FCellRequest Request(InOuter, InName);
 	UObject* W = Cell.Created;
 	ULinkerLoad* L = Cell.Linker;
+	FCellLoad Load{Cell, Class, Request, Filename, LoadFlags, Sandbox, X, Y, bIncremental, W, L};
 
-	while (Cell.State >= 0 && Cell.State <= 13)
+	while (IsLoadingState(Cell.State))
 	{
 		const INT State = Cell.State;
+		const FCellState& Entry = CellStates[State];
+		EStep Step;
 		try
 		{
-			switch (State)
-			{
-			case 0:
-				Cell.Result = nullptr;
-				Cell.ImportCount = 0;
-				Cell.SavedPos = 0;
-				Cell.PostLoadIndex = 0;
-				Cell.SecondObject = nullptr;
-				Cell.Link = FStateLink();
-				Cell.State = 1;
-				break;
-
-			case 1:
-			{
-				guard(DYNOBJ_ResolvePackageName);
-				Request.Resolve();
-				Cell.State = 2;
-				unguard;
-				break;
-			}
-
-			case 2:
-			{
-				guard(DYNOBJ_CreatePackageLinker);
-				Request.Resolve();
-				UObject* Top = Request.Outer;
-				while (Top && Top->GetOuter())
-					Top = Top->GetOuter();
-				L = (LoadFlags & LOAD_DisallowFiles)
-					? nullptr
-					: GetPackageLinker(Top, Filename, LoadFlags | LOAD_Throw | LOAD_AllowDll, Sandbox);
-				if (!L)
-					return FailCell(Cell);
-				Cell.State = 3;
-				unguard;
-				break;
-			}
-
-			case 3:
-			{
-				guard(DYNOBJ_LoadPackage);
-				// The linker found in state 2 may have gone since (its package was unloaded).
-				if (!L)
-					return FailCell(Cell);
-				Request.Resolve();
-				W = L->ZOR_Create(Class, FName(*Request.Name), LoadFlags, 0, X, Y, bIncremental);
-				// What the linker gives under LOAD_Verify is no object.
-				if (W == LINKER_VERIFIED_OBJECT)
-					return FailCell(Cell);
-				Cell.State = 4;
-				unguard;
-				break;
-			}
-
-			case 4:
-			{
-				guard(DYNOBJ_FindPackage);
-				Request.Resolve();
-				if (!W)
-					W = StaticFindObject(Class, Request.Outer, *Request.Name);
-				if (!W)
-					return FailCell(Cell);
-				Cell.Result = W;
-				Cell.State = 5;
-				unguard;
-				break;
-			}
-
-			case 5:
-			{
-				guard(DYNOBJ_PreLoad);
-				if (Cell.Objects.Num() != 1 || !Cell.Objects(0))
-				{
-					Cell.State = DYNOBJ_STATE_FAILED;
-					appThrowf(TEXT("Critical Error at DYNOBJ_PreLoad"));
-				}
-				UObject* Object = Cell.Objects(0);
-				if (Object->GetFlags())
-				{
-					check(Object->GetLinker());
-					Cell.SavedPos = Object->GetLinker()->ZOR_Preload(Object, X, Y, bIncremental);
-				}
-				Cell.State = 6;
-				unguard;
-				break;
-			}
-
-			case 6:
-			{
-				guard(DYNOBJ_PreLoad2);
-				UObject* First = FirstObject(Cell);
-				if (!First)
-					return FailCell(Cell);
-				if (SerializeStep(First, First->GetLinker(), Cell.Link, X, Y))
-					Cell.State = Cell.SecondObject ? 7 : 10;
-				unguard;
-				break;
-			}
-
-			// States 7 to 9 serialise the second object, when there is one.
-			case 7:
-			{
-				guard(DYNOBJ_PreLoad3);
-				UObject* First = FirstObject(Cell);
-				if (!First)
-					return FailCell(Cell);
-				if (Cell.SecondObject)
-				{
-					Cell.SecondSavedPos = First->GetLinker()->ZOR_Preload(Cell.SecondObject, X, Y, bIncremental);
-					Cell.Link = FStateLink();
-					Cell.State = 8;
-				}
-				else
-					Cell.State = 10;
-				unguard;
-				break;
-			}
-
-			case 8:
-			{
-				guard(DYNOBJ_PreLoad4);
-				UObject* First = FirstObject(Cell);
-				if (!First)
-					return FailCell(Cell);
-				if (!Cell.SecondObject)
-					Cell.State = 10;
-				else if (SerializeStep(Cell.SecondObject, First->GetLinker(), Cell.Link, X, Y))
-					Cell.State = 9;
-				unguard;
-				break;
-			}
-
-			case 9:
-			{
-				guard(DYNOBJ_PreLoad5);
-				UObject* First = FirstObject(Cell);
-				if (!First)
-					return FailCell(Cell);
-				if (Cell.SecondObject)
-					First->GetLinker()->ZOR_EndPreload(Cell.SecondObject, Cell.SecondSavedPos);
-				Cell.State = 10;
-				unguard;
-				break;
-			}
-
-			case 10:
-			{
-				guard(DYNOBJ_PreLoad6);
-				UObject* First = FirstObject(Cell);
-				if (!First)
-					return FailCell(Cell);
-				First->GetLinker()->ZOR_EndPreload(First, Cell.SavedPos);
-				Cell.SavedPos = 1;
-				Cell.State = 11;
-				unguard;
-				break;
-			}
-
-			case 11:
-			{
-				guard(DYNOBJ_PreLoad7);
-				if (ForEachCellObject(Cell, Cell.SavedPos, bIncremental, [](UObject* Object) {
-						if (ULinkerLoad* Linker = Object->GetLinker())
-							Linker->Preload(Object);
-					}))
-					Cell.State = 12;
-				unguard;
-				break;
-			}
-
-			case 12:
-			{
-				guard(DYNOBJ_PostLoad);
-				if (ForEachCellObject(Cell, Cell.PostLoadIndex, bIncremental, [](UObject* Object) {
-						Object->ClearFlags(RF_NeedPostLoad | RF_DebugPostLoad);
-						Object->PostLoad();
-					}))
-					Cell.State = 13;
-				unguard;
-				break;
-			}
-
-			case 13:
-				if (Cell.ImportCount)
-					for (UObject* Loader : GObjLoaders)
-						for (FObjectImport& Import : ((ULinkerLoad*)Loader)->ImportMap)
-						{
-							if (!Import.XObject)
-								continue;
-							UObject* Live = Import.XObjectHandle.Get();
-							if (Live != Import.XObject || !(Live->GetFlags() & RF_Native))
-							{
-								Import.XObject = nullptr;
-								Import.XObjectHandle = FObjectHandle();
-							}
-						}
-				Cell.ImportCount = 0;
-				W = nullptr;
-				L = nullptr;
-				Cell.State = DYNOBJ_STATE_DONE;
-				break;
-			}
+			Step = Entry.Run(Load);
 		}
 		catch (...)
 		{
-			// An error while finding the package or the object fails the cell.
-			if (State >= 1 && State <= 4)
+			if (FailsCellOnError(State))
 				Cell.State = DYNOBJ_STATE_FAILED;
+			if (Entry.GuardName)
+				appUnwindThrow(Entry.GuardName);
 			throw;
 		}
+		if (Step == EStep::Failed)
+			return nullptr;
 		if (bIncremental)
 			break;
 	}

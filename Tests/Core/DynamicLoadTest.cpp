@@ -12,10 +12,10 @@ namespace
 	{
 		const char* Name;
 		FCellPackageSpec Spec;
-		INT LevelCalls; // state 6
-		INT ModelCalls; // state 8 (0: no second object, states 7 to 9 skipped)
-		INT PreloadCalls; // state 11
-		INT PostLoadCalls; // state 12
+		INT LevelCalls; // DYNOBJ_STATE_SERIALIZE_FIRST
+		INT ModelCalls; // DYNOBJ_STATE_SERIALIZE_SECOND (0: no second object, its three states skipped)
+		INT PreloadCalls; // DYNOBJ_STATE_PRELOAD_REST
+		INT PostLoadCalls; // DYNOBJ_STATE_POST_LOAD
 		INT ObjectCount; // listed in the cell at the end
 	};
 
@@ -26,24 +26,25 @@ namespace
 		{"no actors, no model", {0, 0}, 3, 0, 1, 1, 1},
 		{"100 objects: one preload batch, one post-load batch", {99, 0}, 4, 0, 1, 1, 100},
 		{"101 objects: one preload batch, two post-load batches", {100, 0}, 4, 0, 1, 2, 101},
-		// Preloading the actors creates their extras: the list grows while state 11 runs.
+		// Preloading the actors creates their extras: the list grows while they are preloaded.
 		{"150 actors with extras and a model", {150, 1, 0, 1}, 5, 3, 4, 4, 302},
 	};
 
 	std::vector<INT> ExpectedStates(const FCallCase& Case)
 	{
-		std::vector<INT> States = {0, 1, 2, 3, 4, 5};
-		States.insert(States.end(), Case.LevelCalls, 6);
+		std::vector<INT> States = {DYNOBJ_STATE_START, DYNOBJ_STATE_RESOLVE_NAME, DYNOBJ_STATE_FIND_LINKER,
+			DYNOBJ_STATE_CREATE_OBJECT, DYNOBJ_STATE_FIND_OBJECT, DYNOBJ_STATE_BEGIN_FIRST};
+		States.insert(States.end(), Case.LevelCalls, DYNOBJ_STATE_SERIALIZE_FIRST);
 		if (Case.ModelCalls)
 		{
-			States.push_back(7);
-			States.insert(States.end(), Case.ModelCalls, 8);
-			States.push_back(9);
+			States.push_back(DYNOBJ_STATE_BEGIN_SECOND);
+			States.insert(States.end(), Case.ModelCalls, DYNOBJ_STATE_SERIALIZE_SECOND);
+			States.push_back(DYNOBJ_STATE_END_SECOND);
 		}
-		States.push_back(10);
-		States.insert(States.end(), Case.PreloadCalls, 11);
-		States.insert(States.end(), Case.PostLoadCalls, 12);
-		States.push_back(13);
+		States.push_back(DYNOBJ_STATE_END_FIRST);
+		States.insert(States.end(), Case.PreloadCalls, DYNOBJ_STATE_PRELOAD_REST);
+		States.insert(States.end(), Case.PostLoadCalls, DYNOBJ_STATE_POST_LOAD);
+		States.push_back(DYNOBJ_STATE_RELEASE_IMPORTS);
 		return States;
 	}
 
@@ -189,23 +190,21 @@ TEST_F(DynamicLoadTest, PurgeHalfwayRestartsAtStateZero)
 	WriteCellPackage(Folder, "CellPkg", {120, 1});
 	for (INT Call = 0; Call < 14; Call++)
 		EXPECT_EQ(LoadCall(7, 7), nullptr);
-	ASSERT_EQ(Cell(7, 7).State, 8);
+	ASSERT_EQ(Cell(7, 7).State, DYNOBJ_STATE_SERIALIZE_SECOND);
 	TArray<FObjectHandle> Handles;
 	for (UObject* Object : Cell(7, 7).Objects)
 		Handles.AddItem(Object->GetHandle());
 	ASSERT_EQ(Handles.Num(), 122);
 
 	UnloadCell(7, 7);
-	EXPECT_EQ(Cell(7, 7).State, 0);
+	EXPECT_EQ(Cell(7, 7).State, DYNOBJ_STATE_START);
 	EXPECT_EQ(Cell(7, 7).Objects.Num(), 0);
 	for (const FObjectHandle& Handle : Handles)
 		EXPECT_FALSE(Handle.IsValid());
 
 	TArray<INT> States = LoadToEnd(7, 7);
-	ASSERT_GT(States.Num(), 0);
-	EXPECT_EQ(States(0), 0);
-	EXPECT_EQ(States.Num(), 6 + 5 + 5 + 1 + 2 + 2 + 1);
-	FCallCase Case{"restarted", {120, 1}, 0, 0, 0, 0, 122};
+	const FCallCase Case{"restarted", {120, 1}, 5, 3, 2, 2, 122};
+	EXPECT_EQ(std::vector<INT>(States.begin(), States.end()), ExpectedStates(Case));
 	ExpectCellLoaded(7, 7, Cell(7, 7).Result, Case);
 }
 
@@ -213,7 +212,7 @@ TEST_F(DynamicLoadTest, StaticMeshActorIsPreloadedAndPostLoadedAtCreation)
 {
 	// Actors 0 and 1 are static mesh actors; every actor refers to an extra.
 	WriteCellPackage(Folder, "CellPkg", {4, 0, 2, 1});
-	while (Cell(3, 3).State != 10)
+	while (Cell(3, 3).State != DYNOBJ_STATE_END_FIRST)
 	{
 		LoadCall(3, 3);
 		ASSERT_NE(Cell(3, 3).State, DYNOBJ_STATE_FAILED);
@@ -257,7 +256,7 @@ TEST_F(DynamicLoadTest, StaticMeshActorIsPreloadedAndPostLoadedAtCreation)
 		SCOPED_TRACE(i);
 		UCellTestItem* Actor = CastChecked<UCellTestItem>(Level->Actors(i));
 		UCellTestItem* Extra = CastChecked<UCellTestItem>(Actor->Ref);
-		// Post-loaded again in state 12.
+		// Post-loaded again with the others.
 		EXPECT_EQ(Actor->PostLoads, i < 2 ? 2 : 1);
 		EXPECT_EQ(Extra->PostLoads, i < 2 ? 2 : 1);
 		EXPECT_EQ(Extra->RecursiveAtFirstPostLoad, i < 2 ? 1 : 0);
@@ -314,11 +313,11 @@ TEST_F(DynamicLoadTest, FailuresMarkTheCellFailedAndReturnNull)
 	};
 	const FFailCase Cases[] = {
 		// A package that is only in memory has no linker.
-		{"no linker", TEXT("CoreTests.MyLevel"), nullptr, LOAD_NoWarn, 2},
-		{"load flag 0x40", TEXT("MyLevel"), TEXT("CellPkg"), LOAD_DisallowFiles, 2},
-		{"object not found", TEXT("NoSuchLevel"), TEXT("CellPkg"), LOAD_NoWarn, 4},
+		{"no linker", TEXT("CoreTests.MyLevel"), nullptr, LOAD_NoWarn, DYNOBJ_STATE_FIND_LINKER},
+		{"load flag 0x40", TEXT("MyLevel"), TEXT("CellPkg"), LOAD_DisallowFiles, DYNOBJ_STATE_FIND_LINKER},
+		{"object not found", TEXT("NoSuchLevel"), TEXT("CellPkg"), LOAD_NoWarn, DYNOBJ_STATE_FIND_OBJECT},
 		// What the linker gives under LOAD_Verify (0x10) is never taken as the object.
-		{"load flag 0x10", TEXT("MyLevel"), TEXT("CellPkg"), LOAD_Verify, 3},
+		{"load flag 0x10", TEXT("MyLevel"), TEXT("CellPkg"), LOAD_Verify, DYNOBJ_STATE_CREATE_OBJECT},
 	};
 	INT Row = 0;
 	for (const FFailCase& Case : Cases)
@@ -346,7 +345,7 @@ TEST_F(DynamicLoadTest, FailuresMarkTheCellFailedAndReturnNull)
 	EXPECT_EQ(FindItem(TEXT("CellPkg"), TEXT("Actor0")), nullptr);
 }
 
-TEST_F(DynamicLoadTest, ErrorsInStatesOneToFourFailTheCellAndPassOut)
+TEST_F(DynamicLoadTest, ErrorsWhileFindingThePackageOrObjectFailTheCellAndPassOut)
 {
 	WriteCellPackage(Folder, "CellPkg", {});
 	// A level inside an export that may not be loaded: creating the level fails.
@@ -376,12 +375,15 @@ TEST_F(DynamicLoadTest, ErrorsInStatesOneToFourFailTheCellAndPassOut)
 		const TCHAR* Detail;
 	};
 	const FErrorCase Cases[] = {
-		{"name not resolved", TEXT("ini:NoSection.NoKey"), TEXT("CellPkg"), 1, TEXT("DYNOBJ_ResolvePackageName"),
+		{"name not resolved", TEXT("ini:NoSection.NoKey"), TEXT("CellPkg"), DYNOBJ_STATE_RESOLVE_NAME,
+			TEXT("DYNOBJ_ResolvePackageName"),
 			TEXT("UObject::ZOR_StaticLoadObject (CoreTests.CellTestLevel None.ini:NoSection.NoKey CellPkg)")},
-		{"no file", TEXT("MyLevel"), TEXT("NoSuchPkg"), 2, TEXT("DYNOBJ_CreatePackageLinker"),
+		{"no file", TEXT("MyLevel"), TEXT("NoSuchPkg"), DYNOBJ_STATE_FIND_LINKER, TEXT("DYNOBJ_CreatePackageLinker"),
 			TEXT("UObject::ZOR_StaticLoadObject (CoreTests.CellTestLevel None.MyLevel NoSuchPkg)")},
-		{"corrupt file", TEXT("MyLevel"), TEXT("Corrupt"), 2, TEXT("DYNOBJ_CreatePackageLinker"), nullptr},
-		{"object not creatable", TEXT("MyLevel"), TEXT("BadOuter"), 3, TEXT("DYNOBJ_LoadPackage"), nullptr},
+		{"corrupt file", TEXT("MyLevel"), TEXT("Corrupt"), DYNOBJ_STATE_FIND_LINKER, TEXT("DYNOBJ_CreatePackageLinker"),
+			nullptr},
+		{"object not creatable", TEXT("MyLevel"), TEXT("BadOuter"), DYNOBJ_STATE_CREATE_OBJECT,
+			TEXT("DYNOBJ_LoadPackage"), nullptr},
 	};
 	INT Row = 0;
 	for (const FErrorCase& Case : Cases)
@@ -443,7 +445,7 @@ TEST_F(DynamicLoadTest, PreLoadWithOtherThanOneListedObjectIsACatchableError)
 	UObject* Level = LoadCall(1, 3, TEXT("CellPkg"), 0);
 	ASSERT_NE(Level, nullptr);
 	UObject::ZOR_PurgeGarbage(1, 3);
-	EXPECT_EQ(Cell(1, 3).State, 0);
+	EXPECT_EQ(Cell(1, 3).State, DYNOBJ_STATE_START);
 	EXPECT_EQ(Cell(1, 3).Objects.Num(), 0);
 	EXPECT_TRUE(Level->IsValid());
 	auto [Again, AgainHistory] = LoadError([] { LoadCall(1, 3, TEXT("CellPkg"), 0); });
@@ -471,7 +473,7 @@ TEST_F(DynamicLoadTest, GlobalsAreRestoredAfterErrorsAndNestedLoads)
 			break;
 		}
 	}
-	EXPECT_EQ(Cell(6, 6).State, 6);
+	EXPECT_EQ(Cell(6, 6).State, DYNOBJ_STATE_SERIALIZE_FIRST);
 	ExpectNoCellActive();
 
 	// A load of another cell from inside a post-load of this one.
@@ -502,23 +504,22 @@ TEST_F(DynamicLoadTest, IncrementalCallsResolveTheOuterAndNameAgain)
 {
 	WriteCellPackage(Folder, "CellPkg", {});
 	// No file name: the package comes from the dotted name, in every call that needs it.
-	TArray<INT> States;
+	std::vector<INT> States;
 	UObject* Result = nullptr;
 	for (INT Call = 0; Call < 50 && !Result && Cell(0, 0).State != DYNOBJ_STATE_FAILED; Call++)
 	{
-		States.AddItem(Cell(0, 0).State);
+		States.push_back(Cell(0, 0).State);
 		Result = LoadCall(0, 0, nullptr, 1, LOAD_NoWarn, TEXT("CellPkg.MyLevel"));
 	}
 	ASSERT_NE(Result, nullptr);
 	EXPECT_TEXTEQ(Result->GetPathName(), TEXT("CellPkg.MyLevel"));
-	// States 0 to 5, three level steps, 7, three model steps, 9, 10, 11, 12, 13.
-	EXPECT_EQ(States.Num(), 6 + 3 + 1 + 3 + 1 + 1 + 1 + 1 + 1);
+	EXPECT_EQ(States, ExpectedStates({"dotted name", {}, 3, 3, 1, 1, 5}));
 }
 
 TEST_F(DynamicLoadTest, UnloadedObjectsAreSkippedByTheLaterStates)
 {
 	WriteCellPackage(Folder, "CellPkg", {10, 1});
-	while (Cell(5, 1).State != 11)
+	while (Cell(5, 1).State != DYNOBJ_STATE_PRELOAD_REST)
 		ASSERT_EQ(LoadCall(5, 1), nullptr);
 	UObject* Actor = Cell(5, 1).Objects(5);
 	UObject::ZOR_UnloadObject(Actor);
@@ -539,7 +540,7 @@ TEST_F(DynamicLoadTest, UnloadedObjectsAreSkippedByTheLaterStates)
 
 	// The top-level object unloaded halfway fails the cell instead of touching it.
 	WriteCellPackage(Folder, "CellPkg2", {3, 1});
-	while (Cell(5, 2).State != 8)
+	while (Cell(5, 2).State != DYNOBJ_STATE_SERIALIZE_SECOND)
 		ASSERT_EQ(LoadCall(5, 2, TEXT("CellPkg2")), nullptr);
 	UObject::ZOR_UnloadObject(Cell(5, 2).Objects(0));
 	EXPECT_EQ(Cell(5, 2).Objects(0), nullptr);
@@ -549,11 +550,11 @@ TEST_F(DynamicLoadTest, UnloadedObjectsAreSkippedByTheLaterStates)
 	ExpectNoCellActive();
 }
 
-TEST_F(DynamicLoadTest, LinkerGoneBeforeStateThreeFailsTheCell)
+TEST_F(DynamicLoadTest, LinkerGoneBeforeTheObjectIsCreatedFailsTheCell)
 {
 	WriteCellPackage(Folder, "CellPkg", {3, 0});
 	WriteCellPackage(Folder, "CellPkg2", {1, 0});
-	while (Cell(6, 3).State != 3)
+	while (Cell(6, 3).State != DYNOBJ_STATE_CREATE_OBJECT)
 		ASSERT_EQ(LoadCall(6, 3), nullptr);
 	ULinkerLoad* Linker = Cell(6, 3).Linker;
 	ASSERT_NE(Linker, nullptr);

@@ -274,7 +274,7 @@ TEST_F(ReferenceTest, UnloadClearsTheCellsEntries)
 	UObject::ZOR_PurgeGarbage(3, 4);
 	EXPECT_EQ(Loaded.Objects.Num(), 0);
 	EXPECT_EQ(Loaded.Objects.GetSlack(), 0);
-	EXPECT_EQ(Loaded.State, 0);
+	EXPECT_EQ(Loaded.State, DYNOBJ_STATE_START);
 	EXPECT_TRUE(Actor->IsValid());
 
 	// A list shifted from outside: the object is still found in it.
@@ -287,10 +287,10 @@ TEST_F(ReferenceTest, UnloadClearsTheCellsEntries)
 	EXPECT_EQ(Shifted.Objects.Last(), nullptr);
 }
 
-TEST_F(ReferenceTest, CreateImportCountsForTheCellAndStateThirteenLetsImportsGo)
+TEST_F(ReferenceTest, CreateImportCountsForTheCellAndTheLastStateLetsImportsGo)
 {
 	WriteImportingPackages(Folder);
-	while (Cell(6, 1).State != 13)
+	while (Cell(6, 1).State != DYNOBJ_STATE_RELEASE_IMPORTS)
 	{
 		LoadCall(6, 1, TEXT("ImpPkg"));
 		ASSERT_NE(Cell(6, 1).State, DYNOBJ_STATE_FAILED);
@@ -313,7 +313,7 @@ TEST_F(ReferenceTest, CreateImportCountsForTheCellAndStateThirteenLetsImportsGo)
 	EXPECT_EQ(Importer->ZOR_CreateImport(IndexB, 80, 1, 1), nullptr);
 	EXPECT_TRUE(Log.Contains(TEXT("outside the table")));
 
-	// State 13: every non-native resolved import of every linker is let go of.
+	// The last state: every non-native resolved import of every linker is let go of.
 	ASSERT_NE(LoadCall(6, 1, TEXT("ImpPkg")), nullptr);
 	EXPECT_EQ(Cell(6, 1).ImportCount, 0);
 	INT Natives = 0;

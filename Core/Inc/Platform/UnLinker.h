@@ -223,7 +223,18 @@ public:
 	std::unique_ptr<FArchive> Loader; // the file
 
 private:
+	// Opening reads the tables in steps: the summary (with the tables' extents), the
+	// names, the imports, the exports, then the chains of outers and parents.
 	void ReadTables();
+	void ReadSummary();
+	void ReadNames();
+	void ReadImports();
+	void ReadExports();
+	void CheckChains();
+	// While reading the tables: the name at a name index, and whether Ref is an object
+	// reference the tables can hold.
+	FName TableName(INT Index);
+	UBOOL IsTableReference(INT Ref) const;
 	[[noreturn]] void Corrupt(const TCHAR* What, INT Value);
 	INT FindSourceExport(INT ImportIndex, ULinkerLoad* Source);
 	// The steps CreateExport and ZOR_CreateExport share: the export's class (refused when

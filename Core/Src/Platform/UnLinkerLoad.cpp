@@ -101,6 +101,16 @@ void ULinkerLoad::Corrupt(const TCHAR* What, INT Value)
 void ULinkerLoad::ReadTables()
 {
 	guard(ULinkerLoad::ReadTables);
+	ReadSummary();
+	ReadNames();
+	ReadImports();
+	ReadExports();
+	CheckChains();
+	unguardf((TEXT("(%s)"), *Filename));
+}
+
+void ULinkerLoad::ReadSummary()
+{
 	Loader.reset(FArchiveFileReader::Open(*Filename));
 	if (!Loader)
 		appThrowf(TEXT("Can't open package file '%s'"), *Filename);
@@ -124,8 +134,10 @@ void ULinkerLoad::ReadTables()
 	CheckTable(Summary.NameCount, Summary.NameOffset, 6, TEXT("name"));
 	CheckTable(Summary.ImportCount, Summary.ImportOffset, PACKAGE_IMPORT_SIZE, TEXT("import"));
 	CheckTable(Summary.ExportCount, Summary.ExportOffset, PACKAGE_EXPORT_SIZE, TEXT("export"));
+}
 
-	// Names.
+void ULinkerLoad::ReadNames()
+{
 	Loader->Seek(Summary.NameOffset);
 	NameMap.Empty(Summary.NameCount);
 	for (INT i = 0; i < Summary.NameCount; i++)
@@ -138,47 +150,56 @@ void ULinkerLoad::ReadTables()
 			Corrupt(TEXT("name %i is empty, too long or holds a zero"), i);
 		NameMap.AddItem(FName(*Text));
 	}
-	auto NameAt = [&](INT Index) -> FName {
-		if (!NameMap.IsValidIndex(Index))
-			Corrupt(TEXT("name index %i out of range"), Index);
-		return NameMap(Index);
-	};
-	const INT ImportCount = Summary.ImportCount;
-	const INT ExportCount = Summary.ExportCount;
-	auto IsReference = [&](INT Ref) { return Ref >= -ImportCount && Ref <= ExportCount; };
+}
 
-	// Imports.
+FName ULinkerLoad::TableName(INT Index)
+{
+	if (!NameMap.IsValidIndex(Index))
+		Corrupt(TEXT("name index %i out of range"), Index);
+	return NameMap(Index);
+}
+
+UBOOL ULinkerLoad::IsTableReference(INT Ref) const
+{
+	return Ref >= -Summary.ImportCount && Ref <= Summary.ExportCount;
+}
+
+void ULinkerLoad::ReadImports()
+{
 	Loader->Seek(Summary.ImportOffset);
-	ImportMap.Empty(ImportCount);
-	for (INT i = 0; i < ImportCount; i++)
+	ImportMap.Empty(Summary.ImportCount);
+	for (INT i = 0; i < Summary.ImportCount; i++)
 	{
 		INT ClassPackage = 0, ClassName = 0, PackageIndex = 0, ObjectName = 0;
 		*Loader << ClassPackage << ClassName << PackageIndex << ObjectName;
 		FObjectImport& Import = ImportMap(ImportMap.Add());
-		Import.ClassPackage = NameAt(ClassPackage);
-		Import.ClassName = NameAt(ClassName);
-		Import.ObjectName = NameAt(ObjectName);
-		if (PackageIndex > 0 || !IsReference(PackageIndex))
+		Import.ClassPackage = TableName(ClassPackage);
+		Import.ClassName = TableName(ClassName);
+		Import.ObjectName = TableName(ObjectName);
+		if (PackageIndex > 0 || !IsTableReference(PackageIndex))
 			Corrupt(TEXT("import outer reference %i out of range"), PackageIndex);
 		Import.PackageIndex = PackageIndex;
 	}
+}
 
-	// Exports.
+void ULinkerLoad::ReadExports()
+{
+	const INT FileSize = Loader->TotalSize();
 	Loader->Seek(Summary.ExportOffset);
-	ExportMap.Empty(ExportCount);
+	ExportMap.Empty(Summary.ExportCount);
 	ExportHash.Empty();
-	for (INT i = 0; i < ExportCount; i++)
+	for (INT i = 0; i < Summary.ExportCount; i++)
 	{
 		FObjectExport& Export = ExportMap(ExportMap.Add());
 		INT ObjectName = 0;
 		*Loader << Export.ClassIndex << Export.SuperIndex << Export.PackageIndex << ObjectName;
 		*Loader << Export.ObjectFlags << Export.SerialSize << Export.SerialOffset;
-		Export.ObjectName = NameAt(ObjectName);
-		if (Export.ClassIndex >= 0 || !IsReference(Export.ClassIndex))
+		Export.ObjectName = TableName(ObjectName);
+		if (Export.ClassIndex >= 0 || !IsTableReference(Export.ClassIndex))
 			Corrupt(TEXT("export class reference %i out of range"), Export.ClassIndex);
-		if (!IsReference(Export.SuperIndex))
+		if (!IsTableReference(Export.SuperIndex))
 			Corrupt(TEXT("export super reference %i out of range"), Export.SuperIndex);
-		if (Export.PackageIndex < 0 || !IsReference(Export.PackageIndex))
+		if (Export.PackageIndex < 0 || !IsTableReference(Export.PackageIndex))
 			Corrupt(TEXT("export outer reference %i out of range"), Export.PackageIndex);
 		if (Export.SerialSize < 0 || Export.SerialOffset < 0
 			|| (SQWORD)Export.SerialOffset + Export.SerialSize > FileSize)
@@ -190,24 +211,27 @@ void ULinkerLoad::ReadTables()
 	}
 	if (Loader->IsError())
 		Corrupt(TEXT("tables run past the end at %i"), Loader->Tell());
+}
 
+void ULinkerLoad::CheckChains()
+{
 	// Outer and super chains must end, and not too deep for the loader's recursion.
 	UBOOL bLoop = 0;
 	INT Bad = FindBadChain(
-		ImportCount, [&](INT i) { return ImportMap(i).PackageIndex < 0 ? -ImportMap(i).PackageIndex - 1 : INDEX_NONE; },
+		ImportMap.Num(),
+		[&](INT i) { return ImportMap(i).PackageIndex < 0 ? -ImportMap(i).PackageIndex - 1 : INDEX_NONE; },
 		PACKAGE_MAX_NESTING, bLoop);
 	if (Bad != INDEX_NONE)
 		Corrupt(bLoop ? TEXT("import %i is inside itself") : TEXT("import %i is nested too deep"), Bad);
 	Bad = FindBadChain(
-		ExportCount, [&](INT i) { return ExportMap(i).PackageIndex - 1; }, PACKAGE_MAX_NESTING, bLoop);
+		ExportMap.Num(), [&](INT i) { return ExportMap(i).PackageIndex - 1; }, PACKAGE_MAX_NESTING, bLoop);
 	if (Bad != INDEX_NONE)
 		Corrupt(bLoop ? TEXT("export %i is inside itself") : TEXT("export %i is nested too deep"), Bad);
 	Bad = FindBadChain(
-		ExportCount, [&](INT i) { return ExportMap(i).SuperIndex > 0 ? ExportMap(i).SuperIndex - 1 : INDEX_NONE; },
+		ExportMap.Num(), [&](INT i) { return ExportMap(i).SuperIndex > 0 ? ExportMap(i).SuperIndex - 1 : INDEX_NONE; },
 		PACKAGE_MAX_NESTING, bLoop);
 	if (Bad != INDEX_NONE)
 		Corrupt(bLoop ? TEXT("export %i is its own parent") : TEXT("export %i has too many parents"), Bad);
-	unguardf((TEXT("(%s)"), *Filename));
 }
 
 void ULinkerLoad::Open()
