@@ -9,6 +9,7 @@
 #include "KelPos.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class AppData;
@@ -76,5 +77,5 @@ public:
 	void SetServerPicker(KelServerPicker picker);
 
 private:
-	ClientEngine* Engine;
+	std::unique_ptr<ClientEngine> Engine;
 };

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <pthread.h>
 
 class Thread
@@ -18,11 +21,22 @@ public:
 	bool Start();
 	bool IsRunning() const { return Running.load(); }
 	void Join() {}
+	// Waits until Run has returned and the thread touches this object no more, so the owner may
+	// delete it. Returns at once when the thread was never started. Not for the thread itself.
+	void WaitForEnd();
 
 protected:
 	virtual void Run() = 0;
 
 private:
+	// Outlives the object: the ending thread signals through its own reference.
+	struct EndSignal
+	{
+		std::mutex Mutex;
+		std::condition_variable Ended;
+		bool Done = false;
+	};
+
 	static uint32_t StaticLoop(void* thread);
 	static void* Entry(void* thread);
 
@@ -30,4 +44,5 @@ private:
 	std::atomic<bool> Running;
 	pthread_t Handle;
 	bool HasHandle;
+	std::shared_ptr<EndSignal> End;
 };

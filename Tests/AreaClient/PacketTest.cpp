@@ -50,9 +50,9 @@ namespace
 		FakeSocketApi Api;
 		std::unique_ptr<PacketChannel> Channel;
 
-		void SetUp() override { Channel = std::make_unique<PacketChannel>(OpenConnection(Api, {0}).release()); }
+		void SetUp() override { Channel = std::make_unique<PacketChannel>(OpenConnection(Api, {0})); }
 
-		void ExpectError(Packet* packet)
+		void ExpectError(std::unique_ptr<Packet> packet)
 		{
 			ASSERT_NE(packet, nullptr);
 			EXPECT_EQ(packet->GetType(), 1);
@@ -60,7 +60,6 @@ namespace
 			EXPECT_EQ(packet->GetAppDataLength(), 0u);
 			EXPECT_EQ(packet->GetCheck(), 0);
 			EXPECT_EQ(packet->GetAppData(), nullptr);
-			delete packet;
 		}
 	};
 }
@@ -162,12 +161,11 @@ TEST_F(ChannelFixture, HeaderOnlyPacketCompletesAfterEighteenBytesEvenOneAtATime
 		ASSERT_EQ(Channel->Receive(), nullptr) << i;
 	}
 	Api.Feed(std::vector<uint8_t>{header.back()});
-	Packet* packet = Channel->Receive();
+	std::unique_ptr<Packet> packet = Channel->Receive();
 	ASSERT_NE(packet, nullptr);
 	EXPECT_EQ(packet->GetType(), 5125);
 	EXPECT_EQ(packet->GetReserved1(), 0xDEADBEEFu);
 	EXPECT_EQ(packet->GetAppData(), nullptr);
-	delete packet;
 	EXPECT_EQ(Channel->Receive(), nullptr) << "the next call starts the next packet";
 }
 
@@ -185,12 +183,11 @@ TEST_F(ChannelFixture, BodyAndAppDataArriveAcrossCalls)
 	Api.Feed(std::vector<uint8_t>(wire.begin() + 400, wire.end() - 1));
 	EXPECT_EQ(Channel->Receive(), nullptr);
 	Api.Feed(std::vector<uint8_t>(wire.end() - 1, wire.end()));
-	Packet* packet = Channel->Receive();
+	std::unique_ptr<Packet> packet = Channel->Receive();
 	ASSERT_NE(packet, nullptr);
 	EXPECT_EQ(packet->GetCapacity(), 600u) << "a heap body of exactly the body length";
 	EXPECT_EQ(memcmp(packet->Body(), body.data(), 600), 0);
 	AppData* data = packet->TakeAppData();
-	delete packet;
 	ASSERT_NE(data, nullptr);
 	EXPECT_EQ(data->GetSize(), 300u);
 	EXPECT_EQ(memcmp(data->GetBody(), app.data(), 300), 0);
@@ -226,11 +223,10 @@ TEST_F(ChannelFixture, TheAppDataCapIsConfigurable)
 	std::vector<uint8_t> wire = WireHeader(5130, 0, 100);
 	wire.resize(wire.size() + 100, 7);
 	Api.Feed(wire);
-	Packet* packet = Channel->Receive();
+	std::unique_ptr<Packet> packet = Channel->Receive();
 	KelSetAppDataLimit(KelDefaultAppDataLimit);
 	ASSERT_NE(packet, nullptr);
 	EXPECT_EQ(packet->GetType(), 5130);
-	delete packet;
 }
 
 TEST_F(ChannelFixture, PeerClosingMidPacketGivesAnErrorPacketAndFreesTheAppData)

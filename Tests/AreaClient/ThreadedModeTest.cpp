@@ -242,6 +242,32 @@ TEST_F(Threaded, EachClientKeepsItsOwnAvatarAndOccupants)
 	EXPECT_TRUE(ids->empty());
 }
 
+TEST_F(Threaded, DestroyingAClientWhileItsPumpIsBusyIsSafe)
+{
+	AreaTestServer& server = StartServer();
+	for (int round = 0; round < 8; ++round)
+	{
+		SCOPED_TRACE(round);
+		auto client = std::make_unique<Client>(true);
+		client->RegisterServer(AddrOf(server));
+		ASSERT_FALSE(client->WaitConnect().IsNull());
+		// No app data: the default callbacks keep what they are handed.
+		server.Send(MakeBindOccu(7));
+		for (uint32_t id = 1; id <= 400; ++id)
+		{
+			server.Send(MakeNewOccupant(id, 1, 2, 0.0f));
+			server.Send(MakeNotiMove(id, 3, 4, 1.0f));
+			server.Send(MakeDeleteOccupant(id - 1));
+		}
+		// The pump is still taking the stream when the client goes.
+		const auto end = std::chrono::steady_clock::now() + 5s;
+		while (!client->GetTheAvatar() && std::chrono::steady_clock::now() < end)
+			std::this_thread::yield();
+		ASSERT_NE(client->GetTheAvatar(), nullptr);
+		client.reset();
+	}
+}
+
 TEST(PollingMode, HasNoAvatarOrOccupants)
 {
 	Client client(false);

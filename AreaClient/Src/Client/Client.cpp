@@ -11,10 +11,7 @@ Client::Client(bool threaded) : Engine(new ClientEngine(this, threaded))
 {
 }
 
-Client::~Client()
-{
-	delete Engine;
-}
+Client::~Client() = default;
 
 TheAvatar* Client::CBCreateTheAvatar(AppData*)
 {

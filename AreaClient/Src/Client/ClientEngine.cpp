@@ -44,20 +44,10 @@ ClientEngine::~ClientEngine()
 	if (Pump)
 	{
 		Pump->Stop();
-		while (Pump->IsRunning())
-			std::this_thread::yield();
-		delete Pump;
+		Pump->WaitForEnd();
+		Pump.reset();
 	}
-	delete CurrentChannel;
-	delete PendingChannel;
-	delete Connecting;
-	for (PreparingEntry& entry : Preparing)
-		delete entry.Connection;
-	for (ChannelEntry& entry : Prepared)
-		delete entry.Channel;
-	for (ChannelEntry& entry : Ready)
-		delete entry.Channel;
-	// The own avatar and the near occupants of threaded mode belong to this engine.
+	// The channels and connections go with their owners; the own avatar and the near occupants of threaded mode belong to this engine.
 	delete OwnAvatar.exchange(nullptr);
 	for (NearOccupant* occupant : Occupants.TakeAll())
 		delete occupant;
@@ -104,16 +94,14 @@ void ClientEngine::StartConnect()
 	if (Servers.empty())
 		return;
 	CurrentAddr = Servers[PickServer()];
-	Connecting = new SocketConnection();
+	Connecting = std::make_unique<SocketConnection>();
 	Connecting->StartConnect(CurrentAddr.GetAddress(), CurrentAddr.GetPort());
 }
 
 void ClientEngine::AbandonAttempt()
 {
-	delete Connecting;
-	Connecting = nullptr;
-	delete PendingChannel;
-	PendingChannel = nullptr;
+	Connecting.reset();
+	PendingChannel.reset();
 	CurrentAddr = CAddr();
 	State = StateIdle;
 }
@@ -151,7 +139,7 @@ int ClientEngine::PollConnect()
 	if (PendingChannel && !Connecting)
 	{
 		PendingChannel->FlushUnsent();
-		Packet* packet = PendingChannel->Receive();
+		const std::unique_ptr<Packet> packet = PendingChannel->Receive();
 		if (!packet)
 			return PollConnecting;
 		if (packet->GetType() == ZCConnectOKPacketType)
@@ -160,20 +148,16 @@ int ClientEngine::PollConnect()
 			ReadIdPair(*packet, id);
 			ConnectionID[0] = id[0];
 			ConnectionID[1] = id[1];
-			delete packet;
 			State = StateConnected;
-			CurrentChannel = PendingChannel;
-			PendingChannel = nullptr;
-			if (Threaded)
+			CurrentChannel = std::move(PendingChannel);
+			if (Threaded && !Pump)
 			{
-				Pump = new MessagePumpThread(this);
+				Pump = std::make_unique<MessagePumpThread>(this);
 				Pump->Start();
 			}
 			return PollConnected;
 		}
-		delete packet;
-		delete PendingChannel;
-		PendingChannel = nullptr;
+		PendingChannel.reset();
 		return FailCurrentServer();
 	}
 	if (Connecting)
@@ -183,14 +167,12 @@ int ClientEngine::PollConnect()
 			return PollConnecting;
 		if (result == SocketConnection::PollDone)
 		{
-			PendingChannel = new PacketChannel(Connecting);
-			Connecting = nullptr;
+			PendingChannel = std::make_unique<PacketChannel>(std::move(Connecting));
 			Packet hello(CZNewClientPacketType);
 			PendingChannel->Send(hello);
 			return PollConnecting;
 		}
-		delete Connecting;
-		Connecting = nullptr;
+		Connecting.reset();
 		return FailCurrentServer();
 	}
 	return PollConnectFailed;
@@ -240,8 +222,7 @@ void ClientEngine::CloseChannel()
 	if (CurrentChannel)
 	{
 		CurrentChannel->Close();
-		delete CurrentChannel;
-		CurrentChannel = nullptr;
+		CurrentChannel.reset();
 	}
 }
 
@@ -251,7 +232,7 @@ bool ClientEngine::SendPacket(Packet& packet)
 	return CurrentChannel && CurrentChannel->Send(packet);
 }
 
-Packet* ClientEngine::ReceivePacket()
+std::unique_ptr<Packet> ClientEngine::ReceivePacket()
 {
 	LockScope scope(EngineLock);
 	return CurrentChannel ? CurrentChannel->Receive() : nullptr;

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class AppData;
@@ -43,6 +44,7 @@ public:
 	ClientEngine& operator=(const ClientEngine&) = delete;
 
 	void RegisterServer(const CAddr& addr);
+	// The documented interface hands out a list the caller owns.
 	std::vector<CAddr>* CopyServerList();
 	void Connect();
 	int PollConnect();
@@ -53,7 +55,7 @@ public:
 	void CloseChannel();
 
 	bool SendPacket(Packet& packet);
-	Packet* ReceivePacket();
+	std::unique_ptr<Packet> ReceivePacket();
 	bool Tell(AppData* data);
 	bool MoveReq(const Pos& position, float direction, AppData* data);
 	bool HeartBeat();
@@ -84,14 +86,14 @@ private:
 	struct PreparingEntry
 	{
 		uint16_t ID[2];
-		SocketConnection* Connection;
+		std::unique_ptr<SocketConnection> Connection;
 		double Started;
 	};
 
 	struct ChannelEntry
 	{
 		uint16_t ID[2];
-		PacketChannel* Channel;
+		std::unique_ptr<PacketChannel> Channel;
 		double Started;
 	};
 
@@ -117,12 +119,12 @@ private:
 	Lock EngineLock;
 	uint16_t ConnectionID[2] = {0, 0};
 	uint32_t HandOverKey = 0;
-	PacketChannel* PendingChannel = nullptr;
+	std::unique_ptr<PacketChannel> PendingChannel;
 	std::vector<CAddr> Servers;
-	SocketConnection* Connecting = nullptr;
+	std::unique_ptr<SocketConnection> Connecting;
 	CAddr CurrentAddr;
-	PacketChannel* CurrentChannel = nullptr;
-	MessagePumpThread* Pump = nullptr;
+	std::unique_ptr<PacketChannel> CurrentChannel;
+	std::unique_ptr<MessagePumpThread> Pump;
 	MoveSequence MoveWindow;
 	int MoveBound = 1;
 	std::vector<PreparingEntry> Preparing;

@@ -15,10 +15,10 @@ namespace
 		return a[0] == b[0] && a[1] == b[1];
 	}
 
-	void DropChannel(PacketChannel* channel)
+	void DropChannel(std::unique_ptr<PacketChannel>& channel)
 	{
 		channel->Close();
-		delete channel;
+		channel.reset();
 	}
 }
 
@@ -50,9 +50,9 @@ void ClientEngine::OnPrepareNewCon(Packet& packet)
 	// A target without address or port is refused.
 	if (CAddr(server.Address, server.Port).IsNull())
 		return;
-	SocketConnection* connection = new SocketConnection();
+	auto connection = std::make_unique<SocketConnection>();
 	connection->StartConnect(server.Address, server.Port);
-	Preparing.push_back({{id[0], id[1]}, connection, Now()});
+	Preparing.push_back({{id[0], id[1]}, std::move(connection), Now()});
 }
 
 void ClientEngine::PollPendingConnections()
@@ -65,25 +65,22 @@ void ClientEngine::PollPendingConnections()
 		const int result = entry.Connection->Poll();
 		if (result == SocketConnection::PollDone)
 		{
-			PacketChannel* channel = new PacketChannel(entry.Connection);
+			auto channel = std::make_unique<PacketChannel>(std::move(entry.Connection));
 			Packet hello(CZNewTempClientPacketType);
 			hello.Append(&HandOverKey, sizeof(HandOverKey));
 			channel->Send(hello);
-			Prepared.push_back({{entry.ID[0], entry.ID[1]}, channel, entry.Started});
+			Prepared.push_back({{entry.ID[0], entry.ID[1]}, std::move(channel), entry.Started});
 			Preparing.erase(Preparing.begin() + long(i));
 		}
 		else if (result != SocketConnection::PollInProgress || now - entry.Started >= HandOverTimeLimitSeconds)
-		{
-			delete entry.Connection;
 			Preparing.erase(Preparing.begin() + long(i));
-		}
 		else
 			++i;
 	}
 	for (size_t i = 0; i < Prepared.size();)
 	{
 		ChannelEntry& entry = Prepared[i];
-		Packet* packet = entry.Channel->Receive();
+		const std::unique_ptr<Packet> packet = entry.Channel->Receive();
 		if (!packet)
 		{
 			if (now - entry.Started >= HandOverTimeLimitSeconds)
@@ -100,11 +97,10 @@ void ClientEngine::PollPendingConnections()
 			Packet prepared(CZPreparedNewConPacketType);
 			WriteIdPair(prepared, entry.ID);
 			SendPacket(prepared);
-			Ready.push_back(entry);
+			Ready.push_back(std::move(entry));
 		}
 		else
 			DropChannel(entry.Channel);
-		delete packet;
 		Prepared.erase(Prepared.begin() + long(i));
 	}
 }
@@ -116,10 +112,7 @@ void ClientEngine::OnCancelPrepare(Packet& packet)
 	for (size_t i = 0; i < Preparing.size();)
 	{
 		if (SameID(Preparing[i].ID, id))
-		{
-			delete Preparing[i].Connection;
 			Preparing.erase(Preparing.begin() + long(i));
-		}
 		else
 			++i;
 	}
@@ -146,16 +139,16 @@ void ClientEngine::OnChangeCon(Packet& packet)
 	{
 		if (!SameID(Ready[i].ID, id))
 			continue;
-		ChannelEntry next = Ready[i];
+		ChannelEntry next = std::move(Ready[i]);
 		Ready.erase(Ready.begin() + long(i));
 		Packet changed(CZChangedConPacketType);
 		SendPacket(changed);
 		// The previous connection stays open until a cancel with its id closes it.
 		if (CurrentChannel)
-			Ready.push_back({{ConnectionID[0], ConnectionID[1]}, CurrentChannel, Now()});
+			Ready.push_back({{ConnectionID[0], ConnectionID[1]}, std::move(CurrentChannel), Now()});
 		ConnectionID[0] = next.ID[0];
 		ConnectionID[1] = next.ID[1];
-		CurrentChannel = next.Channel;
+		CurrentChannel = std::move(next.Channel);
 		return;
 	}
 }

@@ -118,14 +118,13 @@ ClientMsg* ClientEngine::NextMessage()
 	FlushChannels();
 	for (;;)
 	{
-		Packet* packet = ReceivePacket();
+		const std::unique_ptr<Packet> packet = ReceivePacket();
 		if (!packet)
 			return nullptr;
 		GKelDebug << "Recv:" << PacketTypeName(packet->GetType());
 		bool stop = false;
-		ClientMsg* message = MakeMessage(*packet, stop);
 		// App data the message did not take goes with the packet.
-		delete packet;
+		ClientMsg* message = MakeMessage(*packet, stop);
 		if (message || stop)
 			return message;
 	}

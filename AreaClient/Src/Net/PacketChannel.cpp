@@ -9,15 +9,11 @@
 #include <cstdint>
 #include <new>
 
-PacketChannel::PacketChannel(SocketConnection* connection) : Connection(connection)
+PacketChannel::PacketChannel(std::unique_ptr<SocketConnection> connection) : Connection(std::move(connection))
 {
 }
 
-PacketChannel::~PacketChannel()
-{
-	delete Partial;
-	delete Connection;
-}
+PacketChannel::~PacketChannel() = default;
 
 bool PacketChannel::Send(Packet& packet)
 {
@@ -40,19 +36,17 @@ bool PacketChannel::Send(Packet& packet)
 	return Connection->Send(buffers, count) >= 0;
 }
 
-Packet* PacketChannel::Receive()
+std::unique_ptr<Packet> PacketChannel::Receive()
 {
 	if (!Connection)
 		return nullptr;
 	if (Partial)
 		Partial->ReceiveIncremental(*Connection);
 	else
-		Partial = new (std::nothrow) Packet(*Connection);
+		Partial.reset(new (std::nothrow) Packet(*Connection));
 	if (!Partial || !Partial->IsComplete())
 		return nullptr;
-	Packet* complete = Partial;
-	Partial = nullptr;
-	return complete;
+	return std::move(Partial);
 }
 
 bool PacketChannel::FlushUnsent()

@@ -1,6 +1,8 @@
 // Sends and receives whole packets over one connection, which it owns.
 #pragma once
 
+#include <memory>
+
 class Packet;
 class SocketConnection;
 
@@ -8,22 +10,22 @@ class PacketChannel
 {
 public:
 	// Takes ownership of an established connection.
-	explicit PacketChannel(SocketConnection* connection);
+	explicit PacketChannel(std::unique_ptr<SocketConnection> connection);
 	virtual ~PacketChannel();
 	PacketChannel(const PacketChannel&) = delete;
 	PacketChannel& operator=(const PacketChannel&) = delete;
 
 	// Sends one packet; false when there is no connection or it refused the bytes.
 	bool Send(Packet& packet);
-	// The next complete packet (the caller owns it), or null while none is complete.
-	Packet* Receive();
+	// The next complete packet, or null while none is complete.
+	std::unique_ptr<Packet> Receive();
 	// Sends bytes still queued by earlier sends; false when the connection is broken.
 	bool FlushUnsent();
 	void Close();
 
-	SocketConnection* GetConnection() const { return Connection; }
+	SocketConnection* GetConnection() const { return Connection.get(); }
 
 private:
-	SocketConnection* Connection;
-	Packet* Partial = nullptr;
+	std::unique_ptr<SocketConnection> Connection;
+	std::unique_ptr<Packet> Partial;
 };

@@ -10,10 +10,12 @@ bool Thread::Start()
 		return false;
 	}
 	Running = true;
+	End = std::make_shared<EndSignal>();
 	pthread_t handle;
 	if (pthread_create(&handle, nullptr, &Thread::Entry, this) != 0)
 	{
 		Running = false;
+		End.reset();
 		fprintf(stderr, "Thread invocation failed : thread_create\n");
 		return false;
 	}
@@ -24,12 +26,26 @@ bool Thread::Start()
 	return true;
 }
 
+void Thread::WaitForEnd()
+{
+	if (!End)
+		return;
+	std::unique_lock<std::mutex> lock(End->Mutex);
+	End->Ended.wait(lock, [this] { return End->Done; });
+}
+
 uint32_t Thread::StaticLoop(void* thread)
 {
 	Thread* self = static_cast<Thread*>(thread);
+	const std::shared_ptr<EndSignal> end = self->End;
 	self->Run();
-	// Once this is clear the owner may delete the object; nothing touches it afterwards.
+	// The last touch of the object; from the signal on, the owner may delete it.
 	self->Running = false;
+	{
+		std::lock_guard<std::mutex> guard(end->Mutex);
+		end->Done = true;
+	}
+	end->Ended.notify_all();
 	return 1;
 }
 
