@@ -13,6 +13,10 @@ TEST(AreaServerScript, ReadsOptionsAnswersAndReplies)
 							 "move-grants outside-window\n"
 							 "server-time 1234\n"
 							 "close-after-handshake-bytes 10\n"
+							 "silent on\n"
+							 "garbage-handshake on\n"
+							 "max-app-data 4096\n"
+							 "temp-connect-answer ZCConnectOKPacket body 01000200\n"
 							 "connect-answer ZCDisconnectPacket\n"
 							 "connect-answer 5130 app 0a0B\n"
 							 "on-connect ZCBindOccuPacket body 07000000\n"
@@ -41,7 +45,12 @@ TEST(AreaServerScript, ReadsOptionsAnswersAndReplies)
 	EXPECT_EQ(script.Replies[0].second[0].AppData, (Bytes{0xFF, 0x00}));
 	EXPECT_EQ(script.ExitOn, (std::vector<uint16_t>{30001}));
 	EXPECT_TRUE(script.ExitOnClose);
-	EXPECT_FALSE(o.TempConnectAnswer);
+	EXPECT_TRUE(o.Silent);
+	EXPECT_TRUE(o.GarbageHandshake);
+	EXPECT_EQ(o.MaxAppDataLength, 4096u);
+	ASSERT_TRUE(o.TempConnectAnswer);
+	ASSERT_EQ(o.TempConnectAnswer->size(), 1u);
+	EXPECT_EQ((*o.TempConnectAnswer)[0].Body, (Bytes{1, 0, 2, 0}));
 }
 
 TEST(AreaServerScript, RejectsBadLinesWithTheirNumber)
@@ -62,6 +71,9 @@ TEST(AreaServerScript, RejectsBadLinesWithTheirNumber)
 		{"close-after-handshake-bytes 256\n", "line 1: "},
 		{"on 65536 exit\n", "line 1: "},
 		{"on-close stay\n", "line 1: "},
+		{"max-app-data 1073741824\n", "line 1: max-app-data takes a number up to 1073741823"},
+		{"move-grants sometimes\n", "line 1: move-grants takes"},
+		{"silent\n", "line 1: silent takes on or off"},
 	};
 	for (const auto& c : cases)
 	{

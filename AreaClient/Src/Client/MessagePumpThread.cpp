@@ -22,138 +22,160 @@ void MessagePumpThread::Run()
 
 void MessagePumpThread::Dispatch(ClientMsg* message)
 {
-	Client* client = Engine->GetOwner();
-	NearOccupantRegistry& occupants = Engine->GetOccupants();
-	TheAvatar* avatar = Engine->GetTheAvatar();
-	bool release = true;
-	switch (message->GetType())
+	const std::optional<bool> release = Deliver(*message);
+	// Without a taker the app data goes with the message.
+	if (!release)
+		DeleteClientMsg(message);
+	else if (*release)
+		delete message;
+}
+
+std::optional<bool> MessagePumpThread::Deliver(ClientMsg& message)
+{
+	Client& client = *Engine->GetOwner();
+	switch (message.GetType())
 	{
 	case ClientToldType:
-		release = client->CBTold(static_cast<ClientTold*>(message)->GetAppData());
-		break;
+		return client.CBTold(static_cast<ClientTold&>(message).GetAppData());
 	case ClientBoundTheAvatarType:
-	{
-		auto* bound = static_cast<ClientBoundTheAvatar*>(message);
-		TheAvatar* created = client->CBCreateTheAvatar(bound->GetAppData());
-		if (!created)
-			break;
-		created->ID = bound->GetID();
-		Engine->SetTheAvatar(created);
-		release = client->CBTheAvatarBound(created);
-		break;
-	}
+		return BindTheAvatar(static_cast<ClientBoundTheAvatar&>(message));
 	case ClientUnboundTheAvatarType:
+	{
+		TheAvatar* avatar = Engine->GetTheAvatar();
 		Engine->SetTheAvatar(nullptr);
-		release = client->CBTheAvatarUnbound(avatar);
-		break;
+		return client.CBTheAvatarUnbound(avatar);
+	}
 	case ClientNearOccupantMovedInType:
-	{
-		auto* movedIn = static_cast<ClientNearOccupantMovedIn*>(message);
-		NearOccupant* occupant = client->CBCreateNearOccupant(movedIn->GetAppData());
-		if (!occupant)
-			break;
-		occupant->ID = movedIn->GetID();
-		occupant->Position = movedIn->GetPosition();
-		occupant->Map = movedIn->GetMap();
-		occupant->Direction = movedIn->GetDirection();
-		occupants.Insert(occupant);
-		release = client->CBNearOccupantMovedIn(occupant);
-		break;
-	}
+		return MoveIn(static_cast<ClientNearOccupantMovedIn&>(message));
 	case ClientNearOccupantMovedOutType:
-	{
-		const uint32_t id = static_cast<ClientNearOccupantMovedOut*>(message)->GetID();
-		NearOccupant* occupant = occupants.Find(id);
-		occupants.Erase(id);
-		release = client->CBNearOccupantMovedOut(occupant);
-		break;
-	}
+		return MoveOut(static_cast<ClientNearOccupantMovedOut&>(message));
 	case ClientDisconnectedType:
-		release = client->CBDisconnected(static_cast<ClientDisconnected*>(message)->GetState());
-		break;
+		return client.CBDisconnected(static_cast<ClientDisconnected&>(message).GetState());
 	case TheAvatarActivatedType:
-	{
-		// Without an own avatar nothing is called; the app data goes with the message.
-		if (!avatar)
-			return DeleteClientMsg(message);
-		auto* activated = static_cast<TheAvatarActivated*>(message);
-		{
-			LockScope scope(avatar->PositionLock);
-			avatar->Direction = activated->GetDirection();
-			avatar->Position = activated->GetPosition();
-			avatar->MapID = activated->GetMap();
-			avatar->Active = true;
-		}
-		release = avatar->CBActivated();
-		break;
-	}
+		return AvatarActivated(static_cast<TheAvatarActivated&>(message));
 	case TheAvatarDeactivatedType:
-		// Without an own avatar nothing is called; the app data goes with the message.
-		if (!avatar)
-			return DeleteClientMsg(message);
-		{
-			LockScope scope(avatar->PositionLock);
-			avatar->Position = Pos();
-			avatar->Active = false;
-		}
-		release = avatar->CBDeactivated();
-		break;
+		return AvatarDeactivated();
 	case TheAvatarMovedType:
-	{
-		// Without an own avatar nothing is called; the app data goes with the message.
-		if (!avatar)
-			return DeleteClientMsg(message);
-		auto* moved = static_cast<TheAvatarMoved*>(message);
-		{
-			LockScope scope(avatar->PositionLock);
-			avatar->Position = moved->GetPosition();
-			avatar->Direction = moved->GetDirection();
-		}
-		release = avatar->CBMoved(moved->IsConfirm(), moved->GetAppData());
-		break;
-	}
+		return AvatarMoved(static_cast<TheAvatarMoved&>(message));
 	case TheAvatarMovedToOtherMapType:
-	{
-		// Without an own avatar nothing is called; the app data goes with the message.
-		if (!avatar)
-			return DeleteClientMsg(message);
-		auto* moved = static_cast<TheAvatarMovedToOtherMap*>(message);
-		{
-			LockScope scope(avatar->PositionLock);
-			avatar->Position = moved->GetPosition();
-			avatar->Direction = moved->GetDirection();
-			avatar->MapID = moved->GetMap();
-		}
-		release = avatar->CBMovedToOtherMap(moved->GetAppData());
-		break;
-	}
+		return AvatarMovedToOtherMap(static_cast<TheAvatarMovedToOtherMap&>(message));
 	case NearOccupantToldType:
-	{
-		auto* told = static_cast<NearOccupantTold*>(message);
-		if (NearOccupant* occupant = occupants.Find(told->GetID()))
-			release = occupant->CBTold(told->GetAppData());
-		else
-			release = client->CBTold(told->GetID(), told->GetAppData());
-		break;
-	}
+		return ToldByOccupant(static_cast<NearOccupantTold&>(message));
 	case NearOccupantMovedType:
-	{
-		auto* moved = static_cast<NearOccupantMoved*>(message);
-		NearOccupant* occupant = occupants.Find(moved->GetID());
-		if (!occupant)
-			return DeleteClientMsg(message);
-		occupant->Position = moved->GetPosition();
-		occupant->Direction = moved->GetDirection();
-		release = occupant->CBMoved(moved->GetAppData());
-		break;
-	}
+		return OccupantMoved(static_cast<NearOccupantMoved&>(message));
 	case ClientToldAtType:
 	{
-		auto* toldAt = static_cast<ClientToldAt*>(message);
-		release = client->CBToldAt(toldAt->GetPos(), toldAt->GetAppData());
-		break;
+		auto& toldAt = static_cast<ClientToldAt&>(message);
+		return client.CBToldAt(toldAt.GetPos(), toldAt.GetAppData());
 	}
 	}
-	if (release)
-		delete message;
+	return true;
+}
+
+bool MessagePumpThread::BindTheAvatar(ClientBoundTheAvatar& message)
+{
+	Client& client = *Engine->GetOwner();
+	TheAvatar* created = client.CBCreateTheAvatar(message.GetAppData());
+	if (!created)
+		return true;
+	created->ID = message.GetID();
+	Engine->SetTheAvatar(created);
+	return client.CBTheAvatarBound(created);
+}
+
+bool MessagePumpThread::MoveIn(ClientNearOccupantMovedIn& message)
+{
+	Client& client = *Engine->GetOwner();
+	NearOccupant* occupant = client.CBCreateNearOccupant(message.GetAppData());
+	if (!occupant)
+		return true;
+	occupant->ID = message.GetID();
+	occupant->Position = message.GetPosition();
+	occupant->Map = message.GetMap();
+	occupant->Direction = message.GetDirection();
+	Engine->GetOccupants().Insert(occupant);
+	return client.CBNearOccupantMovedIn(occupant);
+}
+
+bool MessagePumpThread::MoveOut(ClientNearOccupantMovedOut& message)
+{
+	NearOccupantRegistry& occupants = Engine->GetOccupants();
+	NearOccupant* occupant = occupants.Find(message.GetID());
+	occupants.Erase(message.GetID());
+	return Engine->GetOwner()->CBNearOccupantMovedOut(occupant);
+}
+
+bool MessagePumpThread::ToldByOccupant(NearOccupantTold& message)
+{
+	if (NearOccupant* occupant = Engine->GetOccupants().Find(message.GetID()))
+		return occupant->CBTold(message.GetAppData());
+	return Engine->GetOwner()->CBTold(message.GetID(), message.GetAppData());
+}
+
+std::optional<bool> MessagePumpThread::OccupantMoved(NearOccupantMoved& message)
+{
+	NearOccupant* occupant = Engine->GetOccupants().Find(message.GetID());
+	if (!occupant)
+		return std::nullopt;
+	occupant->Position = message.GetPosition();
+	occupant->Direction = message.GetDirection();
+	return occupant->CBMoved(message.GetAppData());
+}
+
+// The own avatar's fields change under its lock, against readers of its position; its
+// callbacks run outside the lock.
+
+std::optional<bool> MessagePumpThread::AvatarActivated(TheAvatarActivated& message)
+{
+	TheAvatar* avatar = Engine->GetTheAvatar();
+	if (!avatar)
+		return std::nullopt;
+	{
+		LockScope scope(avatar->PositionLock);
+		avatar->Direction = message.GetDirection();
+		avatar->Position = message.GetPosition();
+		avatar->MapID = message.GetMap();
+		avatar->Active = true;
+	}
+	return avatar->CBActivated();
+}
+
+std::optional<bool> MessagePumpThread::AvatarDeactivated()
+{
+	TheAvatar* avatar = Engine->GetTheAvatar();
+	if (!avatar)
+		return std::nullopt;
+	{
+		LockScope scope(avatar->PositionLock);
+		avatar->Position = Pos();
+		avatar->Active = false;
+	}
+	return avatar->CBDeactivated();
+}
+
+std::optional<bool> MessagePumpThread::AvatarMoved(TheAvatarMoved& message)
+{
+	TheAvatar* avatar = Engine->GetTheAvatar();
+	if (!avatar)
+		return std::nullopt;
+	{
+		LockScope scope(avatar->PositionLock);
+		avatar->Position = message.GetPosition();
+		avatar->Direction = message.GetDirection();
+	}
+	return avatar->CBMoved(message.IsConfirm(), message.GetAppData());
+}
+
+std::optional<bool> MessagePumpThread::AvatarMovedToOtherMap(TheAvatarMovedToOtherMap& message)
+{
+	TheAvatar* avatar = Engine->GetTheAvatar();
+	if (!avatar)
+		return std::nullopt;
+	{
+		LockScope scope(avatar->PositionLock);
+		avatar->Position = message.GetPosition();
+		avatar->Direction = message.GetDirection();
+		avatar->MapID = message.GetMap();
+	}
+	return avatar->CBMovedToOtherMap(message.GetAppData());
 }

@@ -4,9 +4,18 @@
 #include "KelThread.h"
 
 #include <atomic>
+#include <optional>
 
 class ClientEngine;
 class ClientMsg;
+class ClientBoundTheAvatar;
+class ClientNearOccupantMovedIn;
+class ClientNearOccupantMovedOut;
+class NearOccupantMoved;
+class NearOccupantTold;
+class TheAvatarActivated;
+class TheAvatarMoved;
+class TheAvatarMovedToOtherMap;
 
 class MessagePumpThread : public Thread
 {
@@ -23,6 +32,19 @@ protected:
 	void Run() override;
 
 private:
+	// The callback's answer (true: delete the message), or nothing when no callback takes the
+	// message (kinds 6 to 9 without an own avatar, kind 11 for an unknown occupant).
+	std::optional<bool> Deliver(ClientMsg& message);
+	bool BindTheAvatar(ClientBoundTheAvatar& message);
+	bool MoveIn(ClientNearOccupantMovedIn& message);
+	bool MoveOut(ClientNearOccupantMovedOut& message);
+	bool ToldByOccupant(NearOccupantTold& message);
+	std::optional<bool> OccupantMoved(NearOccupantMoved& message);
+	std::optional<bool> AvatarActivated(TheAvatarActivated& message);
+	std::optional<bool> AvatarDeactivated();
+	std::optional<bool> AvatarMoved(TheAvatarMoved& message);
+	std::optional<bool> AvatarMovedToOtherMap(TheAvatarMovedToOtherMap& message);
+
 	ClientEngine* Engine;
 	std::atomic<bool> StopFlag;
 };

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <sstream>
+#include <type_traits>
 
 namespace AreaTest
 {
@@ -67,135 +68,146 @@ namespace AreaTest
 			return true;
 		}
 
-		bool ParseLine(const std::vector<std::string>& words, ServerScript& script, std::string& why)
+		using Words = std::vector<std::string>;
+
+		// One statement: words[0] is its keyword. False with the reason in why.
+		using Statement = bool (*)(const Words& words, ServerScript& script, std::string& why);
+
+		template <bool ServerOptions::*Field>
+		bool SwitchStatement(const Words& words, ServerScript& script, std::string& why)
 		{
-			ServerOptions& options = script.Options;
-			const std::string& key = words[0];
-			const size_t count = words.size();
+			if (words.size() != 2 || !ParseSwitch(words[1], script.Options.*Field))
+			{
+				why = words[0] + " takes on or off";
+				return false;
+			}
+			return true;
+		}
+
+		template <auto Field, uint64_t Max>
+		bool NumberStatement(const Words& words, ServerScript& script, std::string& why)
+		{
 			uint64_t number = 0;
+			if (words.size() != 2 || !ParseNumber(words[1], Max, number))
+			{
+				why = words[0] + " takes a number up to " + std::to_string(Max);
+				return false;
+			}
+			auto& field = script.Options.*Field;
+			field = std::remove_reference_t<decltype(field)>(number);
+			return true;
+		}
 
-			auto oneSwitch = [&](bool& value) {
-				if (count != 2 || !ParseSwitch(words[1], value))
-				{
-					why = key + " takes on or off";
-					return false;
-				}
-				return true;
-			};
-			auto oneNumber = [&](uint64_t max) {
-				if (count != 2 || !ParseNumber(words[1], max, number))
-				{
-					why = key + " takes a number up to " + std::to_string(max);
-					return false;
-				}
-				return true;
-			};
+		bool ConnectionIdStatement(const Words& words, ServerScript& script, std::string& why)
+		{
+			uint64_t first, second;
+			if (words.size() != 3 || !ParseNumber(words[1], 0xFFFF, first) || !ParseNumber(words[2], 0xFFFF, second))
+			{
+				why = "connection-id takes two numbers up to 65535";
+				return false;
+			}
+			script.Options.Connection = {uint16_t(first), uint16_t(second)};
+			return true;
+		}
 
-			if (key == "cipher")
-				return oneSwitch(options.Cipher);
-			if (key == "silent")
-				return oneSwitch(options.Silent);
-			if (key == "one-byte-pieces")
-				return oneSwitch(options.OneBytePieces);
-			if (key == "garbage-handshake")
-				return oneSwitch(options.GarbageHandshake);
-			if (key == "close-after-handshake-bytes")
+		bool MoveGrantsStatement(const Words& words, ServerScript& script, std::string& why)
+		{
+			static const std::pair<const char*, MoveGrantMode> Modes[] = {
+				{"grant", MoveGrantMode::Grant},
+				{"none", MoveGrantMode::None},
+				{"outside-window", MoveGrantMode::OutsideWindow},
+			};
+			for (const auto& [name, mode] : Modes)
 			{
-				if (!oneNumber(HandshakeTextSize - 1))
-					return false;
-				options.CloseAfterHandshakeBytes = int(number);
-				return true;
-			}
-			if (key == "server-time")
-			{
-				if (!oneNumber(0x7FFFFFFF))
-					return false;
-				options.ServerTime = int32_t(number);
-				return true;
-			}
-			if (key == "max-app-data")
-			{
-				if (!oneNumber(0x3FFFFFFF))
-					return false;
-				options.MaxAppDataLength = uint32_t(number);
-				return true;
-			}
-			if (key == "connection-id")
-			{
-				uint64_t first, second;
-				if (count != 3 || !ParseNumber(words[1], 0xFFFF, first) || !ParseNumber(words[2], 0xFFFF, second))
+				if (words.size() == 2 && words[1] == name)
 				{
-					why = "connection-id takes two numbers up to 65535";
-					return false;
-				}
-				options.Connection = {uint16_t(first), uint16_t(second)};
-				return true;
-			}
-			if (key == "move-grants")
-			{
-				if (count == 2 && words[1] == "grant")
-					options.MoveGrants = MoveGrantMode::Grant;
-				else if (count == 2 && words[1] == "none")
-					options.MoveGrants = MoveGrantMode::None;
-				else if (count == 2 && words[1] == "outside-window")
-					options.MoveGrants = MoveGrantMode::OutsideWindow;
-				else
-				{
-					why = "move-grants takes grant, none or outside-window";
-					return false;
-				}
-				return true;
-			}
-			if (key == "connect-answer" || key == "temp-connect-answer" || key == "on-connect")
-			{
-				OutPacket packet;
-				if (!ParsePacket(words, 1, packet, why))
-					return false;
-				if (key == "on-connect")
-					options.OnConnect.push_back(std::move(packet));
-				else
-				{
-					auto& answers = key == "connect-answer" ? options.ConnectAnswer : options.TempConnectAnswer;
-					if (!answers)
-						answers.emplace();
-					answers->push_back(std::move(packet));
-				}
-				return true;
-			}
-			if (key == "on-close")
-			{
-				if (count != 2 || words[1] != "exit")
-				{
-					why = "on-close takes exit";
-					return false;
-				}
-				script.ExitOnClose = true;
-				return true;
-			}
-			if (key == "on")
-			{
-				uint16_t type;
-				if (count < 3 || !ParsePacketType(words[1], type))
-				{
-					why = "on takes a packet type, then send or exit";
-					return false;
-				}
-				if (words[2] == "exit" && count == 3)
-				{
-					script.ExitOn.push_back(type);
+					script.Options.MoveGrants = mode;
 					return true;
 				}
-				OutPacket packet;
-				if (words[2] != "send" || !ParsePacket(words, 3, packet, why))
-				{
-					if (why.empty())
-						why = "on takes a packet type, then send or exit";
-					return false;
-				}
-				script.Replies.push_back({type, {std::move(packet)}});
+			}
+			why = "move-grants takes grant, none or outside-window";
+			return false;
+		}
+
+		// connect-answer, temp-connect-answer and on-connect: PACKET, repeatable.
+		template <auto List>
+		bool AnswerStatement(const Words& words, ServerScript& script, std::string& why)
+		{
+			OutPacket packet;
+			if (!ParsePacket(words, 1, packet, why))
+				return false;
+			auto& answers = script.Options.*List;
+			if constexpr (std::is_same_v<std::remove_reference_t<decltype(answers)>, std::vector<OutPacket>>)
+				answers.push_back(std::move(packet));
+			else
+			{
+				if (!answers)
+					answers.emplace();
+				answers->push_back(std::move(packet));
+			}
+			return true;
+		}
+
+		bool OnCloseStatement(const Words& words, ServerScript& script, std::string& why)
+		{
+			if (words.size() != 2 || words[1] != "exit")
+			{
+				why = "on-close takes exit";
+				return false;
+			}
+			script.ExitOnClose = true;
+			return true;
+		}
+
+		// on TYPE send PACKET, or on TYPE exit.
+		bool OnStatement(const Words& words, ServerScript& script, std::string& why)
+		{
+			uint16_t type;
+			if (words.size() < 3 || !ParsePacketType(words[1], type))
+			{
+				why = "on takes a packet type, then send or exit";
+				return false;
+			}
+			if (words[2] == "exit" && words.size() == 3)
+			{
+				script.ExitOn.push_back(type);
 				return true;
 			}
-			why = "unknown keyword " + key;
+			OutPacket packet;
+			if (words[2] != "send" || !ParsePacket(words, 3, packet, why))
+			{
+				if (why.empty())
+					why = "on takes a packet type, then send or exit";
+				return false;
+			}
+			script.Replies.push_back({type, {std::move(packet)}});
+			return true;
+		}
+
+		const std::pair<const char*, Statement> Keywords[] = {
+			{"cipher", SwitchStatement<&ServerOptions::Cipher>},
+			{"silent", SwitchStatement<&ServerOptions::Silent>},
+			{"one-byte-pieces", SwitchStatement<&ServerOptions::OneBytePieces>},
+			{"garbage-handshake", SwitchStatement<&ServerOptions::GarbageHandshake>},
+			{"close-after-handshake-bytes",
+				NumberStatement<&ServerOptions::CloseAfterHandshakeBytes, HandshakeTextSize - 1>},
+			{"server-time", NumberStatement<&ServerOptions::ServerTime, 0x7FFFFFFF>},
+			{"max-app-data", NumberStatement<&ServerOptions::MaxAppDataLength, 0x3FFFFFFF>},
+			{"connection-id", ConnectionIdStatement},
+			{"move-grants", MoveGrantsStatement},
+			{"connect-answer", AnswerStatement<&ServerOptions::ConnectAnswer>},
+			{"temp-connect-answer", AnswerStatement<&ServerOptions::TempConnectAnswer>},
+			{"on-connect", AnswerStatement<&ServerOptions::OnConnect>},
+			{"on-close", OnCloseStatement},
+			{"on", OnStatement},
+		};
+
+		bool ParseLine(const Words& words, ServerScript& script, std::string& why)
+		{
+			for (const auto& [keyword, statement] : Keywords)
+				if (words[0] == keyword)
+					return statement(words, script, why);
+			why = "unknown keyword " + words[0];
 			return false;
 		}
 	}
