@@ -1,28 +1,8 @@
 // Loading a package of many small exports, once, from a file written beforehand.
-#include "Core.h"
+#include "CellPackage.h"
+#include "TestFolder.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
-class UBenchItem : public UObject
-{
-	DECLARE_CLASS(UBenchItem, UObject, 0, CoreBench)
-public:
-	UBenchItem() {}
-	INT Value = 0;
-	FName Tag;
-	UObject* Next = nullptr;
-
-	void Serialize(FArchive& Ar) override
-	{
-		Super::Serialize(Ar);
-		Ar << Value << Tag << Next;
-	}
-};
-IMPLEMENT_CLASS(UBenchItem)
 
 namespace
 {
@@ -32,14 +12,13 @@ namespace
 	TArray<BYTE> MakePackage()
 	{
 		FPackageBuilder Builder(FName(TEXT("BenchPackage")));
-		INT Class = Builder.AddObjectImport(UBenchItem::StaticClass());
-		INT Tag = Builder.AddName(FName(TEXT("BenchTag")));
+		INT Class = Builder.AddObjectImport(UCellTestItem::StaticClass());
 		for (INT i = 0; i < ExportCount; i++)
 		{
 			TArray<BYTE> Serial;
 			FBufferWriter Ar(Serial);
-			INT Value = i, Next = i; // export i-1, or null for the first
-			Ar << Value << Tag << Next;
+			INT Value = i, Ref = i; // export i-1, or null for the first
+			Ar << Value << Ref;
 			Builder.AddExport(Class, FName(*FString::Printf(TEXT("Item%i"), i)), Serial);
 		}
 		return Builder.Build();
@@ -48,16 +27,10 @@ namespace
 	void BM_LoadPackageOfSmallExports(benchmark::State& State)
 	{
 		FOutputDeviceNull Quiet;
-		FScopedOutputDevice LogScope(GLog, &Quiet);
+		TGuardValue<FOutputDevice*> LogScope(GLog, &Quiet);
 		UObject::StaticInit();
-		const char* Base = std::getenv("TMPDIR");
-		std::string Folder = std::string(Base && *Base ? Base : "/tmp") + "/zorbench-XXXXXX";
-		if (!mkdtemp(Folder.data()))
-		{
-			State.SkipWithError("mkdtemp failed");
-			return;
-		}
-		FString Path = appFromUtf8((Folder + "/BenchPackage.zpk").c_str());
+		FTestFolder Folder("zorbench-");
+		const FString Path = Folder.Text("BenchPackage.zpk");
 		appSaveArrayToFile(MakePackage(), *Path);
 
 		INT Loaded = 0;
@@ -71,8 +44,6 @@ namespace
 		State.counters["exports/s"] = benchmark::Counter((double)ExportCount, benchmark::Counter::kIsRate);
 
 		UObject::StaticExit();
-		std::error_code Ignored;
-		std::filesystem::remove_all(Folder, Ignored);
 	}
 }
 

@@ -8,21 +8,6 @@ INT UObject::GIsRecursivePreload = 0;
 
 namespace
 {
-	// Sets a global for the life of the scope and puts its old value back, also
-	// when an error passes.
-	class FScopedGlobal
-	{
-	public:
-		FScopedGlobal(INT& InSlot, INT Value) : Slot(InSlot), Saved(InSlot) { Slot = Value; }
-		~FScopedGlobal() { Slot = Saved; }
-		FScopedGlobal(const FScopedGlobal&) = delete;
-		FScopedGlobal& operator=(const FScopedGlobal&) = delete;
-
-	private:
-		INT& Slot;
-		INT Saved;
-	};
-
 	UBOOL IsStaticMeshActor(UObject* Object)
 	{
 		return Object->GetClass() && appStricmp(Object->GetClass()->GetName(), TEXT("StaticMeshActor")) == 0;
@@ -107,7 +92,7 @@ void ZOR_ListCreatedExport(UObject* Object)
 	// A static mesh actor, and everything its preload creates, is loaded at once.
 	if (UObject::GIsRecursivePreload || IsStaticMeshActor(Object))
 	{
-		FScopedGlobal Recursive(UObject::GIsRecursivePreload, 1);
+		TGuardValue Recursive(UObject::GIsRecursivePreload, 1);
 		if (ULinkerLoad* Linker = Object->GetLinker())
 			Linker->Preload(Object);
 		Object->PostLoad();
@@ -383,7 +368,8 @@ UObject* UObject::ZOR_StaticLoadObject(UClass* Class, UObject* InOuter, const TC
 	}
 	FDynamicObjLoadInfo& Cell = GDynamicObjLoadInfo[X][Y];
 	ZOR_UseCell(X, Y);
-	FScopedGlobal CellX(GZorX, X), CellY(GZorY, Y);
+	TGuardValue CellX(GZorX, X);
+	TGuardValue CellY(GZorY, Y);
 	FCellRequest Request(InOuter, InName);
 	UObject* W = Cell.Created;
 	ULinkerLoad* L = Cell.Linker;

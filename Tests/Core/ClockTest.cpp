@@ -1,5 +1,6 @@
 #include "Core.h"
 #include "Platform/UnClock.h"
+#include "ScopedGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,7 @@ namespace
 	{
 	protected:
 		FFakeClock Fake;
-		FClock* Saved = nullptr;
-		void SetUp() override { Saved = appSetClock(&Fake); }
-		void TearDown() override { appSetClock(Saved); }
+		TScopedInstall<FClock> UseFake{appSetClock, &Fake};
 	};
 
 	class FFixedDraws : public FRandomSource
@@ -126,11 +125,12 @@ TEST(Random, InstalledSourceGivesFixedDraws)
 {
 	FFixedDraws Fixed;
 	Fixed.Draws = {7, 32767, 0};
-	FRandomSource* Saved = appSetRandomSource(&Fixed);
-	EXPECT_EQ(appRand(), 7);
-	EXPECT_LT(appFrand(), 1.0f);
-	EXPECT_EQ(appFrand(), 0.0f);
-	appSetRandomSource(Saved);
+	{
+		TScopedInstall<FRandomSource> UseFixed(appSetRandomSource, &Fixed);
+		EXPECT_EQ(appRand(), 7);
+		EXPECT_LT(appFrand(), 1.0f);
+		EXPECT_EQ(appFrand(), 0.0f);
+	}
 	appSRandInit(1);
 	EXPECT_EQ(appRand(), 41);
 }

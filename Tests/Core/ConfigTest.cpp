@@ -1,8 +1,11 @@
 #include "Core.h"
+#include "ScopedGlobals.h"
 #include "TestFolder.h"
 #include "Utf16Printers.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <cmath>
 
@@ -234,7 +237,7 @@ TEST_F(ConfigTest, FlushWithReadForgetsTheCachedCopy)
 TEST_F(ConfigTest, FailedWriteIsLoggedAndKept)
 {
 	FOutputDeviceRecorder Log;
-	FScopedOutputDevice ScopedLog(GLog, &Log);
+	TGuardValue<FOutputDevice*> ScopedLog(GLog, &Log);
 	Config.SetString(TEXT("A"), TEXT("B"), TEXT("C"), TEXT("NoSuchFolder/File.ini"));
 	Config.Flush(1);
 	EXPECT_TRUE(Log.Contains(NAME_Warning, TEXT("Failed to save")));
@@ -244,7 +247,7 @@ TEST_F(ConfigTest, FailedWriteIsLoggedAndKept)
 TEST_F(ConfigTest, MissingRequiredEngineIniIsFatal)
 {
 	FOutputDeviceRecorder Log;
-	FScopedOutputDevice ScopedLog(GLog, &Log);
+	TGuardValue<FOutputDevice*> ScopedLog(GLog, &Log);
 	FConfigCacheIni Cache;
 	EXPECT_THROW(Cache.Init(TEXT("Absent.ini"), TEXT("User.ini"), 1), FFatalError);
 	EXPECT_NO_THROW(Cache.Init(TEXT("Zor.ini"), TEXT("User.ini"), 1));

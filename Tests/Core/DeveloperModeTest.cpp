@@ -1,4 +1,5 @@
 #include "Core.h"
+#include "ScopedGlobals.h"
 #include "TestFolder.h"
 #include "Utf16Printers.h"
 
@@ -31,7 +32,8 @@ TEST(DeveloperMode, SwitchedOnAtStartUpOnlyOnTheConfiguredMachine)
 	FTestFolder Folder;
 	FScopedBaseDir BaseDir(Folder.Text("System/"));
 	FOutputDeviceRecorder Log;
-	FOutputDevice* SavedLog = GLog;
+	TGuardValue<FOutputDevice*> KeepLog(GLog);
+	TGuardValue<UBOOL> KeepHacked(GIsHacked);
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Name);
@@ -44,6 +46,4 @@ TEST(DeveloperMode, SwitchedOnAtStartUpOnlyOnTheConfiguredMachine)
 		EXPECT_EQ(GIsHacked, Case.Expected);
 		appExit();
 	}
-	GIsHacked = 0;
-	GLog = SavedLog;
 }

@@ -1,6 +1,7 @@
-#include "CellPackageFixture.h"
+#include "CellLoadFixture.h"
 #include "Utf16Printers.h"
 
+#include <filesystem>
 #include <vector>
 
 namespace
@@ -313,7 +314,7 @@ TEST_F(DynamicLoadTest, FailuresMarkTheCellFailedAndReturnNull)
 	};
 	const FFailCase Cases[] = {
 		// A package that is only in memory has no linker.
-		{"no linker", TEXT("CoreTests.MyLevel"), nullptr, LOAD_NoWarn, DYNOBJ_STATE_FIND_LINKER},
+		{"no linker", TEXT("TestSupport.MyLevel"), nullptr, LOAD_NoWarn, DYNOBJ_STATE_FIND_LINKER},
 		{"load flag 0x40", TEXT("MyLevel"), TEXT("CellPkg"), LOAD_DisallowFiles, DYNOBJ_STATE_FIND_LINKER},
 		{"object not found", TEXT("NoSuchLevel"), TEXT("CellPkg"), LOAD_NoWarn, DYNOBJ_STATE_FIND_OBJECT},
 		// What the linker gives under LOAD_Verify (0x10) is never taken as the object.
@@ -377,9 +378,9 @@ TEST_F(DynamicLoadTest, ErrorsWhileFindingThePackageOrObjectFailTheCellAndPassOu
 	const FErrorCase Cases[] = {
 		{"name not resolved", TEXT("ini:NoSection.NoKey"), TEXT("CellPkg"), DYNOBJ_STATE_RESOLVE_NAME,
 			TEXT("DYNOBJ_ResolvePackageName"),
-			TEXT("UObject::ZOR_StaticLoadObject (CoreTests.CellTestLevel None.ini:NoSection.NoKey CellPkg)")},
+			TEXT("UObject::ZOR_StaticLoadObject (TestSupport.CellTestLevel None.ini:NoSection.NoKey CellPkg)")},
 		{"no file", TEXT("MyLevel"), TEXT("NoSuchPkg"), DYNOBJ_STATE_FIND_LINKER, TEXT("DYNOBJ_CreatePackageLinker"),
-			TEXT("UObject::ZOR_StaticLoadObject (CoreTests.CellTestLevel None.MyLevel NoSuchPkg)")},
+			TEXT("UObject::ZOR_StaticLoadObject (TestSupport.CellTestLevel None.MyLevel NoSuchPkg)")},
 		{"corrupt file", TEXT("MyLevel"), TEXT("Corrupt"), DYNOBJ_STATE_FIND_LINKER, TEXT("DYNOBJ_CreatePackageLinker"),
 			nullptr},
 		{"object not creatable", TEXT("MyLevel"), TEXT("BadOuter"), DYNOBJ_STATE_CREATE_OBJECT,

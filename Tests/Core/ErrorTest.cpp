@@ -84,7 +84,7 @@ TEST(Unwind, ForeignExceptionsPassThroughUnchanged)
 TEST(Errors, FatalErrorsPassAnOrdinaryHandler)
 {
 	FOutputDeviceRecorder Rec;
-	FScopedOutputDevice Swap(GLog, &Rec);
+	TGuardValue<FOutputDevice*> Swap(GLog, &Rec);
 
 	EXPECT_TRUE(CatchesEveryError([] { appThrowf(TEXT("ordinary")); }));
 	EXPECT_THROW(
@@ -100,7 +100,7 @@ TEST(Errors, FatalErrorsPassAnOrdinaryHandler)
 
 TEST(Errors, AssertionNamesExpressionFileAndLine)
 {
-	FScopedOutputDevice Swap(GLog, GNull);
+	TGuardValue<FOutputDevice*> Swap(GLog, GNull);
 	try
 	{
 		appFailAssert("Object->GetLinker()", "Core\\Src\\UnObj.cpp", 123);
@@ -119,7 +119,7 @@ TEST(Errors, AssertionNamesExpressionFileAndLine)
 TEST(Errors, ReplacedErrorDeviceStillEndsTheCall)
 {
 	FOutputDeviceRecorder Rec;
-	FScopedOutputDevice Swap(GError, &Rec);
+	TGuardValue<FOutputDevice*> Swap(GError, &Rec);
 	EXPECT_THROW(appErrorf(TEXT("stop %d"), 1), FFatalError);
 	ASSERT_EQ(Rec.Lines.Num(), 1);
 	EXPECT_TEXTEQ(TEXT("stop 1"), Rec.Lines[0].Text);

@@ -1,4 +1,5 @@
 #include "Core.h"
+#include "ScopedGlobals.h"
 #include "TestFolder.h"
 #include "Utf16Printers.h"
 
@@ -25,8 +26,8 @@ TEST(Init, BootsAndStopsTheBaseServices)
 	FScopedBaseDir BaseDir(Folder.Text("System/"));
 	Folder.Write("System/Zor.ini", "[Engine.Engine]\nLanguage=int\n");
 	FOutputDeviceRecorder Log;
-	FOutputDevice* SavedLog = GLog;
-	FString SavedCmdLine = FString(appCmdLine());
+	TGuardValue<FOutputDevice*> KeepLog(GLog);
+	FScopedCmdLine KeepCmdLine;
 
 	appInit(TEXT("-log TEST=1"), &Log, nullptr, nullptr, TEXT("Zor.ini"), TEXT("User.ini"), 1, MakeCountingCache);
 	EXPECT_EQ(GLog, &Log);
@@ -42,9 +43,6 @@ TEST(Init, BootsAndStopsTheBaseServices)
 	EXPECT_EQ(Folder.Read("System/User.ini"), "[DefaultPlayer]\r\nName=Tester\r\n");
 	appExit();
 	EXPECT_EQ(GConfig, nullptr);
-
-	GLog = SavedLog;
-	appSetCmdLine(*SavedCmdLine);
 }
 
 TEST(Init, MissingEngineIniIsFatalWhenRequired)
@@ -52,7 +50,7 @@ TEST(Init, MissingEngineIniIsFatalWhenRequired)
 	FTestFolder Folder;
 	FScopedBaseDir BaseDir(Folder.Text("System/"));
 	FOutputDeviceRecorder Log;
-	FScopedOutputDevice ScopedLog(GLog, &Log);
+	TGuardValue<FOutputDevice*> ScopedLog(GLog, &Log);
 	EXPECT_THROW(appInit(TEXT(""), nullptr, nullptr, nullptr, TEXT("Zor.ini"), TEXT("User.ini"), 1), FFatalError);
 	appExit();
 	EXPECT_EQ(GConfig, nullptr);

@@ -1,8 +1,11 @@
 #include "Core.h"
+#include "ScopedGlobals.h"
 #include "TestFolder.h"
 #include "Utf16Printers.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace
 {
@@ -14,13 +17,12 @@ namespace
 		FTestFolder Folder;
 		FScopedBaseDir BaseDir{Folder.Text("System/")};
 		FOutputDeviceRecorder Log;
-		FOutputDevice* SavedLog = GLog;
+		TGuardValue<FOutputDevice*> KeepLog{GLog};
 
 		void SetUp() override { ResetLanguage(); }
 		void TearDown() override
 		{
 			appExit();
-			GLog = SavedLog;
 			ResetLanguage();
 		}
 		static void ResetLanguage()
@@ -356,12 +358,12 @@ TEST_F(LanguageObjectTest, NativesReadAndChangeTheLanguage)
 	Folder.Write("System/Zor.ini", "");
 	FConfigCacheIni Config;
 	Config.Init(TEXT("Zor.ini"), TEXT("User.ini"), 0);
-	FConfigCache* SavedConfig = GConfig;
-	GConfig = &Config;
-	EXPECT_TEXTEQ(Call(TEXT("execGetLanguage"), {}, CPT_String).Result.String, TEXT("KOR"));
-	EXPECT_TEXTEQ(UObject::GLanguage, TEXT("KOR"));
-	EXPECT_TEXTEQ(Localize(TEXT("Text"), TEXT("Both"), TEXT("Game")), TEXT("\uD55C"));
-	GConfig = SavedConfig;
+	{
+		TGuardValue<FConfigCache*> UseConfig(GConfig, &Config);
+		EXPECT_TEXTEQ(Call(TEXT("execGetLanguage"), {}, CPT_String).Result.String, TEXT("KOR"));
+		EXPECT_TEXTEQ(UObject::GLanguage, TEXT("KOR"));
+		EXPECT_TEXTEQ(Localize(TEXT("Text"), TEXT("Both"), TEXT("Game")), TEXT("\uD55C"));
+	}
 
 	// No argument is an empty name, which is refused.
 	Log.Reset();

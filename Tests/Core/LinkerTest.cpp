@@ -56,7 +56,7 @@ namespace
 	{
 	protected:
 		FOutputDeviceRecorder Warnings;
-		FScopedOutputDevice WarnScope{GWarn, &Warnings};
+		TGuardValue<FOutputDevice*> WarnScope{GWarn, &Warnings};
 
 		static void Restart()
 		{

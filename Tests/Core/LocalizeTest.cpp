@@ -1,4 +1,5 @@
 #include "Core.h"
+#include "ScopedGlobals.h"
 #include "TestFolder.h"
 #include "Utf16Printers.h"
 
@@ -12,7 +13,7 @@ namespace
 		FTestFolder Folder;
 		FScopedBaseDir BaseDir{Folder.Text("System/")};
 		FConfigCacheIni Config;
-		FConfigCache* SavedConfig = GConfig;
+		TGuardValue<FConfigCache*> KeepConfig{GConfig};
 
 		void SetUp() override
 		{
@@ -29,11 +30,7 @@ namespace
 			Config.Init(TEXT("Zor.ini"), TEXT("User.ini"), 0);
 			GConfig = &Config;
 		}
-		void TearDown() override
-		{
-			GConfig = SavedConfig;
-			appSetLanguage(nullptr);
-		}
+		void TearDown() override { appSetLanguage(nullptr); }
 	};
 }
 

@@ -199,13 +199,14 @@ TEST_F(NativeTest, RegistryByExportedNameAndByNumber)
 	EXPECT_EQ(GNatives[4090], (Native)&UTestNativeObject::execPickIndex);
 
 	// A number taken twice stops the next start of the object system.
-	const INT SavedDuplicate = GNativeDuplicate;
-	GRegisterNative(4090, (Native)&UTestNativeObject::execDescribe);
-	EXPECT_EQ(GNativeDuplicate, 4090);
-	EXPECT_EQ(GNatives[4090], (Native)&UTestNativeObject::execPickIndex);
-	UObject::StaticExit();
-	EXPECT_THROW(UObject::StaticInit(), FFatalError);
-	GNativeDuplicate = SavedDuplicate;
+	{
+		TGuardValue<INT> KeepDuplicate(GNativeDuplicate);
+		GRegisterNative(4090, (Native)&UTestNativeObject::execDescribe);
+		EXPECT_EQ(GNativeDuplicate, 4090);
+		EXPECT_EQ(GNatives[4090], (Native)&UTestNativeObject::execPickIndex);
+		UObject::StaticExit();
+		EXPECT_THROW(UObject::StaticInit(), FFatalError);
+	}
 	UObject::StaticInit();
 	EXPECT_TRUE(UObject::IsInitialized());
 }

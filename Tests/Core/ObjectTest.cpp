@@ -224,7 +224,6 @@ TEST_F(ObjectTest, PackageNamesCannotCarryPaths)
 TEST_F(ObjectTest, ResolveNameReadsIniReferences)
 {
 	FStringOutputDevice Ignored;
-	FConfigCache* SavedConfig = GConfig;
 	class FOneKeyConfig : public FConfigCacheIni
 	{
 	public:
@@ -237,7 +236,7 @@ TEST_F(ObjectTest, ResolveNameReadsIniReferences)
 			return 1;
 		}
 	} Config;
-	GConfig = &Config;
+	TGuardValue<FConfigCache*> UseConfig(GConfig, &Config);
 
 	UObject* Outer = nullptr;
 	FString Name(TEXT("ini:Engine.Engine.ThingClass"));
@@ -250,7 +249,6 @@ TEST_F(ObjectTest, ResolveNameReadsIniReferences)
 	Name = TEXT("ini:Engine.Engine.Missing");
 	EXPECT_FALSE(UObject::ResolveName(Outer, Name, 0, 0));
 	EXPECT_THROW(UObject::ResolveName(Outer, Name, 0, 1), FError);
-	GConfig = SavedConfig;
 }
 
 // The game switches the run-time collection off: whatever the keep flags, every

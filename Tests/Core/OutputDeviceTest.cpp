@@ -1,4 +1,5 @@
 #include "Core.h"
+#include "TestFolder.h"
 #include "Utf16Printers.h"
 
 #include <gtest/gtest.h>
@@ -6,20 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdlib.h>
 
 namespace
 {
 	class OutputDeviceFileTest : public ::testing::Test
 	{
 	protected:
-		void SetUp() override
-		{
-			std::string Template = (std::filesystem::temp_directory_path() / "zor-logXXXXXX").string();
-			ASSERT_NE(mkdtemp(Template.data()), nullptr);
-			Dir = Template;
-		}
-		void TearDown() override { std::filesystem::remove_all(Dir); }
+		FTestFolder Folder{"zor-log-"};
+		const std::filesystem::path Dir{Folder.Path()};
 
 		static std::string ReadAll(const std::filesystem::path& Path)
 		{
@@ -28,8 +23,6 @@ namespace
 			S << In.rdbuf();
 			return S.str();
 		}
-
-		std::filesystem::path Dir;
 	};
 }
 
@@ -79,7 +72,7 @@ TEST(OutputDevice, StringRedirectorAndWarnDevices)
 	EXPECT_EQ(B.Lines[0].Event, NAME_Init);
 
 	// GWarn logs through GLog as a warning.
-	FScopedOutputDevice Swap(GLog, &A);
+	TGuardValue<FOutputDevice*> Swap(GLog, &A);
 	GWarn->Logf(TEXT("Fatal Error at Language String %s"), TEXT("xx"));
 	ASSERT_EQ(A.Lines.Num(), 2);
 	EXPECT_EQ(A.Lines[1].Event, NAME_Warning);

@@ -32,9 +32,7 @@ TEST(Platform, NamesOfMachineAndUser)
 
 TEST(Platform, RequestExitOnlySetsTheFlag)
 {
-	UBOOL Saved = GIsRequestingExit;
-	GIsRequestingExit = 0;
+	TGuardValue<UBOOL> Exit(GIsRequestingExit, 0);
 	appRequestExit(1);
 	EXPECT_EQ(GIsRequestingExit, 1);
-	GIsRequestingExit = Saved;
 }

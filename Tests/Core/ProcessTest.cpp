@@ -1,4 +1,5 @@
 #include "Core.h"
+#include "ScopedGlobals.h"
 #include "TestFolder.h"
 #include "Utf16Printers.h"
 
@@ -42,10 +43,11 @@ TEST(Process, FailuresToStartReturnZero)
 TEST(Process, RecordingStarterRunsNothing)
 {
 	FRecordingProcessStarter Recorder;
-	FProcessStarter* Saved = appSetProcessStarter(&Recorder);
-	TArray<FString> Args = {FString(TEXT("-log")), FString(TEXT("a b"))};
-	EXPECT_EQ(appCreateProc(TEXT("/base/zor"), Args, TEXT("/base/")), 4242);
-	appSetProcessStarter(Saved);
+	const TArray<FString> Args = {FString(TEXT("-log")), FString(TEXT("a b"))};
+	{
+		TScopedInstall<FProcessStarter> UseRecorder(appSetProcessStarter, &Recorder);
+		EXPECT_EQ(appCreateProc(TEXT("/base/zor"), Args, TEXT("/base/")), 4242);
+	}
 
 	ASSERT_EQ(Recorder.Starts.Num(), 1);
 	EXPECT_TEXTEQ(Recorder.Starts[0].Program, TEXT("/base/zor"));

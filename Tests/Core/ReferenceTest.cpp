@@ -1,4 +1,4 @@
-#include "CellPackageFixture.h"
+#include "CellLoadFixture.h"
 #include "Utf16Printers.h"
 
 #include <cstdlib>
@@ -53,8 +53,8 @@ namespace
 		INT ItemClass = Builder.AddObjectImport(UCellTestItem::StaticClass());
 		INT Base = Builder.AddPackageImport(FName(TEXT("BasePkg")));
 		INT Imports[2] = {
-			Builder.AddImport(FName(TEXT("CoreTests")), FName(TEXT("CellTestItem")), Base, FName(TEXT("BaseA"))),
-			Builder.AddImport(FName(TEXT("CoreTests")), FName(TEXT("CellTestItem")), Base, FName(TEXT("BaseB"))),
+			Builder.AddImport(FName(TEXT("TestSupport")), FName(TEXT("CellTestItem")), Base, FName(TEXT("BaseA"))),
+			Builder.AddImport(FName(TEXT("TestSupport")), FName(TEXT("CellTestItem")), Base, FName(TEXT("BaseB"))),
 		};
 		TArray<BYTE> Level;
 		FBufferWriter LevelAr(Level);

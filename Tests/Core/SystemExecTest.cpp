@@ -1,4 +1,5 @@
 #include "Core.h"
+#include "ScopedGlobals.h"
 #include "TestFolder.h"
 #include "Utf16Printers.h"
 
@@ -24,22 +25,10 @@ namespace
 
 		void SetUp() override
 		{
-			SavedLog = GLog;
-			GLog = &Log;
-			SavedStarter = appSetProcessStarter(&Starter);
-			GIsHacked = 0;
-			GIsRequestingExit = 0;
 			UObject::StaticInit();
 			System = ConstructObject<USystem>();
 		}
-		void TearDown() override
-		{
-			UObject::StaticExit();
-			appSetProcessStarter(SavedStarter);
-			GIsHacked = 0;
-			GIsRequestingExit = 0;
-			GLog = SavedLog;
-		}
+		void TearDown() override { UObject::StaticExit(); }
 		static FString RunningProgram()
 		{
 			char Path[PATH_MAX + 1];
@@ -48,8 +37,10 @@ namespace
 		}
 
 	private:
-		FOutputDevice* SavedLog = nullptr;
-		FProcessStarter* SavedStarter = nullptr;
+		TGuardValue<FOutputDevice*> LogGuard{GLog, &Log};
+		TScopedInstall<FProcessStarter> StarterGuard{appSetProcessStarter, &Starter};
+		TGuardValue<UBOOL> HackedGuard{GIsHacked, 0};
+		TGuardValue<UBOOL> ExitGuard{GIsRequestingExit, 0};
 	};
 }
 
@@ -114,12 +105,11 @@ TEST_F(SystemExecTest, RelaunchSavesTheConfigurationFirst)
 	Folder.Write("System/Zor.ini", "[Engine.Engine]\r\nLanguage=int\r\n");
 	FConfigCacheIni Config;
 	Config.Init(TEXT("Zor.ini"), TEXT("User.ini"), 0);
-	FConfigCache* SavedConfig = GConfig;
-	GConfig = &Config;
-	GConfig->SetString(TEXT("DefaultPlayer"), TEXT("Name"), TEXT("Tester"), TEXT("User"));
-
-	EXPECT_EQ(System->Exec(TEXT("RELAUNCH"), Ar), 1);
-	GConfig = SavedConfig;
+	{
+		TGuardValue<FConfigCache*> UseConfig(GConfig, &Config);
+		GConfig->SetString(TEXT("DefaultPlayer"), TEXT("Name"), TEXT("Tester"), TEXT("User"));
+		EXPECT_EQ(System->Exec(TEXT("RELAUNCH"), Ar), 1);
+	}
 	EXPECT_EQ(Folder.Read("System/User.ini"), "[DefaultPlayer]\r\nName=Tester\r\n");
 	EXPECT_EQ(Starter.Starts.Num(), 1);
 }

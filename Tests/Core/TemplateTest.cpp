@@ -64,7 +64,7 @@ TEST(TArray, HoldsNonPlainTypes)
 #ifndef NDEBUG
 TEST(TArray, BadIndicesAreCaught)
 {
-	FScopedOutputDevice Swap(GLog, GNull);
+	TGuardValue<FOutputDevice*> Swap(GLog, GNull);
 	TArray<INT> A{1, 2};
 	EXPECT_THROW(A(2), FFatalError);
 	EXPECT_THROW(A[-1], FFatalError);
@@ -133,4 +133,29 @@ TEST(TMultiMap, AddMultiFindAndRemoveEveryPair)
 	EXPECT_EQ(M.Remove(FName(TEXT("TemplateTest_A"))), 2);
 	EXPECT_EQ(M.Num(), 1);
 	EXPECT_EQ(M.FindRef(FName(TEXT("TemplateTest_B"))), 2);
+}
+
+TEST(TGuardValue, PutsTheOldValueBackAlsoWhenAnErrorPasses)
+{
+	INT Global = 1;
+	{
+		TGuardValue Guard(Global, 2);
+		EXPECT_EQ(Global, 2);
+		EXPECT_EQ(Guard.GetSaved(), 1);
+	}
+	EXPECT_EQ(Global, 1);
+	try
+	{
+		TGuardValue Guard(Global, 3);
+		appThrowf(TEXT("passing"));
+	}
+	catch (const FError&)
+	{
+	}
+	EXPECT_EQ(Global, 1);
+	{
+		TGuardValue<INT> Keep(Global);
+		Global = 4;
+	}
+	EXPECT_EQ(Global, 1);
 }

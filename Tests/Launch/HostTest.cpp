@@ -1,5 +1,6 @@
 #include "ZorHost.h"
-#include "../Core/TestFolder.h"
+#include "ScopedGlobals.h"
+#include "TestFolder.h"
 #include "Utf16Printers.h"
 
 #include <gtest/gtest.h>
@@ -31,13 +32,11 @@ TEST(Host, ReportsWhatTheBaseServicesRead)
 	Folder.Write("System/Zor.ini", "[Engine.Engine]\nLanguage=int\n[Extra]\nA=1\n");
 	Folder.Write("Version.ini", "[ZorvanthaVersion]\nVersion=2.3.4.5\n");
 	FOutputDeviceRecorder Log;
-	FOutputDevice* SavedLog = GLog;
-	FString SavedCmdLine = FString(appCmdLine());
-	GLog = &Log;
-
-	ZorRunHost(TEXT("-log"));
-	GLog = SavedLog;
-	appSetCmdLine(*SavedCmdLine);
+	{
+		TGuardValue<FOutputDevice*> UseLog(GLog, &Log);
+		FScopedCmdLine KeepCmdLine;
+		ZorRunHost(TEXT("-log"));
+	}
 
 	EXPECT_TRUE(Log.Contains(NAME_Log, TEXT("Language: int")));
 	EXPECT_TRUE(Log.Contains(NAME_Log, TEXT("Version: 2.3.4.5")));
@@ -50,15 +49,14 @@ TEST(Host, AnErrorGivesItsMessageHistoryAndExitCodeOne)
 	FTestFolder Folder;
 	FScopedBaseDir BaseDir(Folder.Text("System/"));
 	FOutputDeviceRecorder Log;
-	FScopedOutputDevice ScopedLog(GLog, &Log);
-	FString SavedCmdLine = FString(appCmdLine());
+	TGuardValue<FOutputDevice*> ScopedLog(GLog, &Log);
+	FScopedCmdLine KeepCmdLine;
 	FILE* Err = std::tmpfile();
 	ASSERT_NE(Err, nullptr);
 	const char* Args[] = {"zor"};
 
 	EXPECT_EQ(ZorHostMain(1, Args, Err), 1);
 	appExit();
-	appSetCmdLine(*SavedCmdLine);
 
 	std::rewind(Err);
 	char Text[1024] = {};

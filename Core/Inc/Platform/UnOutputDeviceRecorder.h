@@ -22,17 +22,3 @@ public:
 
 	TArray<FRecordedLine> Lines;
 };
-
-// Points a device slot (GLog, GWarn...) at another device for the life of the scope.
-class FScopedOutputDevice
-{
-public:
-	FScopedOutputDevice(FOutputDevice*& InSlot, FOutputDevice* Device) : Slot(InSlot), Saved(InSlot) { Slot = Device; }
-	~FScopedOutputDevice() { Slot = Saved; }
-	FScopedOutputDevice(const FScopedOutputDevice&) = delete;
-	FScopedOutputDevice& operator=(const FScopedOutputDevice&) = delete;
-
-private:
-	FOutputDevice*& Slot;
-	FOutputDevice* Saved;
-};

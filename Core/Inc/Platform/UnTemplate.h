@@ -30,6 +30,34 @@ inline DWORD GetTypeHash(T* Ptr)
 	return (DWORD)((V >> 4) ^ (V >> 36));
 }
 
+// Sets a variable (a global, a device slot such as GLog) for the life of the scope and
+// puts its old value back, also when an error passes:
+//	TGuardValue<FOutputDevice*> Quiet(GLog, &Null);
+template <class T>
+class TGuardValue
+{
+public:
+	template <class TValue>
+	TGuardValue(T& InSlot, TValue&& Value) : Slot(InSlot), Saved(InSlot)
+	{
+		Slot = std::forward<TValue>(Value);
+	}
+	// Only keeps the value, for a scope that changes it by other means.
+	explicit TGuardValue(T& InSlot) : Slot(InSlot), Saved(InSlot) {}
+	~TGuardValue() { Slot = Saved; }
+	TGuardValue(const TGuardValue&) = delete;
+	TGuardValue& operator=(const TGuardValue&) = delete;
+
+	// The value the scope found.
+	const T& GetSaved() const { return Saved; }
+
+private:
+	T& Slot;
+	T Saved;
+};
+template <class T, class TValue>
+TGuardValue(T&, TValue&&) -> TGuardValue<T>;
+
 /*-----------------------------------------------------------------------------
 	TArray.
 -----------------------------------------------------------------------------*/

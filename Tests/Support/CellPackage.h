@@ -1,8 +1,8 @@
 // Level-like packages for the per-cell loader: a level with a model and a list of
-// actors, serialised in steps like a map tile, written with the package builder.
+// actors, serialised in steps like a map tile, written with the package builder; and
+// the calls that drive a cell's load. Tests and benchmarks share them.
 #pragma once
 
-#include "ObjectSystemFixture.h"
 #include "PackageFixture.h"
 
 #include <functional>
@@ -13,7 +13,7 @@
 // ActorsPerStep actor references per call, step 2 hands the model to the cell.
 class UCellTestLevel : public UObject
 {
-	DECLARE_CLASS(UCellTestLevel, UObject, 0, CoreTests)
+	DECLARE_CLASS(UCellTestLevel, UObject, 0, TestSupport)
 public:
 	UCellTestLevel() {}
 	enum
@@ -35,7 +35,7 @@ public:
 // The second object: three values, one per ZOR_Serialize call.
 class UCellTestModel : public UObject
 {
-	DECLARE_CLASS(UCellTestModel, UObject, 0, CoreTests)
+	DECLARE_CLASS(UCellTestModel, UObject, 0, TestSupport)
 public:
 	UCellTestModel() {}
 	INT Values[3] = {};
@@ -47,7 +47,7 @@ public:
 // An actor or a thing an actor refers to.
 class UCellTestItem : public UObject
 {
-	DECLARE_CLASS(UCellTestItem, UObject, 0, CoreTests)
+	DECLARE_CLASS(UCellTestItem, UObject, 0, TestSupport)
 public:
 	UCellTestItem() {}
 	INT Value = 0;
@@ -67,7 +67,7 @@ public:
 // The loader preloads a static mesh actor as soon as it is created for a cell.
 class AStaticMeshActor : public UCellTestItem
 {
-	DECLARE_CLASS(AStaticMeshActor, UCellTestItem, 0, CoreTests)
+	DECLARE_CLASS(AStaticMeshActor, UCellTestItem, 0, TestSupport)
 public:
 	AStaticMeshActor() {}
 };
@@ -92,22 +92,10 @@ struct FCellPackageSpec
 // 2000 + i; the level's tag is 77 and the model's values 1, 2, 3.
 void WriteCellPackage(const FPackageFolder& Folder, const std::string& Name, const FCellPackageSpec& Spec);
 
-// The object system, a package folder and the cell table; cell loads are driven
-// one call at a time.
-class FCellLoadTest : public FObjectSystemTest
-{
-protected:
-	FPackageFolder Folder;
-
-	void TearDown() override;
-
-	static FDynamicObjLoadInfo& Cell(INT X, INT Y) { return UObject::GDynamicObjLoadInfo[X][Y]; }
-	// One call of the loader for the level "MyLevel" of package File.
-	static UObject* LoadCall(INT X, INT Y, const TCHAR* File = TEXT("CellPkg"), INT bIncremental = 1,
-		DWORD LoadFlags = LOAD_NoWarn, const TCHAR* Name = TEXT("MyLevel"),
-		UClass* Class = UCellTestLevel::StaticClass());
-	// Calls until the cell is done or failed; the states seen before each call.
-	static TArray<INT> LoadToEnd(INT X, INT Y, const TCHAR* File = TEXT("CellPkg"));
-	// Unloads every object of the cell and purges it.
-	static void UnloadCell(INT X, INT Y);
-};
+// One call of the loader for the cell X, Y and the level "MyLevel" of package File.
+UObject* CellLoadCall(INT X, INT Y, const TCHAR* File = TEXT("CellPkg"), INT bIncremental = 1,
+	DWORD LoadFlags = LOAD_NoWarn, const TCHAR* Name = TEXT("MyLevel"), UClass* Class = UCellTestLevel::StaticClass());
+// Calls until the cell is done or failed; the states seen before each call.
+TArray<INT> CellLoadToEnd(INT X, INT Y, const TCHAR* File = TEXT("CellPkg"));
+// Unloads every object of the cell and purges it.
+void UnloadCell(INT X, INT Y);

@@ -1,4 +1,4 @@
-#include "CellPackageFixture.h"
+#include "CellPackage.h"
 
 #include <vector>
 
@@ -140,34 +140,29 @@ void WriteCellPackage(const FPackageFolder& Folder, const std::string& Name, con
 	Folder.SavePackage(Builder, Name);
 }
 
-void FCellLoadTest::TearDown()
-{
-	UCellTestItem::OnPostLoad = nullptr;
-	FObjectSystemTest::TearDown();
-}
-
-UObject* FCellLoadTest::LoadCall(
+UObject* CellLoadCall(
 	INT X, INT Y, const TCHAR* File, INT bIncremental, DWORD LoadFlags, const TCHAR* Name, UClass* Class)
 {
 	return UObject::ZOR_StaticLoadObject(Class, nullptr, Name, File, LoadFlags, nullptr, X, Y, bIncremental);
 }
 
-TArray<INT> FCellLoadTest::LoadToEnd(INT X, INT Y, const TCHAR* File)
+TArray<INT> CellLoadToEnd(INT X, INT Y, const TCHAR* File)
 {
+	const FDynamicObjLoadInfo& Cell = UObject::GDynamicObjLoadInfo[X][Y];
 	TArray<INT> States;
 	// Far more calls than any test package needs.
-	for (INT i = 0; i < 10000 && Cell(X, Y).State != DYNOBJ_STATE_DONE && Cell(X, Y).State != DYNOBJ_STATE_FAILED; i++)
+	for (INT i = 0; i < 10000 && Cell.State != DYNOBJ_STATE_DONE && Cell.State != DYNOBJ_STATE_FAILED; i++)
 	{
-		States.AddItem(Cell(X, Y).State);
-		LoadCall(X, Y, File);
+		States.AddItem(Cell.State);
+		CellLoadCall(X, Y, File);
 	}
 	return States;
 }
 
-void FCellLoadTest::UnloadCell(INT X, INT Y)
+void UnloadCell(INT X, INT Y)
 {
 	// A copy: unloading clears the cell's entries.
-	TArray<UObject*> Objects = Cell(X, Y).Objects;
+	TArray<UObject*> Objects = UObject::GDynamicObjLoadInfo[X][Y].Objects;
 	for (UObject* Object : Objects)
 		UObject::ZOR_UnloadObject(Object);
 	UObject::ZOR_PurgeGarbage(X, Y);
