@@ -36,7 +36,7 @@ namespace
 
 int main(int argc, char** argv)
 {
-	KelSetHandshakeKeyFile(KEL_BENCH_KEY_FILE);
+	KelSetHandshakeKeyFile(ZOR_TEST_KEY_FILE);
 	benchmark::Initialize(&argc, argv);
 	RatioReporter reporter;
 	benchmark::RunSpecifiedBenchmarks(&reporter);

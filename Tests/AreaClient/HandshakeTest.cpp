@@ -2,6 +2,7 @@
 #include "KelConfig.h"
 #include "KelHandshake.h"
 #include "TestKey.h"
+#include "Wire/WireReference.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,33 +21,30 @@ namespace
 	}
 }
 
-TEST(ZeroEscape, EncodesZerosAsPairsAndDecodesBack)
+TEST(ZeroEscape, KnownAnswers)
 {
-	const std::vector<uint8_t> raw = Bytes({0x00, 0x41, 0x00});
-	const std::string text = ZeroEscapeEncode(raw.data(), raw.size());
-	EXPECT_EQ(text, std::string("\x30\x30\x31\x41\x30\x30", 6));
-	EXPECT_EQ(ZeroEscapeDecode(text.data(), text.size()), raw);
+	for (const ZorWire::EscapeKnownAnswer& answer : ZorWire::EscapeKnownAnswers())
+	{
+		SCOPED_TRACE(answer.Name);
+		EXPECT_EQ(ZeroEscapeDecode(answer.Text.data(), answer.Text.size()), answer.Plain);
+		EXPECT_EQ(ZorWire::ReferenceEscapeDecode(answer.Text), answer.Plain) << "the model agrees with the table";
+		if (answer.EncodesTo)
+		{
+			EXPECT_EQ(ZeroEscapeEncode(answer.Plain.data(), answer.Plain.size()), answer.Text);
+			EXPECT_EQ(ZorWire::ReferenceEscapeEncode(answer.Plain), answer.Text);
+		}
+	}
+}
 
+TEST(ZeroEscape, EveryByteValueRoundTripsWithoutAZeroInTheText)
+{
 	std::vector<uint8_t> all;
 	for (int i = 0; i < 256; ++i)
 		all.push_back(uint8_t(i));
-	const std::string allText = ZeroEscapeEncode(all.data(), all.size());
-	EXPECT_EQ(allText.size(), 512u);
-	EXPECT_EQ(allText.find('\0'), std::string::npos);
-	EXPECT_EQ(ZeroEscapeDecode(allText.data(), allText.size()), all);
-}
-
-TEST(ZeroEscape, DecodeStopsAtTheFirstZeroByteAndRejectsOddLengths)
-{
-	const std::string even("1A1B\0"
-						   "1C",
-		7);
-	EXPECT_EQ(ZeroEscapeDecode(even.data(), even.size()), Bytes({'A', 'B'}));
-	const std::string odd("1A1\0"
-						  "1C",
-		6);
-	EXPECT_TRUE(ZeroEscapeDecode(odd.data(), odd.size()).empty());
-	EXPECT_TRUE(ZeroEscapeDecode("", 0).empty());
+	const std::string text = ZeroEscapeEncode(all.data(), all.size());
+	EXPECT_EQ(text, ZorWire::ReferenceEscapeEncode(all));
+	EXPECT_EQ(text.find('\0'), std::string::npos);
+	EXPECT_EQ(ZeroEscapeDecode(text.data(), text.size()), all);
 }
 
 TEST(HandshakeKey, ReadsTheKeyFileIntoTheProtocolWidthsAndBuildsAKey)

@@ -1,5 +1,5 @@
 #include "ConnectionHelpers.h"
-#include "ReferenceCipher.h"
+#include "Wire/WireReference.h"
 
 #include <gtest/gtest.h>
 
@@ -203,16 +203,16 @@ TEST(SocketConnectionHandshake, CipherOnSendsAReplyAndBothDirectionsFollowTheRef
 	EXPECT_TRUE(reply[10] >= 24 && reply[10] <= 63);
 	EXPECT_TRUE(reply[11] >= 201 && reply[11] <= 240);
 
-	ReferenceCipher peer(CipherOnPlaintext(), reply);
+	ZorWire::ReferenceCipher peer(CipherOnPlaintext(), reply);
 	EXPECT_EQ(Send(*connection, {Range(0, 3), Range(50, 4), {}, Range(9, 1)}), 8);
 	std::vector<uint8_t> plain = Range(0, 3);
 	for (uint8_t b : Range(50, 4))
 		plain.push_back(b);
 	plain.push_back(9);
-	EXPECT_EQ(peer.DecodeAll(0, api.Sent), plain);
+	EXPECT_EQ(peer.DecodeAll(ZorWire::ClientToServer, api.Sent), plain);
 
 	const std::vector<uint8_t> incoming = Range(100, 7);
-	api.Feed(peer.EncodeAll(1, incoming));
+	api.Feed(peer.EncodeAll(ZorWire::ServerToClient, incoming));
 	char buffer[4];
 	std::vector<uint8_t> got;
 	for (int n; (n = connection->Recv(buffer, 4)) > 0;)
@@ -240,7 +240,7 @@ TEST(UnsentQueue, PartialSendQueuesTheRestAndSendsItFirstNextTime)
 	FakeSocketApi api;
 	std::vector<uint8_t> reply;
 	auto connection = OpenConnection(api, CipherOnPlaintext(), &reply);
-	ReferenceCipher peer(CipherOnPlaintext(), reply);
+	ZorWire::ReferenceCipher peer(CipherOnPlaintext(), reply);
 
 	api.Sends.push_back({5, SocketErrorNone});
 	EXPECT_EQ(Send(*connection, {Range(0, 4), Range(4, 4), Range(8, 4)}), 12);
@@ -253,7 +253,8 @@ TEST(UnsentQueue, PartialSendQueuesTheRestAndSendsItFirstNextTime)
 	EXPECT_EQ(connection->GetUnsentBytes(), 12u);
 	EXPECT_EQ(Send(*connection, {Range(20, 5)}), 5);
 	EXPECT_EQ(connection->GetUnsentBytes(), 0u);
-	EXPECT_EQ(peer.DecodeAll(0, api.Sent), Range(0, 25)) << "every byte, in order, cipher in step";
+	EXPECT_EQ(peer.DecodeAll(ZorWire::ClientToServer, api.Sent), Range(0, 25))
+		<< "every byte, in order, cipher in step";
 }
 
 TEST(UnsentQueue, WouldBlockQueuesEverythingAndAFlushDrainsItWithoutAFurtherSend)

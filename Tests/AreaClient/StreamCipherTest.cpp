@@ -1,15 +1,24 @@
 #include "Net/StreamCipher.h"
-#include "ReferenceCipher.h"
+#include "Wire/WireReference.h"
 
 #include <gtest/gtest.h>
 #include <random>
 
+using namespace ZorWire;
+
 namespace
 {
+	StreamCipher Keyed(const Bytes& server, const Bytes& client)
+	{
+		StreamCipher cipher;
+		cipher.Init(server.data(), server.size(), client.data());
+		return cipher;
+	}
+
 	struct Keys
 	{
-		std::vector<uint8_t> Server;
-		std::vector<uint8_t> Client;
+		Bytes Server;
+		Bytes Client;
 	};
 
 	Keys RandomKeys(std::mt19937& random)
@@ -26,27 +35,55 @@ namespace
 	}
 }
 
-TEST(StreamCipher, MatchesTheReferenceAcrossRunsOfAnyLength)
+TEST(StreamCipher, KnownAnswersInBothDirectionsWhateverTheRuns)
 {
-	std::mt19937 random(1234);
-	for (int trial = 0; trial < 20; ++trial)
+	for (const CipherKnownAnswer& answer : CipherKnownAnswers())
 	{
-		Keys keys = RandomKeys(random);
-		StreamCipher cipher;
-		cipher.Init(keys.Server.data(), keys.Server.size(), keys.Client.data());
-		ReferenceCipher reference(keys.Server, keys.Client);
-		for (int run = 0; run < 30; ++run)
+		SCOPED_TRACE(answer.Name);
+		const Bytes cipherText = FromHex(answer.Cipher);
+		const Bytes plain = PatternBytes(cipherText.size());
+		ReferenceCipher reference(answer.Server, answer.Client);
+		ASSERT_EQ(reference.EncodeAll(ClientToServer, plain), cipherText) << "the model agrees with the table";
+		for (const std::vector<size_t>& runs : SplitPatterns(plain.size()))
 		{
-			std::vector<uint8_t> bytes(random() % 700);
+			StreamCipher cipher = Keyed(answer.Server, answer.Client);
+			EXPECT_EQ(
+				RunInPieces(plain, runs, [&](uint8_t* data, size_t n) { cipher.EncodeRun(data, n); }), cipherText);
+			EXPECT_EQ(
+				RunInPieces(cipherText, runs, [&](uint8_t* data, size_t n) { cipher.DecodeRun(data, n); }), plain);
+		}
+	}
+}
+
+TEST(StreamCipher, MatchesTheModelOverLongStreamsCutAtRandom)
+{
+	// Long enough for the longest period of the two counters (65,280 byte pairs) to pass.
+	std::mt19937 random(1234);
+	std::vector<Keys> keys = {
+		{{1, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 255}, {20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 1, 255}},
+		{{1, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 200, 10}, {20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 63, 5}}};
+	for (int trial = 0; trial < 6; ++trial)
+		keys.push_back(RandomKeys(random));
+	for (const Keys& key : keys)
+	{
+		StreamCipher cipher = Keyed(key.Server, key.Client);
+		ReferenceCipher reference(key.Server, key.Client);
+		size_t sent = 0;
+		while (sent < 140000)
+		{
+			// Mostly short runs, now and then one longer than the shift period.
+			const size_t length = random() % 16 == 0 ? 70000 + random() % 3 : random() % 1500;
+			Bytes bytes(length);
 			for (uint8_t& b : bytes)
 				b = uint8_t(random());
-			std::vector<uint8_t> sent = bytes;
-			cipher.EncodeRun(sent.data(), sent.size());
-			ASSERT_EQ(sent, reference.EncodeAll(0, bytes)) << "trial " << trial << " run " << run;
+			Bytes out = bytes;
+			cipher.EncodeRun(out.data(), out.size());
+			ASSERT_EQ(out, reference.EncodeAll(ClientToServer, bytes)) << "at stream byte " << sent;
 
-			std::vector<uint8_t> incoming = reference.EncodeAll(1, bytes);
-			cipher.DecodeRun(incoming.data(), incoming.size());
-			ASSERT_EQ(incoming, bytes) << "trial " << trial << " run " << run;
+			Bytes in = reference.EncodeAll(ServerToClient, bytes);
+			cipher.DecodeRun(in.data(), in.size());
+			ASSERT_EQ(in, bytes) << "at stream byte " << sent;
+			sent += length;
 		}
 	}
 }
@@ -55,55 +92,26 @@ TEST(StreamCipher, EverySecondByteOfTheStreamIsShiftedAndParityCarriesOver)
 {
 	std::mt19937 random(99);
 	Keys keys = RandomKeys(random);
-	StreamCipher cipher;
-	cipher.Init(keys.Server.data(), keys.Server.size(), keys.Client.data());
+	StreamCipher cipher = Keyed(keys.Server, keys.Client);
 
-	std::vector<uint8_t> first(3, 0);
+	Bytes first(3, 0);
 	cipher.EncodeRun(first.data(), first.size());
 	EXPECT_EQ(first[1], 0) << "stream position 1 passes unchanged";
 
 	// The next run starts at stream position 3: its first byte passes, its second is shifted.
-	std::vector<uint8_t> second = {0x55, 0x55, 0x55};
+	Bytes second = {0x55, 0x55, 0x55};
 	cipher.EncodeRun(second.data(), second.size());
 	EXPECT_EQ(second[0], 0x55);
 	EXPECT_EQ(second[2], 0x55);
-
-	// An empty run changes nothing; the run after it starts at stream position 6 (shifted).
-	std::vector<uint8_t> empty;
-	cipher.EncodeRun(empty.data(), 0);
-	std::vector<uint8_t> third = {0, 0};
-	cipher.EncodeRun(third.data(), third.size());
-	EXPECT_EQ(third[1], 0);
-
-	ReferenceCipher reference(keys.Server, keys.Client);
-	std::vector<uint8_t> whole = reference.EncodeAll(0, {0, 0, 0, 0x55, 0x55, 0x55, 0, 0});
-	EXPECT_EQ(std::vector<uint8_t>(whole.begin(), whole.begin() + 3), first);
-	EXPECT_EQ(std::vector<uint8_t>(whole.begin() + 3, whole.begin() + 6), second);
-	EXPECT_EQ(std::vector<uint8_t>(whole.begin() + 6, whole.end()), third);
 }
 
 TEST(StreamCipher, ACounterWhoseRestartExceedsItsBoundStaysPut)
 {
-	std::vector<uint8_t> server = {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 200, 10};
-	std::vector<uint8_t> client = {20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 60, 40};
-	StreamCipher cipher;
-	cipher.Init(server.data(), server.size(), client.data());
-	std::vector<uint8_t> zeros(64, 0);
+	const Bytes server = {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 200, 10};
+	const Bytes client = {20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 60, 40};
+	StreamCipher cipher = Keyed(server, client);
+	Bytes zeros(64, 0);
 	cipher.EncodeRun(zeros.data(), zeros.size());
 	for (size_t i = 2; i < zeros.size(); i += 2)
 		EXPECT_EQ(zeros[i], zeros[0]) << i;
-	ReferenceCipher reference(server, client);
-	EXPECT_EQ(zeros, reference.EncodeAll(0, std::vector<uint8_t>(64, 0)));
-}
-
-TEST(StreamCipher, ShortServerKeyCountsMissingBytesAsZero)
-{
-	std::vector<uint8_t> shortKey = {1, 77, 3};
-	std::vector<uint8_t> client = {20, 30, 40, 50, 60, 69, 21, 31, 41, 51, 30, 220};
-	StreamCipher cipher;
-	cipher.Init(shortKey.data(), shortKey.size(), client.data());
-	std::vector<uint8_t> bytes(40, 7);
-	cipher.EncodeRun(bytes.data(), bytes.size());
-	ReferenceCipher reference(shortKey, client);
-	EXPECT_EQ(bytes, reference.EncodeAll(0, std::vector<uint8_t>(40, 7)));
 }

@@ -1,19 +1,15 @@
-// The throw-away handshake key the build generates, for the tests.
+// The build's throw-away handshake key, as the library's key.
 #pragma once
 
 #include "KelConfig.h"
 #include "KelHandshake.h"
+#include "Wire/TestKey.h"
 
-#include <string>
-
-inline std::string TestKeyFile()
-{
-	return KEL_TEST_KEY_FILE;
-}
+using ZorWire::TestKeyFile;
 
 // Makes the library use the test key; returns it for tests that encrypt as the server.
 inline HandshakeKey UseTestKey()
 {
-	KelSetHandshakeKeyFile(KEL_TEST_KEY_FILE);
+	KelSetHandshakeKeyFile(TestKeyFile().c_str());
 	return GetHandshakeKey();
 }

@@ -1,31 +1,31 @@
 #include "AreaTestServer.h"
 #include "HandshakeKey.h"
-#include "TestKey.h"
+#include "Wire/TestKey.h"
+#include "Wire/WireReference.h"
 
 #include <gtest/gtest.h>
 
 using namespace AreaTest;
 
-TEST(AreaHandshake, ZeroEscapeRoundTrip)
+TEST(AreaHandshake, ZeroEscapeKnownAnswers)
 {
-	const Bytes bytes = {0x00, 0x41, 0x00};
-	const Bytes text = {0x30, 0x30, 0x31, 0x41, 0x30, 0x30};
-	EXPECT_EQ(ZeroEscapeEncode(bytes), text);
-	EXPECT_EQ(ZeroEscapeDecode(text), bytes);
-}
-
-TEST(AreaHandshake, ZeroEscapeDecodeStopsAtZeroAndRejectsOddLengths)
-{
-	EXPECT_EQ(ZeroEscapeDecode({0x31, 0x41, 0x00, 0x31, 0x42}), (Bytes{0x41}));
-	EXPECT_TRUE(ZeroEscapeDecode({0x31, 0x41, 0x31, 0x00}).empty());
-	EXPECT_TRUE(ZeroEscapeDecode({0x31}).empty());
+	for (const ZorWire::EscapeKnownAnswer& answer : ZorWire::EscapeKnownAnswers())
+	{
+		SCOPED_TRACE(answer.Name);
+		const Bytes text(answer.Text.begin(), answer.Text.end());
+		EXPECT_EQ(ZeroEscapeDecode(text), answer.Plain);
+		if (answer.EncodesTo)
+		{
+			EXPECT_EQ(ZeroEscapeEncode(answer.Plain), text);
+		}
+	}
 }
 
 TEST(AreaHandshake, KeyEncryptsAndDecryptsPkcs1Blocks)
 {
 	HandshakeKey key;
 	std::string error;
-	ASSERT_TRUE(key.Load(TestKeyFile(), error)) << error;
+	ASSERT_TRUE(key.Load(ZorWire::TestKeyFile(), error)) << error;
 	const Bytes plain = {1, 2, 3, 0, 5};
 	const auto block = key.PublicEncrypt(plain);
 	ASSERT_TRUE(block);

@@ -1,7 +1,7 @@
 // The ZorAreaServer program: script, log lines and the ways it ends.
 #include "HandshakeKey.h"
 #include "RawAreaClient.h"
-#include "TestKey.h"
+#include "Wire/TestKey.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ namespace
 			posix_spawn_file_actions_init(&actions);
 			posix_spawn_file_actions_adddup2(&actions, out[1], 1);
 			posix_spawn_file_actions_addclose(&actions, out[0]);
-			const std::string key = TestKeyFile();
+			const std::string key = ZorWire::TestKeyFile();
 			const char* argv[] = {ZOR_AREA_SERVER_PROGRAM, "--key", key.c_str(), "--script", Script.c_str(), nullptr};
 			posix_spawn(&Pid, ZOR_AREA_SERVER_PROGRAM, &actions, nullptr, const_cast<char**>(argv), environ);
 			posix_spawn_file_actions_destroy(&actions);
@@ -99,7 +99,7 @@ TEST(ZorAreaServerProgram, PlaysItsScriptLogsPacketsAndExitsWhenTold)
 {
 	HandshakeKey key;
 	std::string error;
-	ASSERT_TRUE(key.Load(TestKeyFile(), error)) << error;
+	ASSERT_TRUE(key.Load(ZorWire::TestKeyFile(), error)) << error;
 	ServerProgram program("on CZTellPacket send ZCTellPacket app 4142\non 30001 exit\n");
 	const uint16_t port = program.Port();
 	ASSERT_NE(port, 0);

@@ -12,45 +12,6 @@
 namespace AreaTest
 {
 
-	void ReferenceCipher::Init(const Bytes& plain, const Bytes& reply)
-	{
-		Bytes p = plain;
-		p.resize(std::max<size_t>(p.size(), 13), 0);
-		for (int i = 0; i < 256; i++)
-			Table[i] = uint8_t(i);
-		auto round = [&](uint8_t key) {
-			for (int k = 0; k < 256; k++)
-				std::swap(Table[k], Table[(key + 2 * k) % 256]);
-		};
-		for (int r = 1; r <= 10; r++)
-			round(p[r]);
-		for (int t = 0; t < 10; t++)
-			round(reply[t]);
-		SendA = RecvA = Counter{p[11], p[11], p[12]};
-		SendB = RecvB = Counter{reply[10], reply[10], reply[11]};
-		SendParity = RecvParity = 0;
-	}
-
-	void ReferenceCipher::Send(uint8_t* data, size_t length)
-	{
-		for (size_t j = SendParity; j < length; j += 2)
-		{
-			data[j] = uint8_t(data[j] + SendA.Take(Table));
-			data[j] = uint8_t(data[j] + SendB.Take(Table));
-		}
-		SendParity = (SendParity + length) % 2;
-	}
-
-	void ReferenceCipher::Receive(uint8_t* data, size_t length)
-	{
-		for (size_t j = RecvParity; j < length; j += 2)
-		{
-			data[j] = uint8_t(data[j] - RecvB.Take(Table));
-			data[j] = uint8_t(data[j] - RecvA.Take(Table));
-		}
-		RecvParity = (RecvParity + length) % 2;
-	}
-
 	RawAreaClient::RawAreaClient(int timeoutMs) : TimeoutMs(timeoutMs)
 	{
 	}
@@ -109,45 +70,24 @@ namespace AreaTest
 		return {20, 33, 47, 69, 21, 58, 64, 30, 41, 52, 24, 240};
 	}
 
-	Bytes RawAreaClient::EscapeEncode(const Bytes& bytes)
-	{
-		Bytes text;
-		for (uint8_t b : bytes)
-		{
-			text.push_back(b == 0 ? 0x30 : 0x31);
-			text.push_back(b == 0 ? 0x30 : b);
-		}
-		return text;
-	}
-
-	Bytes RawAreaClient::EscapeDecode(const Bytes& text)
-	{
-		Bytes bytes;
-		size_t end = 0;
-		while (end < text.size() && text[end] != 0)
-			end++;
-		if (end % 2)
-			return bytes;
-		for (size_t i = 0; i < end; i += 2)
-			bytes.push_back(text[i] == 0x30 ? 0 : text[i + 1]);
-		return bytes;
-	}
-
 	bool RawAreaClient::Handshake(const HandshakeKey& key, const Bytes& reply)
 	{
 		const Bytes text = ReadBytes(HandshakeTextSize);
 		if (text.size() != size_t(HandshakeTextSize))
 			return false;
-		const auto plain = key.PrivateDecrypt(EscapeDecode(text));
+		const auto plain = key.PrivateDecrypt(ZorWire::ReferenceEscapeDecode(std::string(text.begin(), text.end())));
 		if (!plain)
 			return false;
 		Plain = *plain;
 		Ciphered = !Plain.empty() && Plain[0] != 0;
 		if (!Ciphered)
 			return true;
-		Cipher.Init(Plain, reply);
+		Cipher = ZorWire::ReferenceCipher(Plain, reply);
 		const auto block = key.PublicEncrypt(reply);
-		return block && WriteAll(EscapeEncode(*block));
+		if (!block)
+			return false;
+		const std::string escaped = ZorWire::ReferenceEscapeEncode(*block);
+		return WriteAll(Bytes(escaped.begin(), escaped.end()));
 	}
 
 	bool RawAreaClient::WriteAll(const Bytes& bytes)
@@ -166,7 +106,7 @@ namespace AreaTest
 	bool RawAreaClient::SendStream(Bytes bytes)
 	{
 		if (Ciphered)
-			Cipher.Send(bytes.data(), bytes.size());
+			Cipher.Encode(ZorWire::ClientToServer, bytes.data(), bytes.size());
 		return WriteAll(bytes);
 	}
 
@@ -179,7 +119,7 @@ namespace AreaTest
 	{
 		Bytes bytes = ReadBytes(n);
 		if (Ciphered)
-			Cipher.Receive(bytes.data(), bytes.size());
+			Cipher.Decode(ZorWire::ServerToClient, bytes.data(), bytes.size());
 		return bytes;
 	}
 

@@ -1,8 +1,9 @@
-// A blocking client written from the protocol's rules, to check the server against:
-// its own zero escape, table, counters and framing.
+// A blocking client written from the protocol's rules, to check the server against: the shared
+// model of the zero escape and the cipher, and framing of its own.
 #pragma once
 
 #include "AreaTestServer.h"
+#include "Wire/WireReference.h"
 
 #include <optional>
 
@@ -10,31 +11,6 @@ namespace AreaTest
 {
 
 	class HandshakeKey;
-
-	// The client's half of the stream cipher.
-	class ReferenceCipher
-	{
-	public:
-		void Init(const Bytes& plain, const Bytes& reply);
-		void Send(uint8_t* data, size_t length); // add the A entry, then the B entry
-		void Receive(uint8_t* data, size_t length); // subtract the B entry, then the A entry
-		uint8_t Table[256] = {};
-
-	private:
-		struct Counter
-		{
-			int Position = 0, Restart = 0, Bound = 0;
-			int Take(const uint8_t* table)
-			{
-				const int value = table[Position];
-				if (++Position > Bound)
-					Position = Restart;
-				return value;
-			}
-		};
-		Counter SendA, SendB, RecvA, RecvB;
-		size_t SendParity = 0, RecvParity = 0;
-	};
 
 	struct RawPacket
 	{
@@ -73,10 +49,8 @@ namespace AreaTest
 		std::optional<RawPacket> ReadPacket();
 
 		static Bytes DefaultReply();
-		static Bytes EscapeEncode(const Bytes& bytes);
-		static Bytes EscapeDecode(const Bytes& text);
 
-		ReferenceCipher Cipher;
+		ZorWire::ReferenceCipher Cipher;
 
 	private:
 		bool WriteAll(const Bytes& bytes);

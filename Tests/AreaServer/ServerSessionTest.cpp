@@ -1,7 +1,7 @@
 // The server against a raw client that speaks the protocol from its rules.
 #include "HandshakeKey.h"
 #include "RawAreaClient.h"
-#include "TestKey.h"
+#include "Wire/TestKey.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@ namespace
 		void SetUp() override
 		{
 			std::string error;
-			ASSERT_TRUE(Key.Load(TestKeyFile(), error)) << error;
-			Options.KeyFile = TestKeyFile();
+			ASSERT_TRUE(Key.Load(ZorWire::TestKeyFile(), error)) << error;
+			Options.KeyFile = ZorWire::TestKeyFile();
 		}
 
 		AreaTestServer& StartServer()
@@ -179,7 +179,8 @@ TEST_F(AreaServerSession, HandshakeFaults)
 		ASSERT_EQ(client.ReadBytes(HandshakeTextSize).size(), size_t(HandshakeTextSize));
 		const auto block = Key.PublicEncrypt(RawAreaClient::DefaultReply());
 		ASSERT_TRUE(block);
-		ASSERT_TRUE(client.SendStream(RawAreaClient::EscapeEncode(*block)));
+		const std::string escaped = ZorWire::ReferenceEscapeEncode(*block);
+		ASSERT_TRUE(client.SendStream(Bytes(escaped.begin(), escaped.end())));
 		EXPECT_TRUE(server.WaitForClosed(0, 2s));
 		EXPECT_TRUE(client.PeerClosed(2000));
 	}
