@@ -1,0 +1,23 @@
+// Umbrella header of the game module.
+#pragma once
+
+#include "ZorvanthaApi.h"
+#include "KelClient.h"
+
+#include "Platform/UnStaticString.h"
+
+#include "Text/ZorTextConvert.h"
+#include "Text/ZorTextUtil.h"
+
+#include "Net/UnZorNetUtil.h"
+#include "Net/ZorDeposit.h"
+#include "Net/ZorOccupantMaps.h"
+
+#include "Player/ZorMoney.h"
+#include "Player/ZorSerialize.h"
+#include "Player/UnItem.h"
+#include "Player/UnItemList.h"
+#include "Player/UnInventory.h"
+#include "Player/UnBank.h"
+#include "Player/UnItemFxTable.h"
+#include "Player/UnSkill.h"

@@ -1,0 +1,3 @@
+#include "Net/ZorOccupantMaps.h"
+
+TMap<INT, UZorvanthaItem*> GItemInfoMap;

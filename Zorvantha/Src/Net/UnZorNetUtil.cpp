@@ -1,0 +1,268 @@
+#include "Net/UnZorNetUtil.h"
+
+#include "Text/ZorTextConvert.h"
+
+#include <bit>
+
+static_assert(std::endian::native == std::endian::little, "message fields are little-endian");
+
+namespace
+{
+	enum
+	{
+		ID_SIZE = 2,
+		LOBBY_HEADER_SIZE = 4,
+	};
+
+	// A cursor value for an offset past Off by Size, saturated so that it stays
+	// past the end instead of overflowing.
+	INT CursorAfter(INT Off, SQWORD Size)
+	{
+		const SQWORD End = (SQWORD)Off + Size;
+		return End > MAXINT ? MAXINT : (INT)End;
+	}
+
+	template <class T>
+	T Load(const BYTE* Bytes)
+	{
+		T Value;
+		std::memcpy(&Value, Bytes, sizeof(T));
+		return Value;
+	}
+}
+
+FString FPMsgText::ToString() const
+{
+	return FString(appAnsiToWideChar(Text.c_str()));
+}
+
+/*-----------------------------------------------------------------------------
+	InPMsg.
+-----------------------------------------------------------------------------*/
+
+InPMsg::InPMsg(const AppData* Data)
+{
+	if (Data && Data->GetBody() && Data->GetSize() >= ID_SIZE && Data->GetSize() - ID_SIZE <= (DWORD)MAXINT)
+	{
+		Fields = (const BYTE*)Data->GetBody() + ID_SIZE;
+		Length = (INT)(Data->GetSize() - ID_SIZE);
+	}
+}
+
+void InPMsg::SkipLobbyHeader()
+{
+	if (Length > LOBBY_HEADER_SIZE)
+	{
+		Fields += LOBBY_HEADER_SIZE;
+		Length -= LOBBY_HEADER_SIZE;
+	}
+	else
+	{
+		Fields = nullptr;
+		Length = 0;
+	}
+}
+
+const BYTE* InPMsg::Take(INT Off, INT Size)
+{
+	if (Off < 0)
+	{
+		// No field lies before the body: read as past the end.
+		Cursor = MAXINT;
+		return nullptr;
+	}
+	Cursor = CursorAfter(Off, Size);
+	return (SQWORD)Off + Size <= Length ? Fields + Off : nullptr;
+}
+
+BYTE InPMsg::ReadByte(INT Off)
+{
+	const BYTE* Bytes = Take(Off, 1);
+	return Bytes ? *Bytes : (BYTE)PMSG_PAST_END_BYTE;
+}
+
+UBOOL InPMsg::ReadBool(INT Off)
+{
+	const BYTE* Bytes = Take(Off, 1);
+	return Bytes && *Bytes ? 1 : 0;
+}
+
+INT InPMsg::ReadInt(INT Off)
+{
+	const BYTE* Bytes = Take(Off, 4);
+	return Bytes ? Load<INT>(Bytes) : (INT)PMSG_PAST_END_INT;
+}
+
+SQWORD InPMsg::ReadInt64(INT Off)
+{
+	const BYTE* Bytes = Take(Off, 8);
+	return Bytes ? Load<SQWORD>(Bytes) : PMSG_PAST_END_INT64;
+}
+
+FLOAT InPMsg::ReadFloat(INT Off)
+{
+	return std::bit_cast<FLOAT>(ReadInt(Off));
+}
+
+FPMsgText InPMsg::ReadString(INT Off)
+{
+	if (Off < 0)
+	{
+		Cursor = MAXINT;
+		return FPMsgText();
+	}
+	// A count that does not fit leaves the cursor where it was.
+	if ((SQWORD)Off + 4 > Length)
+		return FPMsgText();
+	const INT Count = Load<INT>(Fields + Off);
+	const INT TextOff = Off + 4;
+	if (Count < 0)
+	{
+		Cursor = TextOff;
+		return FPMsgText();
+	}
+	Cursor = CursorAfter(TextOff, Count);
+	if ((SQWORD)TextOff + Count > Length)
+		return FPMsgText();
+	const ANSICHAR* Text = (const ANSICHAR*)Fields + TextOff;
+	const void* Zero = std::memchr(Text, 0, (size_t)Count);
+	return FPMsgText(Text, Zero ? (INT)((const ANSICHAR*)Zero - Text) : Count);
+}
+
+Pos InPMsg::ReadPos(INT Off)
+{
+	const INT X = ReadInt(Off);
+	const INT Y = ReadInt(Cursor);
+	return Pos(X, Y);
+}
+
+FPMsgQuad InPMsg::ReadQuad(INT Off)
+{
+	FPMsgQuad Quad;
+	Quad.A = ReadInt(Off);
+	Quad.B = ReadInt(Cursor);
+	Quad.C = ReadInt(Cursor);
+	Quad.D = ReadInt(Cursor);
+	return Quad;
+}
+
+/*-----------------------------------------------------------------------------
+	OutPMsg.
+-----------------------------------------------------------------------------*/
+
+OutPMsg::OutPMsg(_WORD Id) : OutPMsg(Id, 0)
+{
+}
+
+OutPMsg::OutPMsg(_WORD Id, UBOOL bLobbyForm) : Data(new AppData())
+{
+	Begin = Base = Cur = (BYTE*)Data->GetBody();
+	Put(&Id, sizeof(Id), -1);
+	if (bLobbyForm)
+	{
+		const INT Zero = 0;
+		Put(&Zero, sizeof(Zero), -1);
+	}
+	Base = Cur;
+}
+
+OutPMsg::~OutPMsg()
+{
+	delete Data;
+}
+
+AppData* OutPMsg::GetAppData()
+{
+	if (bFailed)
+		return nullptr;
+	Data->SetSize((uint32_t)(Cur - Begin));
+	return Data;
+}
+
+UBOOL OutPMsg::Grow(QWORD Size)
+{
+	if (bFailed || Size > 0xFFFFFFFFull || !Data->SetSize((uint32_t)Size))
+	{
+		bFailed = 1;
+		return 0;
+	}
+	BYTE* NewBegin = (BYTE*)Data->GetBody();
+	if (NewBegin != Begin)
+	{
+		Base = NewBegin + (Base - Begin);
+		Cur = NewBegin + (Cur - Begin);
+		Begin = NewBegin;
+	}
+	return 1;
+}
+
+void OutPMsg::Put(const void* Bytes, INT Count, INT Off)
+{
+	if (Off < 0)
+	{
+		if (Grow((QWORD)(Cur - Begin) + (QWORD)Count))
+		{
+			std::memcpy(Cur, Bytes, (size_t)Count);
+			Cur += Count;
+		}
+		return;
+	}
+	// A field written in place must lie inside what was written already.
+	if ((SQWORD)Off + Count > Cur - Base)
+	{
+		bFailed = 1;
+		return;
+	}
+	std::memcpy(Base + Off, Bytes, (size_t)Count);
+}
+
+void OutPMsg::PutByte(BYTE Value, INT Off)
+{
+	Put(&Value, sizeof(Value), Off);
+}
+
+void OutPMsg::PutShort(_WORD Value, INT Off)
+{
+	Put(&Value, sizeof(Value), Off);
+}
+
+void OutPMsg::PutInt(INT Value, INT Off)
+{
+	Put(&Value, sizeof(Value), Off);
+}
+
+void OutPMsg::PutString(const ANSICHAR* S, INT Off)
+{
+	if (!S)
+		S = "";
+	const size_t Len = std::strlen(S);
+	if (Len >= (size_t)MAXINT)
+	{
+		bFailed = 1;
+		return;
+	}
+	const INT Count = (INT)Len + 1;
+	if (Off < 0)
+	{
+		// The count and the text as one field, so that a failure writes neither.
+		if (Grow((QWORD)(Cur - Begin) + 4 + (QWORD)Count))
+		{
+			std::memcpy(Cur, &Count, 4);
+			std::memcpy(Cur + 4, S, (size_t)Count);
+			Cur += 4 + Count;
+		}
+		return;
+	}
+	if ((SQWORD)Off + 4 + Count > Cur - Base)
+	{
+		bFailed = 1;
+		return;
+	}
+	std::memcpy(Base + Off, &Count, 4);
+	std::memcpy(Base + Off + 4, S, (size_t)Count);
+}
+
+UBOOL OutPMsg::Reserve(INT Count)
+{
+	return Grow((QWORD)(Cur - Begin) + (QWORD)Max(Count, 0));
+}

@@ -1,0 +1,5 @@
+#include "Player/UnBank.h"
+
+IMPLEMENT_CLASS(UBank)
+
+UBank* BankInstance = nullptr;

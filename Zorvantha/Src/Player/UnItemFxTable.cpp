@@ -1,0 +1,5 @@
+#include "Player/UnItemFxTable.h"
+
+IMPLEMENT_CLASS(UItemFxTable)
+
+UItemFxTable* GItemFxTable = nullptr;
