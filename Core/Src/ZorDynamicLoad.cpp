@@ -5,6 +5,7 @@
 INT UObject::GZorX = -1;
 INT UObject::GZorY = -1;
 INT UObject::GIsRecursivePreload = 0;
+INT UObject::GIsZorMap = 0;
 
 namespace
 {

@@ -138,6 +138,8 @@ public:
 	static INT GZorY;
 	// Set while a static mesh actor created for a cell is preloaded.
 	static INT GIsRecursivePreload;
+	// 1 while the current map is the tiled world map (the Engine module sets it).
+	static INT GIsZorMap;
 
 	// Reference counts by name and explicit unloading (ZorReference.cpp).
 	static TMap<FName, INT>* GObjCounter;

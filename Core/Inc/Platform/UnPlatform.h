@@ -14,6 +14,8 @@ CORE_API void appSetBaseDir(const TCHAR* Dir);
 
 // Set while the program runs as the editor; the game client never sets it.
 CORE_API extern UBOOL GIsEditor;
+// Set while the program runs as a client (it has viewports); the game client always is one.
+CORE_API extern UBOOL GIsClient;
 
 // Set once the program has been asked to end; the host's loop stops on it.
 CORE_API extern UBOOL GIsRequestingExit;

@@ -10,6 +10,7 @@
 
 UBOOL GIsRequestingExit = 0;
 UBOOL GIsEditor = 0;
+UBOOL GIsClient = 1;
 
 namespace
 {

@@ -1,0 +1,100 @@
+// AActor: everything that lives in a level, and AInfo, the actors that only hold state.
+//
+// An actor belongs to one level: it sits in one slot of that level's actor list, and its
+// XLevel and Level point at the level and its level info. Actors are made with
+// ULevel::SpawnActor (or loaded with their level) and go with ULevel::DestroyActor.
+#pragma once
+
+#include "Platform/EngineTypes.h"
+
+// Where a point lies: its zone, the leaf of the model and the zone's number.
+struct FPointRegion
+{
+	AZoneInfo* Zone = nullptr;
+	INT iLeaf = INDEX_NONE;
+	BYTE ZoneNumber = 0;
+};
+
+class ENGINE_API AActor : public UObject
+{
+	DECLARE_CLASS(AActor, UObject, 0, Engine)
+
+public:
+	AActor();
+
+	// The level it lives in, and that level's info.
+	ALevelInfo* Level = nullptr;
+	ULevel* XLevel = nullptr;
+	FPointRegion Region;
+
+	FVector Location;
+	FRotator Rotation;
+	AActor* Owner = nullptr;
+	APawn* Instigator = nullptr;
+	AActor* Base = nullptr;
+	// Actors based on this one.
+	TArray<AActor*> Attached;
+	TArray<AActor*> Touching;
+	FName Tag;
+
+	BYTE DrawType = DT_Sprite;
+	BYTE Role = ROLE_Authority;
+	BYTE RemoteRole = ROLE_None;
+	UBOOL bStatic = 0;
+	UBOOL bNoDelete = 0;
+	UBOOL bDeleteMe = 0; // destroyed, waiting to leave the list
+	UBOOL bHidden = 0;
+	UBOOL bCollideActors = 0;
+	UBOOL bBlockActors = 0;
+	UBOOL bCollideWorld = 0;
+	FLOAT CollisionRadius = 22.f;
+	FLOAT CollisionHeight = 22.f;
+	FLOAT LifeSpan = 0.f;
+	// Seconds this actor has been ticked for.
+	FLOAT TimeSeconds = 0.f;
+	// Ticks it has had; the tick and migration code reads it.
+	INT TickCount = 0;
+	// The next actor in the level's list of destroyed actors.
+	AActor* Deleted = nullptr;
+
+	// The actor's slot in its level's list: a hint, checked before use.
+	INT LevelIndex = INDEX_NONE;
+	// Read by the actor line check's kind filter.
+	INT KindTag = 0;
+	INT CombatFlag = 0;
+
+	// What its level holds it to.
+	ULevel* GetLevel() const { return XLevel; }
+	UBOOL IsPendingKill() const { return bDeleteMe; }
+	// The engine's own part of a tick; true when it ran.
+	virtual UBOOL Tick(FLOAT DeltaTime, ELevelTick TickType);
+	// The region of the actor's location in its level's model.
+	virtual void SetZone(UBOOL bTest, UBOOL bForceRefresh);
+	virtual void PostBeginPlay() {}
+	// Moves the render data along after a change of level; nothing to draw here.
+	virtual void UpdateRenderData() {}
+	virtual void SetCollision(UBOOL NewCollideActors, UBOOL NewBlockActors, UBOOL NewBlockPlayers);
+	// True for the player controller's own pawn and the like; 0 here.
+	virtual UBOOL IsPlayer() const { return 0; }
+	UBOOL IsOwnedBy(const AActor* TestOwner) const;
+
+	// Script events; each is raised when the class has a script function of the name.
+	void eventPreBeginPlay();
+	void eventBeginPlay();
+	void eventPostBeginPlay();
+	void eventSetInitialState();
+	void eventDestroyed();
+	void eventLostChild(AActor* Other);
+	void eventEndTouch(AActor* Other);
+	void eventZoneChange(AZoneInfo* NewZone);
+
+	void Serialize(FArchive& Ar) override;
+};
+
+class ENGINE_API AInfo : public AActor
+{
+	DECLARE_CLASS(AInfo, AActor, 0, Engine)
+
+public:
+	AInfo();
+};

@@ -1,0 +1,72 @@
+// The client side of the engine, headless: players, viewports with a pixel buffer and
+// the client that owns them.
+#pragma once
+
+#include "Platform/EngineTypes.h"
+
+class UInput;
+class UCanvas;
+
+// Someone who plays: a viewport here.
+class ENGINE_API UPlayer : public UObject
+{
+	DECLARE_ABSTRACT_CLASS(UPlayer, UObject, CLASS_Transient, Engine)
+
+public:
+	UPlayer() = default;
+
+	APlayerController* Actor = nullptr;
+	INT CurrentNetSpeed = 10000;
+};
+
+// A window that shows the level through its actor's eyes; here only its size and a
+// pixel buffer that Draw fills.
+class ENGINE_API UViewport : public UPlayer
+{
+	DECLARE_CLASS(UViewport, UPlayer, CLASS_Transient, Engine)
+
+public:
+	UViewport() = default;
+
+	UClient* Client = nullptr;
+	UInput* Input = nullptr;
+	UCanvas* Canvas = nullptr;
+	INT SizeX = 0;
+	INT SizeY = 0;
+	// SizeX * SizeY colours (0xAARRGGBB).
+	TArray<DWORD> Pixels;
+	// Frames drawn.
+	INT FrameCount = 0;
+	UBOOL bWindowOpen = 0;
+	// Where the player is to travel next (empty: nowhere), and how.
+	FString TravelURL;
+	BYTE TravelType = TRAVEL_Relative;
+	UBOOL bTravelItems = 0;
+
+	// Gives the viewport a size (and a buffer of it).
+	void SetSize(INT NewX, INT NewY);
+	// Opens the (headless) window.
+	void OpenWindow();
+	UBOOL Exec(const TCHAR* Cmd, FOutputDevice& Ar);
+	void Destroy() override;
+};
+
+// The client: its viewports.
+class ENGINE_API UClient : public UObject, public FExec
+{
+	DECLARE_CLASS(UClient, UObject, CLASS_Config | CLASS_Transient, Engine)
+
+public:
+	UClient() = default;
+
+	UEngine* Engine = nullptr;
+	TArray<UViewport*> Viewports;
+	INT WindowedViewportX = 640;
+	INT WindowedViewportY = 480;
+
+	virtual void Init(UEngine* InEngine);
+	virtual void Tick();
+	virtual UViewport* NewViewport(FName Name);
+	UBOOL Exec(const TCHAR* Cmd, FOutputDevice& Ar) override;
+	void Destroy() override;
+};

@@ -1,0 +1,39 @@
+// UInput: the key bindings and command aliases of a viewport.
+//
+// Bindings come from the [Engine.Input] section of the user ini ("Key=Command"),
+// aliases from "Aliases=Alias|Command" lines of the same section. A console command
+// whose first word is an alias runs the alias's command in its place.
+#pragma once
+
+#include "Platform/EngineTypes.h"
+
+class ENGINE_API UInput : public USubsystem
+{
+	DECLARE_CLASS(UInput, USubsystem, CLASS_Transient | CLASS_Config, Engine)
+
+public:
+	UInput() = default;
+
+	struct FAlias
+	{
+		FName Alias;
+		FString Command;
+	};
+
+	UViewport* Viewport = nullptr;
+	TMap<FName, FString> Bindings;
+	TArray<FAlias> Aliases;
+	// Keys held down; ResetInput lets go of all of them.
+	TArray<FName> PressedKeys;
+
+	virtual void Init(UViewport* InViewport);
+	virtual void ResetInput();
+	// The binding of a key, or empty.
+	FString GetBind(FName Key) const;
+	void SetBind(FName Key, const TCHAR* Command);
+	// The command of an alias, or null.
+	const FString* FindAlias(FName Alias) const;
+	// Runs the command bound to Key (as its viewport's console would).
+	UBOOL PressKey(FName Key, FOutputDevice& Ar);
+	UBOOL Exec(const TCHAR* Cmd, FOutputDevice& Ar) override;
+};

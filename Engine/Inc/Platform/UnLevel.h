@@ -1,0 +1,117 @@
+// ULevelBase and ULevel: a map's actor list, its model and its clock.
+//
+// Slot semantics of the actor list: slot 0 holds the level info, slot 1 the builder
+// brush; a destroyed actor leaves an empty (null) slot behind, which CleanupDestroyed
+// removes later, so slots of living actors keep their index until then. Actors from
+// iFirstDynamicActor on are ticked.
+//
+// What the level's Serialize writes, in order: the level base's actor list (two INT
+// counts, then the references) and URL; then the model reference, the elapsed time as
+// a float, the first deleted actor, 16 text block references and the travel map.
+#pragma once
+
+#include "Platform/UnURL.h"
+#include "Platform/UnLevelInfo.h"
+#include "Platform/UnModel.h"
+
+class UNetDriver;
+class UPendingLevel;
+
+enum
+{
+	LEVEL_TEXT_BLOCKS = 16,
+	LEVEL_MAX_ACTORS = 1 << 20, // longest actor list a package may give
+};
+
+class ENGINE_API ULevelBase : public UObject
+{
+	DECLARE_ABSTRACT_CLASS(ULevelBase, UObject, 0, Engine)
+
+public:
+	ULevelBase() = default;
+
+	TArray<AActor*> Actors;
+	FURL URL;
+	UEngine* Engine = nullptr;
+	UNetDriver* NetDriver = nullptr;
+	UNetDriver* DemoRecDriver = nullptr;
+	// The next actor reference a stepped serialisation reads.
+	INT NextSerialActor = 0;
+
+	void Serialize(FArchive& Ar) override;
+	void Destroy() override;
+};
+
+class ENGINE_API ULevel : public ULevelBase
+{
+	DECLARE_CLASS(ULevel, ULevelBase, 0, Engine)
+
+public:
+	ULevel() = default;
+	// A new level in memory with its level info (slot 0) and brush (slot 1).
+	ULevel(UEngine* InEngine, UBOOL bRootOutside);
+
+	UModel* Model = nullptr;
+	FLOAT TimeSeconds = 0.f;
+	AActor* FirstDeleted = nullptr;
+	UObject* TextBlocks[LEVEL_TEXT_BLOCKS] = {};
+	TMap<FString, FString> TravelInfo;
+	INT iFirstDynamicActor = 2;
+	INT iFirstNetRelevantActor = 2;
+	// Hops between two zones (255: not connected), from the model's connectivity.
+	BYTE ZoneDist[MODEL_MAX_ZONES][MODEL_MAX_ZONES] = {};
+	UBOOL bListening = 0;
+	// Ticks this level has had.
+	INT TickCount = 0;
+	// Set while the level ticks; actors spawned meanwhile are ticked at its end.
+	UBOOL bInTick = 0;
+	TArray<AActor*> NewlySpawned;
+
+	// The tiled world: on the main level its active tile levels (the player's own tile
+	// in slot 0, or the separate map alone in slot 0); on a tile level or separate map
+	// the main level it hangs on.
+	ULevel* TileLevels[4] = {};
+	ULevel* MainLevel = nullptr;
+	// Set by every successful SpawnActor into this level; read and cleared by its Tick.
+	INT bActorsSpawned = 0;
+
+	ALevelInfo* GetLevelInfo() const;
+	class ABrush* GetBrush() const;
+	AZoneInfo* GetZoneActor(INT iZone) const;
+	UBOOL IsServer() const;
+
+	// Actors.
+	virtual AActor* SpawnActor(UClass* Class, FName InName = NAME_None, FVector Location = FVector(),
+		FRotator Rotation = FRotator(), AActor* Template = nullptr, UBOOL bNoCollisionFail = 0, UBOOL bRemoteOwned = 0,
+		AActor* Owner = nullptr, APawn* Instigator = nullptr);
+	// 1 when the actor is (or already was) destroyed, 0 when the rules refuse it.
+	virtual UBOOL DestroyActor(AActor* Actor, UBOOL bNetForce = 0);
+	// Deletes the destroyed actors and closes the empty slots behind the first dynamic actor.
+	virtual void CleanupDestroyed(UBOOL bForce);
+	// Moves an actor at once; 1 when it is at its new place.
+	virtual UBOOL FarMoveActor(
+		AActor* Actor, FVector DestLocation, UBOOL bTest = 0, UBOOL bNoCheck = 0, UBOOL bAttachedMove = 0);
+	// The first thing the segment End..Start hits; 0 when it hits something (Hit says what).
+	virtual UBOOL SingleLineCheck(FCheckResult& Hit, AActor* SourceActor, const FVector& End, const FVector& Start,
+		DWORD TraceFlags, FVector Extent = FVector());
+	// Logs a player in and gives it a controller; null (with Error) when the login fails.
+	virtual APlayerController* SpawnPlayActor(UPlayer* Player, ENetRole RemoteRole, const FURL& URL, FString& Error);
+	virtual void Tick(ELevelTick TickType, FLOAT DeltaSeconds);
+	// Puts the static actors before the dynamic ones (the level info and brush first) and
+	// sets each actor's LevelIndex.
+	virtual void ReorderActors();
+	// The zone of every actor, and the table of hops between zones.
+	virtual void SetActorZones();
+	virtual void UpdateZoneDistances();
+	// Accepts connections: the stand-in has no servers, it only records it.
+	virtual UBOOL Listen(FString& Error);
+	virtual UBOOL Exec(const TCHAR* Cmd, FOutputDevice& Ar);
+
+	void Serialize(FArchive& Ar) override;
+	void PostLoad() override;
+	void Destroy() override;
+
+private:
+	// The slot Actor holds, checking its LevelIndex first; INDEX_NONE when none.
+	INT FindActorSlot(AActor* Actor) const;
+};

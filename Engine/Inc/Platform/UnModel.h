@@ -1,0 +1,112 @@
+// UPrimitive and UModel: the level's BSP model, here a list of nodes, each a box of one
+// zone, and the model's zone table.
+//
+// What the model's Serialize writes, in order (one step of the stepped form each):
+// the primitive's bounds; the five leading arrays Vectors, Points, Nodes, Surfs, Verts;
+// NumSharedSides; NumZones; the NumZones zone entries (zone info, connectivity,
+// visibility, last render time); the polygon reference; the four arrays Bounds,
+// LeafHulls, Leaves, Lights; RootOutside and Linked; the vertex array; the light maps;
+// the last array, Sections. Packages older than MODEL_MIN_VERSION are not read.
+#pragma once
+
+#include "Platform/EngineTypes.h"
+
+enum
+{
+	MODEL_MAX_ZONES = 64, // zones of one model, zone 0 (the level info's) included
+	MODEL_MIN_VERSION = 110, // oldest package version whose models are read
+};
+
+class ENGINE_API UPrimitive : public UObject
+{
+	DECLARE_CLASS(UPrimitive, UObject, 0, Engine)
+
+public:
+	UPrimitive() = default;
+
+	FBox BoundingBox;
+	FSphere BoundingSphere;
+
+	void Serialize(FArchive& Ar) override;
+};
+
+// A node: a box that belongs to one zone.
+struct FBspNode
+{
+	FBox Box;
+	BYTE iZone = 0;
+	INT iLeaf = INDEX_NONE;
+
+	friend FArchive& operator<<(FArchive& Ar, FBspNode& N) { return Ar << N.Box << N.iZone << N.iLeaf; }
+};
+
+struct FBspSurf
+{
+	INT PolyFlags = 0;
+	INT pBase = 0;
+	INT vNormal = 0;
+
+	friend FArchive& operator<<(FArchive& Ar, FBspSurf& S) { return Ar << S.PolyFlags << S.pBase << S.vNormal; }
+};
+
+struct FVert
+{
+	INT pVertex = 0;
+	INT iSide = 0;
+
+	friend FArchive& operator<<(FArchive& Ar, FVert& V) { return Ar << V.pVertex << V.iSide; }
+};
+
+struct FLeaf
+{
+	INT iZone = 0;
+	INT iPermeating = 0;
+	INT iVolumetric = 0;
+
+	friend FArchive& operator<<(FArchive& Ar, FLeaf& L) { return Ar << L.iZone << L.iPermeating << L.iVolumetric; }
+};
+
+// One entry of the zone table: its zone info (null: the level info), the zones it
+// connects to and sees (a bit per zone), and when it was last drawn.
+struct FZoneProperties
+{
+	AZoneInfo* ZoneActor = nullptr;
+	QWORD Connectivity = 0;
+	QWORD Visibility = 0;
+	FLOAT LastRenderTime = 0.f;
+};
+
+class ENGINE_API UModel : public UPrimitive
+{
+	DECLARE_CLASS(UModel, UPrimitive, 0, Engine)
+
+public:
+	UModel() = default;
+
+	TArray<FVector> Vectors;
+	TArray<FVector> Points;
+	TArray<FBspNode> Nodes;
+	TArray<FBspSurf> Surfs;
+	TArray<FVert> Verts;
+	INT NumSharedSides = 0;
+	INT NumZones = 0;
+	FZoneProperties Zones[MODEL_MAX_ZONES];
+	UObject* Polys = nullptr;
+	TArray<FBox> Bounds;
+	TArray<INT> LeafHulls;
+	TArray<FLeaf> Leaves;
+	TArray<AActor*> Lights;
+	INT RootOutside = 1;
+	INT Linked = 0;
+	TArray<FVector> Vertices;
+	TArray<INT> LightMaps;
+	TArray<INT> Sections;
+
+	// The zone of a point: the zone of the first node whose box holds it, else zone 0
+	// (whose actor is the level info, given as ZoneDefault).
+	FPointRegion PointRegion(AZoneInfo* ZoneDefault, const FVector& Location) const;
+
+	void Serialize(FArchive& Ar) override;
+	// One zone entry as the model writes it.
+	static void SerializeZone(FArchive& Ar, FZoneProperties& Zone);
+};

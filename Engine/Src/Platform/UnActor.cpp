@@ -1,0 +1,120 @@
+// AActor and AInfo: construction, the engine's tick, zones, collision and serialisation.
+#include "UnEngineEvents.h"
+
+IMPLEMENT_CLASS(AActor)
+IMPLEMENT_CLASS(AInfo)
+
+AActor::AActor()
+{
+}
+
+AInfo::AInfo()
+{
+	DrawType = DT_None;
+	bHidden = 1;
+}
+
+UBOOL AActor::Tick(FLOAT DeltaTime, ELevelTick TickType)
+{
+	guard(AActor::Tick);
+	if (bDeleteMe)
+		return 0;
+	if (TickType == LEVELTICK_All)
+	{
+		TimeSeconds += DeltaTime;
+		TickCount++;
+		if (LifeSpan > 0.f && (LifeSpan -= DeltaTime) <= 0.f && XLevel)
+		{
+			LifeSpan = 0.f;
+			XLevel->DestroyActor(this);
+		}
+	}
+	return 1;
+	unguard;
+}
+
+void AActor::SetZone(UBOOL bTest, UBOOL bForceRefresh)
+{
+	guard(AActor::SetZone);
+	(void)bForceRefresh;
+	if (bDeleteMe || !XLevel)
+		return;
+	AZoneInfo* LevelZone = XLevel->GetLevelInfo();
+	FPointRegion NewRegion =
+		XLevel->Model ? XLevel->Model->PointRegion(LevelZone, Location) : FPointRegion{LevelZone, INDEX_NONE, 0};
+	if (NewRegion.Zone != Region.Zone && !bTest)
+	{
+		Region = NewRegion;
+		eventZoneChange(NewRegion.Zone);
+	}
+	Region = NewRegion;
+	unguard;
+}
+
+void AActor::SetCollision(UBOOL NewCollideActors, UBOOL NewBlockActors, UBOOL NewBlockPlayers)
+{
+	(void)NewBlockPlayers;
+	bCollideActors = NewCollideActors;
+	bBlockActors = NewBlockActors;
+}
+
+UBOOL AActor::IsOwnedBy(const AActor* TestOwner) const
+{
+	for (const AActor* Arg = this; Arg; Arg = Arg->Owner)
+		if (Arg == TestOwner)
+			return 1;
+	return 0;
+}
+
+void AActor::eventPreBeginPlay()
+{
+	EngineEvents::Raise(this, TEXT("PreBeginPlay"));
+}
+void AActor::eventBeginPlay()
+{
+	EngineEvents::Raise(this, TEXT("BeginPlay"));
+}
+void AActor::eventPostBeginPlay()
+{
+	EngineEvents::Raise(this, TEXT("PostBeginPlay"));
+}
+void AActor::eventSetInitialState()
+{
+	EngineEvents::Raise(this, TEXT("SetInitialState"));
+}
+void AActor::eventDestroyed()
+{
+	EngineEvents::Raise(this, TEXT("Destroyed"));
+}
+void AActor::eventLostChild(AActor* Other)
+{
+	EngineEvents::FObjectParms Parms{Other};
+	EngineEvents::Raise(this, TEXT("LostChild"), &Parms);
+}
+void AActor::eventEndTouch(AActor* Other)
+{
+	EngineEvents::FObjectParms Parms{Other};
+	EngineEvents::Raise(this, TEXT("EndTouch"), &Parms);
+}
+void AActor::eventZoneChange(AZoneInfo* NewZone)
+{
+	EngineEvents::FObjectParms Parms{NewZone};
+	EngineEvents::Raise(this, TEXT("ZoneChange"), &Parms);
+}
+
+void AActor::Serialize(FArchive& Ar)
+{
+	guard(AActor::Serialize);
+	Super::Serialize(Ar);
+	Ar << Level << Tag << Location << Rotation << Owner << Base << DrawType << Role << RemoteRole;
+	Ar << bStatic << bNoDelete << bHidden << bCollideActors << bBlockActors << bCollideWorld;
+	Ar << CollisionRadius << CollisionHeight << LifeSpan << KindTag << CombatFlag;
+	// Walking references: what the level set at run time.
+	if (!Ar.IsLoading() && !Ar.IsSaving())
+	{
+		Ar << XLevel << Instigator << Deleted << Attached << Touching;
+		UObject* Zone = Region.Zone;
+		Ar << Zone;
+	}
+	unguard;
+}

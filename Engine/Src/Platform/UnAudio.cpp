@@ -1,0 +1,62 @@
+// The recording audio subsystem.
+#include "Engine.h"
+
+IMPLEMENT_CLASS(UAudioSubsystem)
+
+UBOOL UAudioSubsystem::Init()
+{
+	Calls.AddItem(TEXT("Init"));
+	return 1;
+}
+
+void UAudioSubsystem::SetViewport(UViewport* InViewport)
+{
+	Viewport = InViewport;
+	Calls.AddItem(FString(TEXT("SetViewport ")) + (InViewport ? InViewport->GetName() : TEXT("None")));
+}
+
+void UAudioSubsystem::Update()
+{
+	Calls.AddItem(TEXT("Update"));
+}
+
+void UAudioSubsystem::CleanUp()
+{
+	Calls.AddItem(TEXT("CleanUp"));
+}
+
+UBOOL UAudioSubsystem::Exec(const TCHAR* Cmd, FOutputDevice& Ar)
+{
+	guard(UAudioSubsystem::Exec);
+	const TCHAR* Str = Cmd;
+	if (ParseCommand(&Str, TEXT("SETMUSICVOLUME")))
+	{
+		MusicVolume = Clamp((FLOAT)appAtof(Str), 0.f, 1.f);
+		Calls.AddItem(FString::Printf(TEXT("SetMusicVolume %f"), (double)MusicVolume));
+		return 1;
+	}
+	if (ParseCommand(&Str, TEXT("SETSOUNDVOLUME")))
+	{
+		SoundVolume = Clamp((FLOAT)appAtof(Str), 0.f, 1.f);
+		Calls.AddItem(FString::Printf(TEXT("SetSoundVolume %f"), (double)SoundVolume));
+		return 1;
+	}
+	if (ParseCommand(&Str, TEXT("GETMUSICVOLUME")))
+	{
+		Ar.Logf(TEXT("%f"), (double)MusicVolume);
+		return 1;
+	}
+	if (ParseCommand(&Str, TEXT("GETSOUNDVOLUME")))
+	{
+		Ar.Logf(TEXT("%f"), (double)SoundVolume);
+		return 1;
+	}
+	return 0;
+	unguard;
+}
+
+void UAudioSubsystem::Destroy()
+{
+	Calls.AddItem(TEXT("Destroy"));
+	Super::Destroy();
+}

@@ -1,0 +1,89 @@
+// The headless client and its viewports.
+#include "Engine.h"
+
+IMPLEMENT_CLASS(UPlayer)
+IMPLEMENT_CLASS(UViewport)
+IMPLEMENT_CLASS(UClient)
+
+void UViewport::SetSize(INT NewX, INT NewY)
+{
+	SizeX = Clamp(NewX, 0, 8192);
+	SizeY = Clamp(NewY, 0, 8192);
+	Pixels.Empty();
+	Pixels.AddZeroed(SizeX * SizeY);
+}
+
+void UViewport::OpenWindow()
+{
+	bWindowOpen = 1;
+}
+
+UBOOL UViewport::Exec(const TCHAR* Cmd, FOutputDevice& Ar)
+{
+	guard(UViewport::Exec);
+	if (Input && Input->Exec(Cmd, Ar))
+		return 1;
+	return 0;
+	unguard;
+}
+
+void UViewport::Destroy()
+{
+	guard(UViewport::Destroy);
+	if (Actor && Actor->IsValid() && Actor->Player == this)
+		Actor->Player = nullptr;
+	Actor = nullptr;
+	delete Input;
+	Input = nullptr;
+	delete Canvas;
+	Canvas = nullptr;
+	if (Client)
+		Client->Viewports.RemoveItem(this);
+	Super::Destroy();
+	unguard;
+}
+
+void UClient::Init(UEngine* InEngine)
+{
+	guard(UClient::Init);
+	Engine = InEngine;
+	if (GConfig)
+	{
+		GConfig->GetInt(TEXT("Engine.Client"), TEXT("WindowedViewportX"), WindowedViewportX);
+		GConfig->GetInt(TEXT("Engine.Client"), TEXT("WindowedViewportY"), WindowedViewportY);
+	}
+	unguard;
+}
+
+void UClient::Tick()
+{
+}
+
+UViewport* UClient::NewViewport(FName Name)
+{
+	guard(UClient::NewViewport);
+	UViewport* Viewport = new (this, Name) UViewport;
+	Viewport->Client = this;
+	Viewport->SetSize(WindowedViewportX, WindowedViewportY);
+	Viewport->Canvas = new (Viewport) UCanvas;
+	Viewport->Input = new (Viewport) UInput;
+	Viewports.AddItem(Viewport);
+	return Viewport;
+	unguard;
+}
+
+UBOOL UClient::Exec(const TCHAR* Cmd, FOutputDevice& Ar)
+{
+	(void)Cmd;
+	(void)Ar;
+	return 0;
+}
+
+void UClient::Destroy()
+{
+	guard(UClient::Destroy);
+	while (Viewports.Num())
+		delete Viewports.Last();
+	Super::Destroy();
+	unguard;
+}

@@ -1,0 +1,36 @@
+// The script events of the Engine stand-in: their declared layouts and the raiser.
+#include "UnEngineEvents.h"
+
+namespace
+{
+	struct FDeclareEngineEvents
+	{
+		FDeclareEngineEvents()
+		{
+			for (const TCHAR* Name : {TEXT("LostChild"), TEXT("EndTouch"), TEXT("GainedChild")})
+				appDeclareScriptEvent(FName(Name), FScriptLayout().Object(FName(TEXT("Other"))));
+			appDeclareScriptEvent(FName(TEXT("ZoneChange")), FScriptLayout().Object(FName(TEXT("NewZone"))));
+			appDeclareScriptEvent(FName(TEXT("PostLogin")), FScriptLayout().Object(FName(TEXT("NewPlayer"))));
+			for (const TCHAR* Name : {TEXT("PreBeginPlay"), TEXT("BeginPlay"), TEXT("PostBeginPlay"),
+					 TEXT("SetInitialState"), TEXT("Destroyed")})
+				appDeclareScriptEvent(FName(Name), FScriptLayout());
+			appDeclareScriptEvent(FName(TEXT("InitGame")),
+				FScriptLayout().Str(FName(TEXT("Options"))).Str(FName(TEXT("Error")), CPF_OutParm));
+			appDeclareScriptEvent(FName(TEXT("Login")),
+				FScriptLayout()
+					.Str(FName(TEXT("Portal")))
+					.Str(FName(TEXT("Options")))
+					.Str(FName(TEXT("Error")), CPF_OutParm)
+					.Object(FName(TEXT("ReturnValue")), CPF_ReturnParm));
+		}
+	} GDeclareEngineEvents;
+}
+
+UBOOL EngineEvents::Raise(UObject* Object, const TCHAR* Name, void* Parms)
+{
+	UFunction* Function = Object->FindFunction(FName(Name, FNAME_Find));
+	if (!Function)
+		return 0;
+	Object->ProcessEvent(Function, Parms);
+	return 1;
+}

@@ -1,0 +1,222 @@
+// ULevel: spawning, destroying, moving and logging in actors; the order of the list.
+#include "Engine.h"
+
+enum
+{
+	SHOW_Backdrop = 0x01,
+	SHOW_Actors = 0x04,
+	SHOW_Coronas = 0x08,
+	SHOW_PlayerCtrl = 0x100,
+	SHOW_RealTime = 0x200,
+};
+
+AActor* ULevel::SpawnActor(UClass* Class, FName InName, FVector Location, FRotator Rotation, AActor* Template,
+	UBOOL bNoCollisionFail, UBOOL bRemoteOwned, AActor* Owner, APawn* Instigator)
+{
+	guard(ULevel::SpawnActor);
+	(void)bNoCollisionFail;
+	(void)bRemoteOwned;
+	if (!Class)
+		appThrowf(TEXT("SpawnActor failed: no class"));
+	if (!Class->IsChildOf(AActor::StaticClass()))
+		appThrowf(TEXT("SpawnActor failed: %s is no actor class"), Class->GetName());
+	if (Class->ClassFlags & CLASS_Abstract)
+	{
+		GLog->Logf(NAME_Warning, TEXT("SpawnActor failed because class %s is abstract"), Class->GetName());
+		return nullptr;
+	}
+	AActor* Default = (AActor*)Class->GetDefaultObject();
+	if (Default && (Default->bStatic || Default->bNoDelete) && !GIsEditor)
+	{
+		GLog->Logf(NAME_Warning, TEXT("SpawnActor failed because class %s has bStatic or bNoDelete"), Class->GetName());
+		return nullptr;
+	}
+	if (InName != NAME_None && UObject::StaticFindObjectFast(nullptr, GetOuter(), InName))
+		InName = NAME_None;
+
+	AActor* Actor = (AActor*)UObject::StaticConstructObject(Class, GetOuter(), InName, 0);
+	if (Template && Template->IsA(Class))
+	{
+		Actor->DrawType = Template->DrawType;
+		Actor->bHidden = Template->bHidden;
+		Actor->CollisionRadius = Template->CollisionRadius;
+		Actor->CollisionHeight = Template->CollisionHeight;
+		Actor->Tag = Template->Tag;
+	}
+	Actor->LevelIndex = Actors.AddItem(Actor);
+	Actor->XLevel = this;
+	Actor->Level = GetLevelInfo();
+	Actor->Location = Location;
+	Actor->Rotation = Rotation;
+	Actor->Owner = Owner;
+	Actor->Instigator = Instigator;
+
+	// Before the level has begun play the map loader runs these events for every actor.
+	ALevelInfo* Info = GetLevelInfo();
+	if (!Info || Info->bBegunPlay)
+	{
+		Actor->eventPreBeginPlay();
+		if (Actor->bDeleteMe)
+			return nullptr;
+		Actor->eventBeginPlay();
+		if (Actor->bDeleteMe)
+			return nullptr;
+	}
+	Actor->SetZone(0, 1);
+	if (!Info || Info->bBegunPlay)
+	{
+		Actor->eventPostBeginPlay();
+		if (Actor->bDeleteMe)
+			return nullptr;
+		Actor->eventSetInitialState();
+		if (Actor->bDeleteMe)
+			return nullptr;
+	}
+	if (bInTick)
+		NewlySpawned.AddItem(Actor);
+	return Actor;
+	unguard;
+}
+
+UBOOL ULevel::DestroyActor(AActor* Actor, UBOOL bNetForce)
+{
+	guard(ULevel::DestroyActor);
+	check(Actor);
+	check(Actor->IsValid());
+	if ((Actor->bStatic || Actor->bNoDelete) && !bNetForce)
+		return 0;
+	if (Actor->bDeleteMe)
+		return 1;
+
+	Actor->eventDestroyed();
+	if (Actor->bDeleteMe)
+		return 1;
+	// Nothing stands on it any more, and it stands on nothing.
+	for (AActor* Other : Actor->Attached)
+		if (Other && Other->Base == Actor)
+			Other->Base = nullptr;
+	Actor->Attached.Empty();
+	if (Actor->Base)
+	{
+		Actor->Base->Attached.RemoveItem(Actor);
+		Actor->Base = nullptr;
+	}
+	// The actors it owns lose their owner; the ones it touches stop touching it.
+	for (AActor* Other : Actors)
+		if (Other && Other != Actor)
+		{
+			if (Other->Owner == Actor)
+				Other->Owner = nullptr;
+			if (Other->Touching.ContainsItem(Actor))
+			{
+				Other->Touching.RemoveItem(Actor);
+				Other->eventEndTouch(Actor);
+			}
+		}
+	if (Actor->bDeleteMe)
+		return 1;
+	if (Actor->Owner)
+		Actor->Owner->eventLostChild(Actor);
+	if (AController* Controller = Cast<AController>(Actor))
+		Controller->UnPossess();
+	if (APawn* Pawn = Cast<APawn>(Actor))
+		if (Pawn->Controller && Pawn->Controller->Pawn == Pawn)
+			Pawn->Controller->Pawn = nullptr;
+
+	const INT Slot = FindActorSlot(Actor);
+	if (Slot != INDEX_NONE)
+		Actors(Slot) = nullptr;
+	Actor->bDeleteMe = 1;
+	Actor->LevelIndex = INDEX_NONE;
+	Actor->Deleted = FirstDeleted;
+	FirstDeleted = Actor;
+	return 1;
+	unguard;
+}
+
+void ULevel::CleanupDestroyed(UBOOL bForce)
+{
+	guard(ULevel::CleanupDestroyed);
+	(void)bForce;
+	// Destroyed actors stay objects (nothing collects them at run time); only their slots go.
+	INT Write = iFirstDynamicActor;
+	for (INT Read = iFirstDynamicActor; Read < Actors.Num(); Read++)
+		if (AActor* Actor = Actors(Read))
+		{
+			Actors(Write) = Actor;
+			Actor->LevelIndex = Write++;
+		}
+	if (Write < Actors.Num())
+		Actors.Remove(Write, Actors.Num() - Write);
+	while (FirstDeleted)
+	{
+		AActor* Next = FirstDeleted->Deleted;
+		FirstDeleted->Deleted = nullptr;
+		FirstDeleted = Next;
+	}
+	unguard;
+}
+
+UBOOL ULevel::FarMoveActor(AActor* Actor, FVector DestLocation, UBOOL bTest, UBOOL bNoCheck, UBOOL bAttachedMove)
+{
+	guard(ULevel::FarMoveActor);
+	(void)bNoCheck;
+	(void)bAttachedMove;
+	check(Actor);
+	if (Actor->bStatic && !GIsEditor)
+		return 0;
+	if (!bTest)
+	{
+		Actor->Location = DestLocation;
+		Actor->SetZone(0, 0);
+	}
+	return 1;
+	unguard;
+}
+
+APlayerController* ULevel::SpawnPlayActor(UPlayer* Player, ENetRole RemoteRole, const FURL& InURL, FString& Error)
+{
+	guard(ULevel::SpawnPlayActor);
+	Error = FString();
+	ALevelInfo* Info = GetLevelInfo();
+	if (!Info || !Info->Game)
+	{
+		Error = TEXT("The level has no game info");
+		return nullptr;
+	}
+	FString Options;
+	for (const FString& Option : InURL.Op)
+		Options += FString(TEXT("?")) + Option;
+	APlayerController* Actor = Info->Game->eventLogin(InURL.Portal, Options, Error);
+	if (!Actor)
+	{
+		GLog->Logf(NAME_Warning, TEXT("Login failed: %s"), *Error);
+		return nullptr;
+	}
+	Actor->SetPlayer(Player);
+	Actor->Role = ROLE_Authority;
+	Actor->RemoteRole = (BYTE)RemoteRole;
+	Actor->ShowFlags = SHOW_Backdrop | SHOW_Actors | SHOW_Coronas | SHOW_PlayerCtrl | SHOW_RealTime;
+	Info->Game->eventPostLogin(Actor);
+	ZOR_HandOverPlayLevel(this);
+	return Actor;
+	unguard;
+}
+
+void ULevel::ReorderActors()
+{
+	guard(ULevel::ReorderActors);
+	TArray<AActor*> Statics, Dynamics;
+	for (INT i = 2; i < Actors.Num(); i++)
+		if (AActor* Actor = Actors(i))
+			(Actor->bStatic ? Statics : Dynamics).AddItem(Actor);
+	const INT Kept = Min(Actors.Num(), 2);
+	Actors.Remove(Kept, Actors.Num() - Kept);
+	Actors += Statics;
+	iFirstDynamicActor = iFirstNetRelevantActor = Actors.Num();
+	Actors += Dynamics;
+	for (INT i = 0; i < Actors.Num(); i++)
+		if (Actors(i))
+			Actors(i)->LevelIndex = i;
+	unguard;
+}

@@ -1,0 +1,81 @@
+// Pawns and controllers.
+#include "Engine.h"
+
+IMPLEMENT_CLASS(APawn)
+IMPLEMENT_CLASS(AController)
+IMPLEMENT_CLASS(APlayerController)
+IMPLEMENT_CLASS(AAIController)
+
+APawn::APawn()
+{
+	DrawType = DT_Mesh;
+	bCollideActors = bBlockActors = bCollideWorld = 1;
+}
+
+void APawn::Serialize(FArchive& Ar)
+{
+	guard(APawn::Serialize);
+	Super::Serialize(Ar);
+	Ar << Controller << DesiredSpeed << MaxDesiredSpeed << GroundSpeed << Health;
+	if (!Ar.IsLoading() && !Ar.IsSaving())
+		Ar << nextPawn;
+	unguard;
+}
+
+AController::AController()
+{
+	DrawType = DT_None;
+	bHidden = 1;
+}
+
+void AController::Possess(APawn* InPawn)
+{
+	guard(AController::Possess);
+	if (Pawn && Pawn != InPawn)
+		UnPossess();
+	Pawn = InPawn;
+	if (InPawn)
+	{
+		if (InPawn->Controller && InPawn->Controller != this)
+			InPawn->Controller->Pawn = nullptr;
+		InPawn->Controller = this;
+		InPawn->Owner = this;
+	}
+	unguard;
+}
+
+void AController::UnPossess()
+{
+	if (Pawn && Pawn->Controller == this)
+		Pawn->Controller = nullptr;
+	Pawn = nullptr;
+}
+
+void AController::Serialize(FArchive& Ar)
+{
+	guard(AController::Serialize);
+	Super::Serialize(Ar);
+	Ar << Pawn;
+	if (!Ar.IsLoading() && !Ar.IsSaving())
+		Ar << nextController;
+	unguard;
+}
+
+APlayerController::APlayerController()
+{
+}
+
+void APlayerController::SetPlayer(UPlayer* InPlayer)
+{
+	guard(APlayerController::SetPlayer);
+	if (Player && Player != InPlayer && Player->Actor == this)
+		Player->Actor = nullptr;
+	Player = InPlayer;
+	if (InPlayer)
+	{
+		if (InPlayer->Actor && InPlayer->Actor != this)
+			InPlayer->Actor->Player = nullptr;
+		InPlayer->Actor = this;
+	}
+	unguard;
+}
