@@ -1,5 +1,5 @@
 #include "Engine.h"
-#include "../Core/ObjectSystemFixture.h"
+#include "ObjectSystemFixture.h"
 #include "Utf16Printers.h"
 
 #include <gtest/gtest.h>
