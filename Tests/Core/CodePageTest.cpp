@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <iconv.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,46 @@ TEST(CodePage, LongTextIsCutOnCharacterBoundaries)
 	EXPECT_EQ(Wide[0], 0);
 	EXPECT_EQ(appUnicodeToCodePage(949, u"\uAC00", Narrow, 2), 0);
 	EXPECT_EQ(Narrow[0], 0);
+}
+
+TEST(CodePage, EveryDestinationSizeGivesATerminatedWholeCharacterPrefix)
+{
+	struct FCase
+	{
+		INT Page;
+		std::u16string Wide;
+	};
+	const FCase Cases[] = {
+		{949, u"A\uAC00\uAC01B"},
+		{CP_UTF8, u"a\U0001F600b\u00E9"},
+		{932, u"\u65E5\u672Cx"},
+		{CP_LATIN1, u"caf\u00E9"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Page);
+		const std::string Whole = Encode(Case.Page, Case.Wide);
+		for (INT Size = 1; Size <= (INT)Whole.size() + 2; Size++)
+		{
+			SCOPED_TRACE(Size);
+			// Buffers of exactly Size units: a write past them is an ASan report.
+			std::unique_ptr<ANSICHAR[]> Narrow(new ANSICHAR[Size]);
+			const INT Len = appUnicodeToCodePage(Case.Page, Case.Wide.c_str(), Narrow.get(), Size);
+			ASSERT_LT(Len, Size);
+			EXPECT_EQ(Narrow[Len], 0);
+			EXPECT_EQ(Whole.substr(0, Len), std::string(Narrow.get(), Len));
+			// Whole characters only: a cut one would decode as a replacement.
+			const std::u16string Back = Decode(Case.Page, std::string(Narrow.get(), Len));
+			EXPECT_EQ(Back, Case.Wide.substr(0, Back.size()));
+
+			std::unique_ptr<TCHAR[]> Wide(new TCHAR[Size]);
+			const INT WideLen = appCodePageToUnicode(Case.Page, Whole.c_str(), Wide.get(), Size);
+			ASSERT_LT(WideLen, Size);
+			EXPECT_EQ(Wide[WideLen], 0);
+			EXPECT_EQ(std::u16string(Wide.get(), WideLen), Case.Wide.substr(0, WideLen));
+			EXPECT_FALSE(WideLen > 0 && Wide[WideLen - 1] >= 0xD800 && Wide[WideLen - 1] <= 0xDBFF);
+		}
+	}
 }
 
 TEST(CodePage, SystemPageIsSettable)

@@ -294,3 +294,19 @@ TEST_F(ObjectTest, StaticTickTicksSubsystems)
 	UObject::StaticTick(0.25f);
 	EXPECT_FLOAT_EQ(Subsystem->Ticked, 0.75f);
 }
+
+// ANY_PACKAGE is a real, aligned package object outside the table, so that converting
+// it between object pointer types is sound; it still means "any outer".
+TEST_F(ObjectTest, AnyPackageIsASoundPointerOutsideTheTable)
+{
+	UPackage* Any = ANY_PACKAGE;
+	EXPECT_EQ(Any, ANY_PACKAGE);
+	EXPECT_EQ((UPTRINT)Any % alignof(UPackage), 0u);
+	UObject* AsObject = Any;
+	EXPECT_FALSE(AsObject->IsValid());
+	for (UObject* Object : UObject::GObjObjects)
+		EXPECT_NE(Object, AsObject);
+	UObject* Thing = UObject::StaticConstructObject(
+		UTestThing::StaticClass(), UObject::CreatePackage(nullptr, TEXT("AnyPkg")), FName(TEXT("AnyThing")));
+	EXPECT_EQ(FindObject<UTestThing>(ANY_PACKAGE, TEXT("AnyThing")), Thing);
+}

@@ -89,7 +89,7 @@ void UCellTestItem::PostLoad()
 		OnPostLoad(this);
 }
 
-void WriteCellPackage(const FPackageFolder& Folder, const std::string& Name, const FCellPackageSpec& Spec)
+TArray<BYTE> BuildCellPackage(const std::string& Name, const FCellPackageSpec& Spec)
 {
 	FPackageBuilder Builder(FName(*appFromUtf8(Name.c_str())));
 	const INT LevelClass = Builder.AddObjectImport(UCellTestLevel::StaticClass());
@@ -137,7 +137,12 @@ void WriteCellPackage(const FPackageFolder& Folder, const std::string& Name, con
 	if (Spec.bExtras)
 		for (INT i = 0; i < Spec.ActorCount; i++)
 			Builder.AddExport(ItemClass, FName(*FString::Printf(TEXT("Extra%i"), i)), ItemBytes(2000 + i, 0));
-	Folder.SavePackage(Builder, Name);
+	return Builder.Build();
+}
+
+void WriteCellPackage(const FPackageFolder& Folder, const std::string& Name, const FCellPackageSpec& Spec)
+{
+	Folder.WriteBytes(Folder.PackageFile(Name), BuildCellPackage(Name, Spec));
 }
 
 UObject* CellLoadCall(

@@ -91,6 +91,8 @@ struct FCellPackageSpec
 // Writes the package Name into the folder. Actor i has the value 1000 + i, extra i
 // 2000 + i; the level's tag is 77 and the model's values 1, 2, 3.
 void WriteCellPackage(const FPackageFolder& Folder, const std::string& Name, const FCellPackageSpec& Spec);
+// The same package's bytes (the object system must be running).
+TArray<BYTE> BuildCellPackage(const std::string& Name, const FCellPackageSpec& Spec);
 
 // One call of the loader for the cell X, Y and the level "MyLevel" of package File.
 UObject* CellLoadCall(INT X, INT Y, const TCHAR* File = TEXT("CellPkg"), INT bIncremental = 1,

@@ -97,8 +97,9 @@ enum EPackageFlags : DWORD
 	PKG_Need = 0x8000,
 };
 
-// A find in any outer.
-#define ANY_PACKAGE ((UPackage*)-1)
+// A find in any outer: a package object of its own, never in the object table, so that
+// the usual pointer conversions hold for it.
+#define ANY_PACKAGE (UObject::GetAnyPackage())
 
 // Longest path or full name written by GetPathName and GetFullName, terminator included.
 enum

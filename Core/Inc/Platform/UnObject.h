@@ -126,6 +126,8 @@ public:
 	static void BeginLoad();
 	static void EndLoad();
 	static UPackage* GetTransientPackage() { return GObjTransientPkg; }
+	// What ANY_PACKAGE stands for.
+	static UPackage* GetAnyPackage();
 
 	// Advances the load of the cell in column X, row Y (ZorDynamicLoad.cpp): one state
 	// per call when bIncremental, else all of them. The object once the cell is done.

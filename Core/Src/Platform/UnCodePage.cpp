@@ -243,10 +243,9 @@ INT appUnicodeToCodePage(INT CodePage, const TCHAR* Src, ANSICHAR* Dest, INT Des
 	if (!Dest || DestSize <= 0)
 		return 0;
 	INT Len = 0;
-	if (Src)
-	{
+	// A count of 0 would ask for the size needed: a buffer of one unit holds only the terminator.
+	if (Src && DestSize > 1)
 		Len = WideCharToMultiByte(CodePage, 0, Src, (INT)CountFor(Src, -1) - 1, Dest, DestSize - 1);
-	}
 	Dest[Len] = 0;
 	return Len;
 }
