@@ -1,4 +1,5 @@
 #include "ZorHost.h"
+#include "ZorTestContent.h"
 #include "ScopedGlobals.h"
 #include "TestFolder.h"
 #include "Utf16Printers.h"
@@ -25,23 +26,89 @@ TEST(Host, JoinsArgumentsQuotingThoseWithBlanks)
 		EXPECT_TEXTEQ(ZorJoinArguments(int(C.Args.size()), C.Args.data()), C.CmdLine);
 }
 
-TEST(Host, ReportsWhatTheBaseServicesRead)
+namespace
 {
-	FTestFolder Folder;
-	FScopedBaseDir BaseDir(Folder.Text("System/"));
-	Folder.Write("System/Zor.ini", "[Engine.Engine]\nLanguage=int\n[Extra]\nA=1\n");
-	Folder.Write("Version.ini", "[ZorvanthaVersion]\nVersion=2.3.4.5\n");
-	FOutputDeviceRecorder Log;
+	// A client folder: the test content, an engine ini naming the engine's own base classes
+	// and a version file.
+	void WriteClientFolder(const FTestFolder& Folder, const std::string& ExtraEngineIni = "")
 	{
+		{
+			FOutputDeviceNull Quiet;
+			TGuardValue<FOutputDevice*> UseLog(GLog, &Quiet);
+			UObject::StaticInit();
+			ZorTestContent::WriteAll(Folder.Path());
+			UObject::StaticExit();
+		}
+		Folder.Write("System/Zor.ini",
+			"[Engine.Engine]\nLanguage=int\nClientNetworkDevice=Engine.ClientNetDriver\n"
+			"ClientOption=Engine.ClientOption\n"
+				+ ExtraEngineIni
+				+ "[Core.System]\nPaths=../Maps/*.zmp\nPaths=../Packages/"
+				  "*.zpk\n[URL]\nLocalMap=Gray_SEL\n[Extra]\nA=1\n");
+		Folder.Write("Version.ini", "[ZorvanthaVersion]\nVersion=2.3.4.5\n");
+	}
+
+	FOutputDeviceRecorder RunHost(const FTestFolder& Folder, const TCHAR* CmdLine)
+	{
+		FScopedBaseDir BaseDir(Folder.Text("System/"));
+		FOutputDeviceRecorder Log;
 		TGuardValue<FOutputDevice*> UseLog(GLog, &Log);
 		FScopedCmdLine KeepCmdLine;
-		ZorRunHost(TEXT("-log"));
+		ZorRunHost(CmdLine);
+		return Log;
 	}
+
+	TArray<FString> ProgressLines(const FOutputDeviceRecorder& Log)
+	{
+		TArray<FString> Lines;
+		for (const FRecordedLine& Line : Log.Lines)
+			if (Line.Event == NAME_Progress)
+				Lines.AddItem(Line.Text);
+		return Lines;
+	}
+}
+
+TEST(Host, ReportsWhatTheBaseServicesReadAndLoadsTheWorldInSteps)
+{
+	FTestFolder Folder;
+	WriteClientFolder(Folder);
+	const FOutputDeviceRecorder Log = RunHost(Folder, TEXT("-log"));
 
 	EXPECT_TRUE(Log.Contains(NAME_Log, TEXT("Language: int")));
 	EXPECT_TRUE(Log.Contains(NAME_Log, TEXT("Version: 2.3.4.5")));
-	EXPECT_TRUE(Log.Contains(NAME_Log, TEXT("Sections: Engine.Engine, Extra")));
+	EXPECT_TRUE(Log.Contains(NAME_Log, TEXT("Sections: Engine.Engine, Core.System, URL, Extra")));
+	EXPECT_TRUE(Log.Contains(NAME_Log, TEXT("Started on Gray_SEL")));
+	EXPECT_TRUE(Log.Contains(NAME_Log, TEXT("Client net driver: ClientNetDriver")));
+	const TArray<FString> Progress = ProgressLines(Log);
+	ASSERT_EQ(Progress.Num(), 16);
+	EXPECT_TEXTEQ(Progress(0), TEXT("LOADMAP STEP=0 MAX=16 TEXT=INITENGINE"));
+	EXPECT_TEXTEQ(Progress(15), TEXT("LOADMAP STEP=15 MAX=16 TEXT=LOADMAP"));
+	EXPECT_TRUE(Log.Contains(NAME_Log, TEXT("Loaded Base in 16 frames")));
+	EXPECT_TRUE(Log.Contains(NAME_Log, TEXT("tiled world on")));
 	EXPECT_EQ(GConfig, nullptr);
+	EXPECT_FALSE(UObject::IsInitialized());
+}
+
+TEST(Host, RunsWithoutANetDriverWhenNetworkingIsSwitchedOff)
+{
+	FTestFolder Folder;
+	WriteClientFolder(Folder);
+	EXPECT_TRUE(RunHost(Folder, TEXT("-nonetwork")).Contains(NAME_Log, TEXT("Client net driver: none")));
+
+	FTestFolder ByIni;
+	WriteClientFolder(ByIni, "NoNetwork=True\n");
+	const FOutputDeviceRecorder Log = RunHost(ByIni, TEXT(""));
+	EXPECT_TRUE(Log.Contains(NAME_Log, TEXT("Client net driver: none")));
+	EXPECT_TRUE(Log.Contains(NAME_Log, TEXT("Loaded Base")));
+}
+
+TEST(Host, AnotherWorldMapCanBeChosen)
+{
+	FTestFolder Folder;
+	WriteClientFolder(Folder);
+	const FOutputDeviceRecorder Log = RunHost(Folder, TEXT("-world=36-46"));
+	EXPECT_TRUE(Log.Contains(NAME_Log, TEXT("Loaded 36-46 in 16 frames")));
+	EXPECT_TRUE(Log.Contains(NAME_Log, TEXT("tiled world off")));
 }
 
 TEST(Host, AnErrorGivesItsMessageHistoryAndExitCodeOne)

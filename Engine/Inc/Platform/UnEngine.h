@@ -169,6 +169,7 @@ public:
 
 private:
 	void TickTravel();
+	UBOOL bInFrame = 0;
 };
 
 // The game engine object; set first thing in UGameEngine::Init.

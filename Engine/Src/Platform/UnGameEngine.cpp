@@ -95,6 +95,11 @@ void UGameEngine::Destroy()
 void UGameEngine::Tick(FLOAT DeltaSeconds)
 {
 	guard(UGameEngine::Tick);
+	// The object tick below ticks every subsystem, the engine among them: a frame does not
+	// run inside a frame.
+	if (bInFrame)
+		return;
+	TGuardValue<UBOOL> InFrame(bInFrame, 1);
 	FrameCount++;
 	// A stepped map load runs alone.
 	if (ZOR_TickLoadMap(this))

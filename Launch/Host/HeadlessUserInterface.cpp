@@ -1,0 +1,50 @@
+#include "HeadlessUserInterface.h"
+
+namespace
+{
+	enum
+	{
+		FramesAfterLoad = 3,
+	};
+
+	void Frame(UGameEngine* Engine, FLOAT DeltaSeconds, FHeadlessRun& Run)
+	{
+		Engine->Tick(DeltaSeconds);
+		Run.Frames++;
+	}
+}
+
+FHeadlessRun ZorRunHeadlessUserInterface(UGameEngine* Engine, FLOAT DeltaSeconds, INT MaxFrames)
+{
+	guard(ZorRunHeadlessUserInterface);
+	FHeadlessRun Run;
+	FString World;
+	Run.WorldMap = Parse(appCmdLine(), TEXT("-world="), World) && !World.IsEmpty() ? World : FString(TEXT("Base"));
+
+	GLog->Logf(TEXT("Opening %s"), *Run.WorldMap);
+	Engine->Exec(*(FString(TEXT("OPEN ")) + Run.WorldMap), *GLog);
+	// The travel of the first frame starts the stepped load; the load's frames follow.
+	Frame(Engine, DeltaSeconds, Run);
+	while (GIsLoadingMap && Run.Frames < MaxFrames && !GIsRequestingExit)
+	{
+		Frame(Engine, DeltaSeconds, Run);
+		Run.LoadFrames++;
+	}
+	if (GIsLoadingMap)
+		appThrowf(TEXT("The load of %s did not end in %i frames"), *Run.WorldMap, MaxFrames);
+	for (INT i = 0; i < FramesAfterLoad && !GIsRequestingExit; i++)
+		Frame(Engine, DeltaSeconds, Run);
+
+	ULevel* Level = Engine->GLevel;
+	const FString Loaded = Level ? FString(Level->GetOuter()->GetName()) : FString(TEXT("none"));
+	if (!Level || Loaded != Engine->LastURL.MapPackageName() || Engine->LastURL.Map != Run.WorldMap)
+		appThrowf(TEXT("%s did not load (%s): %s"), *Run.WorldMap, *Loaded, *GLoadMapError);
+	Run.bWorldLoaded = 1;
+	INT Actors = 0;
+	for (AActor* Actor : Level->Actors)
+		Actors += Actor != nullptr;
+	GLog->Logf(TEXT("Loaded %s in %i frames: \"%s\", %i actors, tiled world %s"), *Loaded, Run.LoadFrames,
+		*Level->GetLevelInfo()->Title, Actors, UObject::GIsZorMap ? TEXT("on") : TEXT("off"));
+	return Run;
+	unguard;
+}

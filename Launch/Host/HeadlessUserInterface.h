@@ -1,0 +1,20 @@
+// The headless user interface: what a player would do in the windows, done by a script
+// of steps run between frames.
+#pragma once
+
+#include "ZorHost.h"
+
+struct FHeadlessRun
+{
+	// The world map the run opens (-world=<map> on the command line, else "Base").
+	FString WorldMap;
+	// Frames run, and the frames the world map took to load.
+	INT Frames = 0;
+	INT LoadFrames = 0;
+	UBOOL bWorldLoaded = 0;
+};
+
+// Opens the world map through the console, runs frames until its stepped load has ended
+// (at most MaxFrames), then a few frames more, and reports what is loaded. A load that
+// does not end, or ends on another map, is an error.
+FHeadlessRun ZorRunHeadlessUserInterface(UGameEngine* Engine, FLOAT DeltaSeconds, INT MaxFrames);

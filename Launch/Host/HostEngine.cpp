@@ -1,0 +1,55 @@
+// The engine session: the object system, the game engine, the headless run, the exit.
+#include "HeadlessGameEngine.h"
+#include "HeadlessUserInterface.h"
+
+namespace
+{
+	constexpr FLOAT FrameSeconds = 1.f / 30.f;
+	constexpr INT MaxLoadFrames = 200;
+
+	UGameEngine* CreateGameEngine()
+	{
+		guard(CreateGameEngine);
+		FString ClassName;
+		if (!GConfig->GetString(TEXT("Engine.Engine"), TEXT("GameEngine"), ClassName) || ClassName.IsEmpty())
+			ClassName = TEXT("ZorHost.HeadlessGameEngine");
+		UClass* Class =
+			UObject::StaticLoadClass(UGameEngine::StaticClass(), nullptr, *ClassName, nullptr, LOAD_NoFail, nullptr);
+		return (UGameEngine*)UObject::StaticConstructObject(Class);
+		unguard;
+	}
+
+	void ReportClientServices(UGameEngine* Engine)
+	{
+		GLog->Logf(TEXT("Client net driver: %s"),
+			Engine->ClientNetDriver ? Engine->ClientNetDriver->GetClass()->GetName() : TEXT("none"));
+		GLog->Logf(TEXT("Client options: %s"),
+			Engine->ClientOption ? Engine->ClientOption->GetClass()->GetName() : TEXT("none"));
+	}
+}
+
+void ZorRunEngineSession()
+{
+	guard(ZorRunEngineSession);
+	UObject::StaticInit();
+	try
+	{
+		UHeadlessGameEngine::StaticClass();
+		UGameEngine* Engine = CreateGameEngine();
+		Engine->Init();
+		GLog->Logf(TEXT("Started on %s"), Engine->GLevel->GetOuter()->GetName());
+		ReportClientServices(Engine);
+		const FHeadlessRun Run = ZorRunHeadlessUserInterface(Engine, FrameSeconds, MaxLoadFrames);
+		GLog->Logf(TEXT("Exit: client options, client net driver, audio"));
+		Engine->Exit();
+		delete Engine;
+		GLog->Logf(TEXT("Ran %i frames"), Run.Frames);
+	}
+	catch (...)
+	{
+		UObject::StaticExit();
+		throw;
+	}
+	UObject::StaticExit();
+	unguard;
+}

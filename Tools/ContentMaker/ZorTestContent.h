@@ -1,0 +1,36 @@
+// The test content: the maps and packages a local client needs, written as packages.
+//
+//   Maps/Entry.zmp       the entry level
+//   Maps/Gray_SEL.zmp    the lobby map
+//   Maps/Base.zmp        the tiled world's main level, with a player start and a terrain
+//                        around the start tile
+//   Maps/CC-RR.zmp       the tiles of columns 35 to 37, rows 53 to 55, each "MyLevel" with
+//                        its level info, brush, a zone info for zone 1, a terrain and a few
+//                        actors
+//   Maps/36-46.zmp       the separate map of region 26
+//   Packages/FontKOR.zpk and Packages/Fontint.zpk   the language fonts "Gulim" and "Font"
+#pragma once
+
+#include "Engine.h"
+
+#include <string>
+#include <vector>
+
+namespace ZorTestContent
+{
+	// The tile block that is written.
+	constexpr INT FirstColumn = 35, LastColumn = 37, FirstRow = 53, LastRow = 55;
+	// The tile the world starts in, and the height of the terrain at its centre.
+	constexpr INT StartColumn = 36, StartRow = 54;
+	constexpr FLOAT StartHeight = 480.f;
+
+	// Relative paths of every file the content consists of ("Maps/Base.zmp", ...).
+	std::vector<std::string> FileNames();
+
+	// The bytes of one file of the content (by its relative path); the object system must
+	// run. Objects made on the way are left in memory.
+	TArray<BYTE> BuildFile(const std::string& RelativePath);
+
+	// Writes every file below Root (which ends in '/'); 0 when a file can't be written.
+	UBOOL WriteAll(const std::string& Root);
+}
