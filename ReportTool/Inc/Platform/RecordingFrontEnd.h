@@ -17,9 +17,8 @@ public:
 	// Lines: "create 129", "show 129", "hide 129", "text 129 1000 <text>", "enable 102 1 0",
 	// "menu 102 16 <entry>", "icon 102 131 big", "modal 102", "end 102 2", "message <text>".
 	std::vector<std::string> Lines() const;
-	// Waits until a recorded line satisfies Test; false after Limit.
-	bool WaitFor(const std::function<bool(const std::string&)>& Test, std::chrono::milliseconds Limit) const;
-	bool WaitForLine(const std::string& Line, std::chrono::milliseconds Limit) const;
+	// Waits until Line has been recorded Count times; false after Limit.
+	bool WaitForLine(const std::string& Line, std::chrono::milliseconds Limit, size_t Count = 1) const;
 
 	// Called on the UI thread after each line is recorded (a test's trigger).
 	std::function<void(const std::string&)> OnLine;

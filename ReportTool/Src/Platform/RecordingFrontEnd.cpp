@@ -30,16 +30,11 @@ std::vector<std::string> RecordingFrontEnd::Lines() const
 	return Recorded;
 }
 
-bool RecordingFrontEnd::WaitFor(
-	const std::function<bool(const std::string&)>& Test, std::chrono::milliseconds Limit) const
+bool RecordingFrontEnd::WaitForLine(const std::string& Line, std::chrono::milliseconds Limit, size_t Count) const
 {
 	std::unique_lock<std::mutex> Guard(Lock);
-	return Changed.wait_for(Guard, Limit, [&] { return std::any_of(Recorded.begin(), Recorded.end(), Test); });
-}
-
-bool RecordingFrontEnd::WaitForLine(const std::string& Line, std::chrono::milliseconds Limit) const
-{
-	return WaitFor([&](const std::string& Recorded) { return Recorded == Line; }, Limit);
+	return Changed.wait_for(
+		Guard, Limit, [&] { return size_t(std::count(Recorded.begin(), Recorded.end(), Line)) >= Count; });
 }
 
 void RecordingFrontEnd::WindowCreated(const Dialog& Window)
