@@ -2,12 +2,12 @@
 // TerminateProcess) on /proc and process file descriptors.
 #pragma once
 
+#include "Platform/FileSystem.h"
+
 #include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
-
-struct FFileIdentity;
 
 // An opened process: a pidfd, so that what is ended is the process that was opened even when
 // its id is reused. Closed with the object.
