@@ -3,6 +3,7 @@
 #include "GzipFileCodec.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <unistd.h>
@@ -10,15 +11,19 @@
 
 namespace
 {
-	// A folder of this process for the two files, on a memory file system when there is one.
+	// A folder of this process for the two files, on a memory file system when there is one;
+	// each input's files are removed after it, the folder at exit.
+	char FolderPath[64];
+
 	const std::string& WorkFolder()
 	{
 		static const std::string Folder = [] {
-			std::string Template =
-				(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + std::string("/zorfuzz-XXXXXX");
-			if (!mkdtemp(Template.data()))
+			std::snprintf(FolderPath, sizeof(FolderPath), "%s/zorfuzz-XXXXXX",
+				access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
+			if (!mkdtemp(FolderPath))
 				std::abort();
-			return Template + "/";
+			std::atexit([] { rmdir(FolderPath); });
+			return std::string(FolderPath) + "/";
 		}();
 		return Folder;
 	}
