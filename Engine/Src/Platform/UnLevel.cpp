@@ -170,16 +170,24 @@ void ULevel::Serialize(FArchive& Ar)
 	Ar << FirstDeleted;
 	for (INT i = 0; i < LEVEL_TEXT_BLOCKS; i++)
 		Ar << TextBlocks[i];
-	if (Ar.Ver() > 62 || !Ar.IsLoading())
+	if (Ar.Ver() > 62)
 		Ar << TravelInfo;
 	else
 	{
 		// The older form: the keys, then the values.
 		TArray<FString> Keys, Values;
+		for (auto& Pair : TravelInfo)
+		{
+			Keys.AddItem(Pair.Key);
+			Values.AddItem(Pair.Value);
+		}
 		Ar << Keys << Values;
-		TravelInfo.Empty();
-		for (INT i = 0; i < Keys.Num() && i < Values.Num(); i++)
-			TravelInfo.Set(Keys(i), Values(i));
+		if (Ar.IsLoading())
+		{
+			TravelInfo.Empty();
+			for (INT i = 0; i < Keys.Num() && i < Values.Num(); i++)
+				TravelInfo.Set(Keys(i), Values(i));
+		}
 	}
 	if (!Ar.IsLoading() && !Ar.IsSaving())
 		for (INT i = 0; i < 4; i++)

@@ -27,7 +27,7 @@ void UModel::Serialize(FArchive& Ar)
 	Ar << NumSharedSides << NumZones;
 	if (Ar.IsLoading() && (NumZones < 0 || NumZones > MODEL_MAX_ZONES))
 		appThrowf(TEXT("%s: %i zones, at most %i"), GetPathName(), NumZones, (INT)MODEL_MAX_ZONES);
-	for (INT i = 0; i < NumZones; i++)
+	for (INT i = 0; i < NumZones && i < MODEL_MAX_ZONES; i++)
 		SerializeZone(Ar, Zones[i]);
 	Ar << Polys;
 	Ar << Bounds << LeafHulls << Leaves << Lights;
