@@ -23,7 +23,11 @@
 #include "KelAppData.h"
 #include "KelPos.h"
 
+#include <bit>
+#include <cstring>
 #include <string>
+
+static_assert(std::endian::native == std::endian::little, "message fields are little-endian");
 
 enum
 {
@@ -69,12 +73,28 @@ struct ZORVANTHA_API InPMsg
 	// The fields of a lobby-form reply start 4 bytes later.
 	void SkipLobbyHeader();
 
-	BYTE ReadByte(INT Off);
-	UBOOL ReadBool(INT Off);
-	INT ReadInt(INT Off);
-	SQWORD ReadInt64(INT Off);
+	BYTE ReadByte(INT Off)
+	{
+		const BYTE* Bytes = Take(Off, 1);
+		return Bytes ? *Bytes : (BYTE)PMSG_PAST_END_BYTE;
+	}
+	UBOOL ReadBool(INT Off)
+	{
+		const BYTE* Bytes = Take(Off, 1);
+		return Bytes && *Bytes ? 1 : 0;
+	}
+	INT ReadInt(INT Off)
+	{
+		const BYTE* Bytes = Take(Off, 4);
+		return Bytes ? Load<INT>(Bytes) : (INT)PMSG_PAST_END_INT;
+	}
+	SQWORD ReadInt64(INT Off)
+	{
+		const BYTE* Bytes = Take(Off, 8);
+		return Bytes ? Load<SQWORD>(Bytes) : PMSG_PAST_END_INT64;
+	}
 	// The raw 32 bits of a float, stored unchanged.
-	FLOAT ReadFloat(INT Off);
+	FLOAT ReadFloat(INT Off) { return std::bit_cast<FLOAT>(ReadInt(Off)); }
 	FPMsgText ReadString(INT Off);
 	Pos ReadPos(INT Off);
 	Pos ReadPosHere() { return ReadPos(Cursor); }
@@ -112,8 +132,26 @@ struct ZORVANTHA_API InPMsg
 
 private:
 	// Moves the cursor past a field of Size bytes at Off; the field's bytes, or
-	// null when it does not fit.
-	const BYTE* Take(INT Off, INT Size);
+	// null when it does not fit. No field lies before the body: a negative
+	// offset reads as past the end. The cursor saturates instead of overflowing.
+	const BYTE* Take(INT Off, INT Size)
+	{
+		const SQWORD End = (SQWORD)Off + Size;
+		if (Off < 0)
+		{
+			Cursor = MAXINT;
+			return nullptr;
+		}
+		Cursor = End > MAXINT ? MAXINT : (INT)End;
+		return End <= Length ? Fields + Off : nullptr;
+	}
+	template <class T>
+	static T Load(const BYTE* Bytes)
+	{
+		T Value;
+		std::memcpy(&Value, Bytes, sizeof(T));
+		return Value;
+	}
 };
 
 class ZORVANTHA_API OutPMsg

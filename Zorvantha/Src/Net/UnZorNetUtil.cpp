@@ -2,9 +2,6 @@
 
 #include "Text/ZorTextConvert.h"
 
-#include <bit>
-
-static_assert(std::endian::native == std::endian::little, "message fields are little-endian");
 
 namespace
 {
@@ -20,14 +17,6 @@ namespace
 	{
 		const SQWORD End = (SQWORD)Off + Size;
 		return End > MAXINT ? MAXINT : (INT)End;
-	}
-
-	template <class T>
-	T Load(const BYTE* Bytes)
-	{
-		T Value;
-		std::memcpy(&Value, Bytes, sizeof(T));
-		return Value;
 	}
 }
 
@@ -61,47 +50,6 @@ void InPMsg::SkipLobbyHeader()
 		Fields = nullptr;
 		Length = 0;
 	}
-}
-
-const BYTE* InPMsg::Take(INT Off, INT Size)
-{
-	if (Off < 0)
-	{
-		// No field lies before the body: read as past the end.
-		Cursor = MAXINT;
-		return nullptr;
-	}
-	Cursor = CursorAfter(Off, Size);
-	return (SQWORD)Off + Size <= Length ? Fields + Off : nullptr;
-}
-
-BYTE InPMsg::ReadByte(INT Off)
-{
-	const BYTE* Bytes = Take(Off, 1);
-	return Bytes ? *Bytes : (BYTE)PMSG_PAST_END_BYTE;
-}
-
-UBOOL InPMsg::ReadBool(INT Off)
-{
-	const BYTE* Bytes = Take(Off, 1);
-	return Bytes && *Bytes ? 1 : 0;
-}
-
-INT InPMsg::ReadInt(INT Off)
-{
-	const BYTE* Bytes = Take(Off, 4);
-	return Bytes ? Load<INT>(Bytes) : (INT)PMSG_PAST_END_INT;
-}
-
-SQWORD InPMsg::ReadInt64(INT Off)
-{
-	const BYTE* Bytes = Take(Off, 8);
-	return Bytes ? Load<SQWORD>(Bytes) : PMSG_PAST_END_INT64;
-}
-
-FLOAT InPMsg::ReadFloat(INT Off)
-{
-	return std::bit_cast<FLOAT>(ReadInt(Off));
 }
 
 FPMsgText InPMsg::ReadString(INT Off)
