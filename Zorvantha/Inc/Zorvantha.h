@@ -2,16 +2,21 @@
 #pragma once
 
 #include "ZorvanthaApi.h"
+#include "Engine.h"
 #include "KelClient.h"
 
 #include "Platform/UnStaticString.h"
 
 #include "Text/ZorTextConvert.h"
 #include "Text/ZorTextUtil.h"
+#include "Text/ZorTextMeasure.h"
+
+#include "Startup/ZorEventNames.h"
 
 #include "Net/UnZorNetUtil.h"
 #include "Net/ZorDeposit.h"
 #include "Net/ZorOccupantMaps.h"
+#include "Net/UZorNetInterface.h"
 
 #include "Player/ZorMoney.h"
 #include "Player/ZorSerialize.h"
@@ -21,3 +26,9 @@
 #include "Player/UnBank.h"
 #include "Player/UnItemFxTable.h"
 #include "Player/UnSkill.h"
+#include "Player/ZorHUDMessage.h"
+#include "Player/AClientController.h"
+
+#include "World/AServerInfo.h"
+#include "World/APlayerServerInfo.h"
+#include "World/ZorFindActor.h"

@@ -5,6 +5,7 @@
 
 #include "Support/MessageBuilder.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace ZorTest

@@ -1,6 +1,9 @@
 #include "Player/UnInventory.h"
 
+#include "Net/UZorNetInterface.h"
 #include "Net/UnZorNetUtil.h"
+#include "Player/AClientController.h"
+#include "World/APlayerServerInfo.h"
 #include "Player/UnItem.h"
 
 IMPLEMENT_CLASS(UZorvanthaInventory)
@@ -52,6 +55,13 @@ void UZorvanthaInventory::RemoveItem(INT X, INT Y)
 	UZorvanthaItem* Item = FindItem(X, Y);
 	if (!Item)
 		return;
+	// A receiver that is missing is skipped; the item goes all the same.
+	AClientController* Controller = GNetInterface ? GNetInterface->Controller : nullptr;
+	if (Controller)
+		Controller->eventOnRemoveInventoryItem(Item);
+	Items.RemoveItem(Item);
+	if (Controller && Controller->PSI)
+		Controller->PSI->eventItemAmountUpdate(Item);
 	DestroyListedItem(Item);
 	unguard;
 }

@@ -1,6 +1,8 @@
 #include "Player/UnSkill.h"
 
 #include "Net/UnZorNetUtil.h"
+#include "Player/ZorHUDMessage.h"
+#include "Text/ZorTextUtil.h"
 
 IMPLEMENT_CLASS(USkill)
 IMPLEMENT_CLASS(USecondSkill)
@@ -77,6 +79,11 @@ void USkill::SerializeCoreFrom(InPMsg* Msg)
 
 void USkill::ShowSkillPointChanged()
 {
+	AHUD* HUD = appPlayerHUD();
+	if (!HUD)
+		return;
+	const TCHAR* Format = Localize(TEXT("Information"), TEXT("SkillPointChanged"), TEXT("Zorvantha"));
+	appAddHUDMessage(HUD, 2, appFormatWithText(Format, *LocalizedName), 255, 255, 255, 255);
 }
 
 void USecondSkill::SerializeCoreFrom(InPMsg* Msg)

@@ -33,3 +33,28 @@ void ReplaceAll(FString& Str, const FString& Find, const FString& Replace)
 	Result.append(Rest, From, std::u16string::npos);
 	Str = FString(std::move(Result));
 }
+
+FString appFormatWithText(const TCHAR* Format, const TCHAR* Text)
+{
+	FString Result;
+	UBOOL bFilled = 0;
+	for (const TCHAR* P = Format ? Format : TEXT(""); *P; P++)
+	{
+		if (P[0] == '%' && P[1] == '%')
+		{
+			Result += '%';
+			P++;
+		}
+		else if (P[0] == '%' && P[1] == 's' && !bFilled)
+		{
+			Result += Text;
+			bFilled = 1;
+			P++;
+		}
+		else
+		{
+			Result += *P;
+		}
+	}
+	return Result;
+}

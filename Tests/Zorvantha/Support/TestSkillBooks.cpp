@@ -1,0 +1,4 @@
+#include "Support/TestSkillBooks.h"
+
+IMPLEMENT_CLASS(UWarriorBook)
+IMPLEMENT_CLASS(UWarriorSecondSkillBook)

@@ -1,0 +1,35 @@
+// The controller of every player hero: the local player's controller (on which
+// the user-interface scripts live) and one for each other player's hero. Its
+// record is its PSI, which it owns.
+//
+// So far this holds what the item containers and the money natives need; the
+// rest of the controller comes with its own work.
+#pragma once
+
+#include "ZorvanthaApi.h"
+#include "Engine.h"
+
+class APlayerServerInfo;
+class UZorvanthaItem;
+
+class ZORVANTHA_API AClientController : public APlayerController
+{
+	DECLARE_CLASS(AClientController, APlayerController, 0, Zorvantha)
+
+public:
+	AClientController() = default;
+
+	APlayerServerInfo* PSI = nullptr;
+
+	void eventOnRemoveInventoryItem(UZorvanthaItem* Item);
+
+	// Money natives: amounts as decimal text, computed as signed 64-bit values.
+	DECLARE_FUNCTION(execGetItemSellPriceString);
+	DECLARE_FUNCTION(execGetItemRepairPriceString);
+	DECLARE_FUNCTION(execCmpInt64);
+	DECLARE_FUNCTION(execAddInt64);
+	DECLARE_FUNCTION(execSubInt64);
+	DECLARE_FUNCTION(execMulInt64);
+	DECLARE_FUNCTION(execDivInt64);
+	DECLARE_FUNCTION(execModInt64);
+};
