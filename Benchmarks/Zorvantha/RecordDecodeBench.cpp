@@ -1,5 +1,5 @@
 // Decoding whole messages into the game's records: messages per second.
-#include "Support/ItemRecords.h"
+#include "Support/PlayerRecords.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,3 +23,55 @@ static void BM_DecodeBag200(benchmark::State& State)
 	delete Bag;
 }
 BENCHMARK(BM_DecodeBag200);
+
+namespace
+{
+	void Free(UObject* Object)
+	{
+		Object->ConditionalDestroy();
+		delete Object;
+	}
+
+	// The books and their skills stay with the script packages in the game; here
+	// each round frees what it loaded.
+	template <class TBook>
+	void FreeBook(TBook* Book)
+	{
+		if (!Book)
+			return;
+		for (auto* Skill : Book->Skills)
+			Free(Skill);
+		Free(Book);
+	}
+}
+
+// The own player's record as message 3003 opens: a bag of 40 items, three worn
+// items, a book of two skills with their learned state and a second-skill book.
+static void BM_DecodePlayerRecord3003(benchmark::State& State)
+{
+	FPlayerRecord Record;
+	Record.WornSlots = {2, 5, 9};
+	Record.Bag.assign(40, FItemRecord());
+	Record.Books = {{"Warrior", {{"Slash", "Slash!", true, 1}, {"Stab", "Stab!", true, 2}}}};
+	Record.Learned = {{"Slash", "Warrior", 3}, {"Stab", "Warrior", 4}};
+	Record.SecondSkills = {{"Forge", 1}, {"Transformation", 0}};
+	FMessageBuilder B(3003);
+	AppendFullPlayer(B, Record);
+	auto Data = B.Make();
+	for (auto _ : State)
+	{
+		InPMsg Msg(Data.get());
+		APlayerServerInfo* Player = ConstructObject<APlayerServerInfo>();
+		Player->SerializeFrom(&Msg);
+		benchmark::DoNotOptimize(Player->PkPts);
+		TArray<USkillBook*> Books = Player->SkillBooks;
+		USecondSkillBook* Second = Player->SkillBook2nd;
+		Free(Player);
+		for (USkillBook* Book : Books)
+			FreeBook(Book);
+		FreeBook(Second);
+	}
+	State.SetItemsProcessed(State.iterations());
+	State.counters["bytes"] = (double)Data->GetSize();
+}
+BENCHMARK(BM_DecodePlayerRecord3003);

@@ -22,7 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	catch (const FError&)
 	{
 	}
-	ZorFuzz::Discard(Item);
 	return 0;
 }
 

@@ -34,7 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	catch (const FError&)
 	{
 	}
-	ZorFuzz::Discard(List);
 	return 0;
 }
 

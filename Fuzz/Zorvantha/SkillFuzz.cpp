@@ -26,7 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	catch (const FError&)
 	{
 	}
-	ZorFuzz::Discard(Skill);
 	return 0;
 }
 
