@@ -40,7 +40,7 @@ private:
 	static uint32_t StaticLoop(void* thread);
 	static void* Entry(void* thread);
 
-	int Tag;
+	[[maybe_unused]] int Tag;
 	std::atomic<bool> Running;
 	pthread_t Handle;
 	bool HasHandle;

@@ -1,0 +1,29 @@
+// The test area server's script reader: any text either reads as a script or gives "line N: ...".
+#include "FuzzSeeds.h"
+#include "ServerScript.h"
+
+#include <cstdint>
+#include <string>
+
+std::vector<std::string> ZorFuzzSeeds()
+{
+	return {
+		"cipher on\n"
+		"on-connect ZCBindOccuPacket body 07000000\n"
+		"on CZTellPacket send ZCTellPacket app 48656c6c6f\n"
+		"on-close exit\n",
+		"# faults\nsilent off\none-byte-pieces on\nclose-after-handshake-bytes 10\ngarbage-handshake off\n",
+		"connection-id 7 65535\nmove-grants outside-window\nserver-time 1234\nmax-app-data 4096\n"
+		"connect-answer ZCDisconnectPacket\ntemp-connect-answer 5123 body 01000100\non 30001 exit\n",
+	};
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	AreaTest::ServerScript script;
+	std::string error;
+	const std::string text(reinterpret_cast<const char*>(data), size);
+	if (!AreaTest::ParseServerScript(text, script, error) && error.rfind("line ", 0) != 0)
+		__builtin_trap();
+	return 0;
+}
