@@ -1,6 +1,17 @@
 #include "Net/StreamCipher.h"
 
+#include <algorithm>
+#include <numeric>
 #include <utility>
+
+namespace
+{
+	enum : size_t
+	{
+		// The layout is at least this long, so that short periods do not cut runs into tiny pieces.
+		MinimumLayout = 64 * 1024
+	};
+}
 
 void StreamCipher::Shuffle(uint8_t table[256], uint8_t key)
 {
@@ -14,47 +25,56 @@ void StreamCipher::Init(const uint8_t* serverKey, size_t serverKeyLength, const 
 	for (size_t i = 0; i < ServerKeyLength && i < serverKeyLength; ++i)
 		server[i] = serverKey[i];
 
+	uint8_t table[256];
 	for (int i = 0; i < 256; ++i)
-		Table[i] = uint8_t(i);
+		table[i] = uint8_t(i);
 	for (int r = 1; r <= 10; ++r)
-		Shuffle(Table, server[r]);
-	A.Restart = A.SendPosition = A.RecvPosition = server[11];
-	A.Bound = server[12];
-
+		Shuffle(table, server[r]);
+	Counter a = {server[11], server[11], server[12]};
 	for (int t = 0; t < 10; ++t)
-		Shuffle(Table, clientKey[t]);
-	B.Restart = B.SendPosition = B.RecvPosition = clientKey[10];
-	B.Bound = clientKey[11];
+		Shuffle(table, clientKey[t]);
+	Counter b = {clientKey[10], clientKey[10], clientKey[11]};
 
-	SendParity = RecvParity = 0;
+	// Both counters start at their restart values, so the shifts of the byte pairs repeat after
+	// the least common multiple of the two cycles.
+	const size_t pairs = size_t(std::lcm(a.Cycle(), b.Cycle()));
+	const size_t period = 2 * pairs;
+	Length = (MinimumLayout + period - 1) / period * period;
+	Shifts = std::make_unique<uint8_t[]>(Length);
+	for (size_t s = 0; s < Length; s += 2)
+	{
+		Shifts[s] = uint8_t(a.Take(table) + b.Take(table));
+		Shifts[s + 1] = 0;
+	}
+	SendAt = RecvAt = 0;
 }
 
 template <bool Decode>
-void StreamCipher::Run(uint8_t* data, size_t length, int Counter::*position, int& parity)
+void StreamCipher::Run(uint8_t* data, size_t length, size_t& at)
 {
-	// Locals: the byte pointer may alias anything, so members would be reloaded every byte.
-	int a = A.*position;
-	int b = B.*position;
-	const Counter counterA = A;
-	const Counter counterB = B;
-	for (size_t j = size_t(parity); j < length; j += 2)
+	if (!Shifts)
+		return;
+	while (length > 0)
 	{
-		const uint8_t shift = uint8_t(Table[a] + Table[b]);
-		Step(a, counterA);
-		Step(b, counterB);
-		data[j] = Decode ? uint8_t(data[j] - shift) : uint8_t(data[j] + shift);
+		const size_t n = std::min(length, Length - at);
+		const uint8_t* __restrict shifts = Shifts.get() + at;
+		uint8_t* __restrict bytes = data;
+		for (size_t i = 0; i < n; ++i)
+			bytes[i] = Decode ? uint8_t(bytes[i] - shifts[i]) : uint8_t(bytes[i] + shifts[i]);
+		data += n;
+		length -= n;
+		at += n;
+		if (at == Length)
+			at = 0;
 	}
-	A.*position = a;
-	B.*position = b;
-	parity = int((size_t(parity) + length) % 2);
 }
 
 void StreamCipher::EncodeRun(uint8_t* data, size_t length)
 {
-	Run<false>(data, length, &Counter::SendPosition, SendParity);
+	Run<false>(data, length, SendAt);
 }
 
 void StreamCipher::DecodeRun(uint8_t* data, size_t length)
 {
-	Run<true>(data, length, &Counter::RecvPosition, RecvParity);
+	Run<true>(data, length, RecvAt);
 }

@@ -1,9 +1,14 @@
 // The stream cipher of an area-server connection: a shuffled table and two counters per
 // direction; every second byte of each direction's stream is shifted by two table entries.
+//
+// Both counters run through fixed cycles, so the shifts repeat: the cipher lays them out once per
+// connection, for one whole period of stream positions (at most 65,280 byte pairs), and each run
+// is a plain byte-add over that layout. Both directions share the layout, each at its own place.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 class StreamCipher
 {
@@ -23,27 +28,34 @@ public:
 	void DecodeRun(uint8_t* data, size_t length);
 
 private:
+	// A counter's position, restart value and bound.
 	struct Counter
 	{
-		int SendPosition;
-		int RecvPosition;
+		int Position;
 		int Restart;
 		int Bound;
+
+		// The table entry at the position, then one step: past the bound it restarts.
+		uint8_t Take(const uint8_t table[256])
+		{
+			const uint8_t entry = table[Position];
+			if (++Position > Bound)
+				Position = Restart;
+			return entry;
+		}
+		// Steps after which the position is back where it started (1 when it stays put).
+		int Cycle() const { return Restart <= Bound ? Bound - Restart + 1 : 1; }
 	};
 
 	static void Shuffle(uint8_t table[256], uint8_t key);
-	// One direction's run: the counters' positions for that direction and its parity.
 	template <bool Decode>
-	void Run(uint8_t* data, size_t length, int Counter::*position, int& parity);
-	static void Step(int& position, const Counter& counter)
-	{
-		if (++position > counter.Bound)
-			position = counter.Restart;
-	}
+	void Run(uint8_t* data, size_t length, size_t& at);
 
-	uint8_t Table[256] = {};
-	Counter A = {};
-	Counter B = {};
-	int SendParity = 0;
-	int RecvParity = 0;
+	// Shifts[s] is added to the byte at stream position s (counted modulo Length); the odd
+	// positions hold 0. Length is a whole number of periods and at least 64 KiB, so that a run
+	// wraps around it seldom.
+	std::unique_ptr<uint8_t[]> Shifts;
+	size_t Length = 0;
+	size_t SendAt = 0;
+	size_t RecvAt = 0;
 };
