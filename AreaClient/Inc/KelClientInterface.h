@@ -45,20 +45,24 @@ public:
 	// A copy of the servers still in the list (failed ones are removed); the caller owns it.
 	std::vector<CAddr>* GetServerAddrs();
 	// Starts a connection attempt to a random registered server; never waits. While connected it
-	// does nothing (a new connection takes a new Client).
+	// does nothing (after a lost connection a new one takes a new Client, or Disconnect first).
 	void Connect();
 	// Connect, then wait (at most 60 seconds) for the result: the server, or a null CAddr.
 	CAddr WaitConnect();
 	// Connected: the server; connecting: one step of the attempt, then a null CAddr.
 	CAddr GetConnectedServer();
+	// Closes the connection and returns to not connected: sends are refused, no message comes,
+	// GetConnectedServer gives a null CAddr and Connect starts a new attempt.
 	void Disconnect();
 	// Polling mode: the next message (the caller owns it) or null; threaded mode: null.
 	ClientMsg* GetMsg();
 	// Sends a game message. The AppData stays the caller's, but its bytes are enciphered in place
-	// when the cipher is on. False for a null AppData, without a connection or when sending failed.
+	// when the cipher is on. False for a null AppData, without a connection, when sending failed, or
+	// when the bytes still waiting to go out leave no room (then nothing is sent; try again later).
 	bool Tell(AppData* data);
 	// Sends a movement request; false when the window of unconfirmed requests is full, without a
-	// connection or when sending failed (the sequence then does not advance).
+	// connection, when sending failed or there is no room as for Tell (the sequence then does not
+	// advance).
 	bool MoveReq(const Pos& position, float direction, AppData* data);
 	bool HeartBeatReq();
 	void SetMoveBound(int bound);

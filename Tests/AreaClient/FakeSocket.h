@@ -50,6 +50,7 @@ public:
 	// Records.
 	std::vector<uint8_t> Sent;
 	int SendCalls = 0;
+	int RecvCalls = 0;
 	int ClosedSockets = 0;
 
 	void Feed(const std::vector<uint8_t>& bytes) { Recvs.push_back({bytes}); }
@@ -90,6 +91,7 @@ public:
 	}
 	int Recv(KelSocketHandle, char* buffer, int length) override
 	{
+		++RecvCalls;
 		if (Recvs.empty())
 			return Fail(SocketErrorWouldBlock, SocketFailure);
 		RecvStep& step = Recvs.front();

@@ -194,6 +194,30 @@ TEST_F(ChannelFixture, BodyAndAppDataArriveAcrossCalls)
 	delete data;
 }
 
+TEST_F(ChannelFixture, OneReceiveServesManyPackets)
+{
+	std::vector<uint8_t> wire;
+	for (int i = 0; i < 50; ++i)
+	{
+		const std::vector<uint8_t> header = WireHeader(5131, 4, 100);
+		const std::vector<uint8_t> rest = Filled(104, uint8_t(i));
+		wire.insert(wire.end(), header.begin(), header.end());
+		wire.insert(wire.end(), rest.begin(), rest.end());
+	}
+	Api.Feed(wire);
+	const int before = Api.RecvCalls;
+	for (int i = 0; i < 50; ++i)
+	{
+		std::unique_ptr<Packet> packet = Channel->Receive();
+		ASSERT_NE(packet, nullptr) << i;
+		std::unique_ptr<AppData> data(packet->TakeAppData());
+		ASSERT_NE(data, nullptr);
+		EXPECT_EQ(uint8_t(data->GetBody()[0]), uint8_t(i + 4)) << "in order, whole";
+	}
+	EXPECT_EQ(Api.RecvCalls - before, 1) << "one system call for all of them";
+	EXPECT_EQ(Channel->Receive(), nullptr);
+}
+
 TEST_F(ChannelFixture, InvalidHeadersBecomeErrorPackets)
 {
 	struct Case

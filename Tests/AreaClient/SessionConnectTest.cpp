@@ -157,7 +157,7 @@ TEST_F(Session, DeletingAConnectedClientClosesItsSocket)
 	EXPECT_TRUE(server.WaitForClosed(0, Millis(5000)));
 }
 
-TEST_F(Session, DisconnectDropsSendsAndMessages)
+TEST_F(Session, DisconnectReturnsToNotConnectedAndANewConnectWorks)
 {
 	AreaTestServer& server = StartServer();
 	Client client(false);
@@ -170,7 +170,21 @@ TEST_F(Session, DisconnectDropsSendsAndMessages)
 	EXPECT_FALSE(client.MoveReq(Pos(1, 2), 0.0f, nullptr));
 	ExpectNoMessage(client);
 	EXPECT_TRUE(server.WaitForClosed(0, Millis(5000)));
-	EXPECT_TRUE(client.GetConnectedServer() == AddrOf(server)) << "the address stays reported";
+	EXPECT_TRUE(client.GetConnectedServer().IsNull());
+	std::unique_ptr<std::vector<CAddr>> servers(client.GetServerAddrs());
+	EXPECT_EQ(servers->size(), 1u) << "the server stays registered";
+
+	EXPECT_TRUE(client.WaitConnect() == AddrOf(server)) << "a new connection";
+	EXPECT_TRUE(client.GetConnectedServer() == AddrOf(server));
+	auto again = Payload("again");
+	EXPECT_TRUE(client.Tell(again.get()));
+	ASSERT_TRUE(server.WaitForType(PacketType::CZTellPacket));
+	EXPECT_EQ(server.ReceivedOfType(PacketType::CZTellPacket)[0].Session, 1);
+	server.Send(MakeTell(ToBytes("fresh")));
+	MessagePtr message = NextMessage(client);
+	const ClientTold* told = As<ClientTold>(message, ClientToldType);
+	ASSERT_NE(told, nullptr);
+	EXPECT_EQ(Text(told->GetAppData()), "fresh");
 }
 
 TEST_F(Session, SendsAfterThePeerClosedFailWithoutSigpipe)

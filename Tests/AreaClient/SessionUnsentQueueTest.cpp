@@ -29,9 +29,9 @@ namespace
 
 		bool TellKilobyte(int index) { return TellKilobyte(*TheClient, index); }
 
-		// Kilobytes a stalled connection takes before its queue overflows: what the socket
-		// buffers hold plus the queue's 4 MiB. Measured on a connection of its own.
-		int KilobytesUntilOverflow()
+		// Kilobytes a stalled connection takes before its queue is full: what the socket buffers
+		// hold plus the queue's 4 MiB. Measured on a connection of its own.
+		int KilobytesUntilFull()
 		{
 			AreaTestServer& other = StartServer();
 			Client client(false);
@@ -52,7 +52,7 @@ namespace
 TEST_F(StalledServer, QueuedTellsGoOutWhileTheClientOnlyPolls)
 {
 	// Past what the socket buffers hold by half the queue's cap, so about 2 MiB wait in the queue.
-	const int socketBuffers = KilobytesUntilOverflow() - 4 * 1024;
+	const int socketBuffers = KilobytesUntilFull() - 4 * 1024;
 	const int count = std::max(socketBuffers, 0) + 2 * 1024;
 	for (int i = 0; i < count; ++i)
 		ASSERT_TRUE(TellKilobyte(i)) << i;
@@ -77,14 +77,78 @@ TEST_F(StalledServer, QueuedTellsGoOutWhileTheClientOnlyPolls)
 	}
 }
 
-TEST_F(StalledServer, AQueueOverflowingItsCapBreaksTheConnection)
+TEST_F(StalledServer, AFullQueueRefusesSendsButTheConnectionLives)
 {
 	int sent = 0;
 	while (sent < 64 * 1024 && TellKilobyte(sent))
 		++sent;
-	EXPECT_LT(sent, 64 * 1024) << "the queue stops somewhere past 4 MiB of waiting bytes";
+	EXPECT_LT(sent, 64 * 1024) << "the queue stops taking somewhere past 4 MiB of waiting bytes";
 	EXPECT_GE(sent, 4 * 1024);
-	EXPECT_FALSE(TellKilobyte(0)) << "nothing more is sent";
-	MessagePtr message = NextMessage(*TheClient);
+	// Small sends fill what room is left; a move needs more than the last of them found.
+	int small = 0;
+	for (auto data = Payload("s"); small < 1000 && TheClient->Tell(data.get()); data = Payload("s"))
+		++small;
+	EXPECT_LT(small, 1000);
+	auto data = Payload("r");
+	EXPECT_FALSE(TheClient->Tell(data.get()));
+	EXPECT_EQ(Text(data.get()), "r") << "a refused Tell leaves its bytes alone";
+	EXPECT_FALSE(TheClient->MoveReq(Pos(5, 6), 1.0f, nullptr)) << "no room for a move either";
+	ExpectNoMessage(*TheClient, 200ms);
+
+	// Once the server reads again the queue drains, and sends are taken where they stopped.
+	ASSERT_TRUE(Server->PauseReading(false));
+	const auto end = std::chrono::steady_clock::now() + 20s;
+	bool taken = false;
+	while (!taken && std::chrono::steady_clock::now() < end)
+	{
+		EXPECT_EQ(TheClient->GetMsg(), nullptr);
+		taken = TellKilobyte(sent);
+		std::this_thread::sleep_for(1ms);
+	}
+	ASSERT_TRUE(taken);
+	ASSERT_TRUE(TheClient->MoveReq(Pos(5, 6), 1.0f, nullptr));
+	while (Server->ReceivedOfType(PacketType::CZReqMovePacket).empty() && std::chrono::steady_clock::now() < end)
+	{
+		MessagePtr(TheClient->GetMsg());
+		std::this_thread::sleep_for(1ms);
+	}
+	ASSERT_EQ(Server->ReceivedOfType(PacketType::CZReqMovePacket).size(), 1u);
+	std::vector<ReceivedPacket> tells = Server->ReceivedOfType(PacketType::CZTellPacket);
+	ASSERT_EQ(tells.size(), size_t(sent + small + 1));
+	for (int i = 0; i < sent; ++i)
+	{
+		int index = -1;
+		memcpy(&index, tells[size_t(i)].AppData.data(), sizeof(index));
+		ASSERT_EQ(index, i) << "every accepted Tell, in order";
+	}
+	for (int i = sent; i < sent + small; ++i)
+		ASSERT_EQ(Text(tells[size_t(i)].AppData), "s");
+	int last = -1;
+	memcpy(&last, tells.back().AppData.data(), sizeof(last));
+	EXPECT_EQ(last, sent) << "nothing refused went out";
+	uint16_t sequence = 0;
+	BodyReader(Server->ReceivedOfType(PacketType::CZReqMovePacket)[0].Body).U16(sequence);
+	EXPECT_EQ(sequence, 1) << "the refused move used no sequence number";
+}
+
+TEST_F(StalledServer, AQueueThatSendsNothingForSixtySecondsBreaksTheConnection)
+{
+	FakeClock clock;
+	TheClient->SetClock(clock.Get());
+	int sent = 0;
+	while (sent < 64 * 1024 && TellKilobyte(sent))
+		++sent;
+	// The system may still take a little now and then; each bit of progress restarts the limit.
+	// Half a limit at a time, so no single step can pass it.
+	MessagePtr message;
+	int steps = 0;
+	for (; !message && steps < 200; ++steps)
+	{
+		clock.Advance(30);
+		message = NextMessage(*TheClient, 20ms);
+	}
+	EXPECT_GE(steps, 2);
 	EXPECT_NE(As<ClientDisconnected>(message, ClientDisconnectedType), nullptr);
+	auto data = Payload("after");
+	EXPECT_FALSE(TheClient->Tell(data.get()));
 }

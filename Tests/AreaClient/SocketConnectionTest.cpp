@@ -288,22 +288,61 @@ TEST(UnsentQueue, SocketErrorBreaksTheConnection)
 	EXPECT_LT(connection->Recv(buffer, 4), 0) << "the next receive reports the broken connection";
 }
 
-TEST(UnsentQueue, OverflowPastFourMegabytesCountsAsBroken)
+TEST(UnsentQueue, ASendThatWouldPassTheCapIsRefusedUntransformedAndTheConnectionLives)
+{
+	FakeSocketApi api;
+	std::vector<uint8_t> reply;
+	auto connection = OpenConnection(api, CipherOnPlaintext(), &reply);
+	ZorWire::ReferenceCipher peer(CipherOnPlaintext(), reply);
+	// A send into an empty queue goes ahead even past the cap.
+	const std::vector<uint8_t> big = Range(1, 5 << 20);
+	api.WouldBlockSends(1);
+	ASSERT_EQ(Send(*connection, {big}), int(big.size()));
+	EXPECT_EQ(connection->GetUnsentBytes(), big.size());
+
+	std::vector<uint8_t> refused = Range(40, 3);
+	const std::vector<uint8_t> before = refused;
+	api.WouldBlockSends(1);
+	std::vector<SocketBuffer> one = {{reinterpret_cast<char*>(refused.data()), 3}};
+	EXPECT_EQ(connection->Send(one.data(), 1), SocketConnection::SendQueueFull);
+	EXPECT_EQ(refused, before) << "nothing transformed";
+	EXPECT_FALSE(connection->IsBroken());
+	EXPECT_EQ(connection->GetUnsentBytes(), big.size());
+
+	// Once the queue has gone out, the same bytes are taken and the stream stays in step.
+	EXPECT_TRUE(connection->FlushUnsent());
+	EXPECT_EQ(connection->GetUnsentBytes(), 0u);
+	EXPECT_EQ(Send(*connection, {refused}), 3);
+	std::vector<uint8_t> expected = big;
+	expected.insert(expected.end(), before.begin(), before.end());
+	EXPECT_EQ(peer.DecodeAll(ZorWire::ClientToServer, api.Sent), expected);
+}
+
+TEST(UnsentQueue, AQueueThatSendsNothingForSixtySecondsBreaksTheConnection)
 {
 	FakeSocketApi api;
 	auto connection = OpenConnection(api, {0});
-	std::vector<uint8_t> chunk(1 << 20, 0xAB);
-	for (int i = 0; i < 4; ++i)
-	{
-		api.WouldBlockSends(2);
-		ASSERT_EQ(Send(*connection, {chunk}), int(chunk.size())) << i;
-	}
-	EXPECT_EQ(connection->GetUnsentBytes(), size_t(4) << 20);
-	api.WouldBlockSends(2);
-	EXPECT_EQ(Send(*connection, {{1}}), -1);
-	EXPECT_TRUE(connection->IsBroken());
+	auto seconds = std::make_shared<double>(500.0);
+	connection->SetClock([seconds] { return *seconds; });
+	api.WouldBlockSends(1);
+	ASSERT_EQ(Send(*connection, {Range(0, 100)}), 100);
+
+	// Progress, however little, restarts the limit.
+	*seconds += 50;
+	api.Sends.push_back({10, SocketErrorNone});
+	EXPECT_TRUE(connection->FlushUnsent());
+	EXPECT_EQ(connection->GetUnsentBytes(), 90u);
+	*seconds += 59.5;
+	api.WouldBlockSends(1);
+	EXPECT_TRUE(connection->FlushUnsent());
+	EXPECT_FALSE(connection->IsBroken());
+
+	*seconds += 0.5;
+	api.WouldBlockSends(1);
 	EXPECT_FALSE(connection->FlushUnsent());
+	EXPECT_TRUE(connection->IsBroken());
+	EXPECT_EQ(Send(*connection, {{1}}), SocketConnection::SendBroken);
 	char buffer[4];
 	api.Feed(Range(0, 4));
-	EXPECT_LT(connection->Recv(buffer, 4), 0);
+	EXPECT_LT(connection->Recv(buffer, 4), 0) << "the next receive reports it";
 }

@@ -94,8 +94,15 @@ void ClientEngine::StartConnect()
 	if (Servers.empty())
 		return;
 	CurrentAddr = Servers[PickServer()];
-	Connecting = std::make_unique<SocketConnection>();
+	Connecting = MakeConnection();
 	Connecting->StartConnect(CurrentAddr.GetAddress(), CurrentAddr.GetPort());
+}
+
+std::unique_ptr<SocketConnection> ClientEngine::MakeConnection()
+{
+	auto connection = std::make_unique<SocketConnection>();
+	connection->SetClock([this] { return Now(); });
+	return connection;
 }
 
 void ClientEngine::AbandonAttempt()
@@ -214,6 +221,21 @@ CAddr ClientEngine::GetConnectedServer()
 	if (State == StateConnecting)
 		PollConnect();
 	return CAddr();
+}
+
+void ClientEngine::Disconnect()
+{
+	LockScope scope(EngineLock);
+	CloseChannel();
+	if (State != StateConnected)
+		return;
+	// Back to not connected: the hand-over connections belong to the session that ends, and a
+	// new Connect starts afresh.
+	Preparing.clear();
+	Prepared.clear();
+	Ready.clear();
+	CurrentAddr = CAddr();
+	State = StateIdle;
 }
 
 void ClientEngine::CloseChannel()

@@ -51,7 +51,7 @@ public:
 	CAddr WaitConnect();
 	CAddr GetConnectedAddr();
 	CAddr GetConnectedServer();
-	void Disconnect() { CloseChannel(); }
+	void Disconnect();
 	void CloseChannel();
 
 	bool SendPacket(Packet& packet);
@@ -98,11 +98,15 @@ private:
 	};
 
 	double Now();
+	// A connection on the engine's clock.
+	std::unique_ptr<SocketConnection> MakeConnection();
 	uint32_t PickServer();
 	void StartConnect();
 	void AbandonAttempt();
 	int FailCurrentServer();
 	void FlushChannels();
+	// PollPendingConnections with the lock held.
+	void PollHandOverLists();
 
 	// Hand-over packets, handled inside NextMessage.
 	void OnPrepareNewCon(Packet& packet);

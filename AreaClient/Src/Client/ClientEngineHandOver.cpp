@@ -50,7 +50,7 @@ void ClientEngine::OnPrepareNewCon(Packet& packet)
 	// A target without address or port is refused.
 	if (CAddr(server.Address, server.Port).IsNull())
 		return;
-	auto connection = std::make_unique<SocketConnection>();
+	std::unique_ptr<SocketConnection> connection = MakeConnection();
 	connection->StartConnect(server.Address, server.Port);
 	Preparing.push_back({{id[0], id[1]}, std::move(connection), Now()});
 }
@@ -58,6 +58,13 @@ void ClientEngine::OnPrepareNewCon(Packet& packet)
 void ClientEngine::PollPendingConnections()
 {
 	LockScope scope(EngineLock);
+	PollHandOverLists();
+}
+
+void ClientEngine::PollHandOverLists()
+{
+	if (Preparing.empty() && Prepared.empty())
+		return;
 	const double now = Now();
 	for (size_t i = 0; i < Preparing.size();)
 	{

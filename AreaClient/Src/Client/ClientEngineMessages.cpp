@@ -114,17 +114,20 @@ ClientMsg* ClientEngine::MakeMessage(Packet& packet, bool& stop)
 ClientMsg* ClientEngine::NextMessage()
 {
 	LockScope scope(EngineLock);
-	PollPendingConnections();
+	PollHandOverLists();
 	FlushChannels();
 	for (;;)
 	{
-		const std::unique_ptr<Packet> packet = ReceivePacket();
+		std::unique_ptr<Packet> packet = CurrentChannel ? CurrentChannel->Receive() : nullptr;
 		if (!packet)
 			return nullptr;
-		GKelDebug << "Recv:" << PacketTypeName(packet->GetType());
+		if (GKelDebug.IsOn())
+			GKelDebug << "Recv:" << PacketTypeName(packet->GetType());
 		bool stop = false;
 		// App data the message did not take goes with the packet.
 		ClientMsg* message = MakeMessage(*packet, stop);
+		if (CurrentChannel)
+			CurrentChannel->Recycle(std::move(packet));
 		if (message || stop)
 			return message;
 	}

@@ -7,6 +7,7 @@
 #include "Net/SocketConnection.h"
 
 #include <cstdint>
+#include <memory>
 #include <new>
 
 PacketChannel::PacketChannel(std::unique_ptr<SocketConnection> connection) : Connection(std::move(connection))
@@ -21,7 +22,8 @@ bool PacketChannel::Send(Packet& packet)
 	if (!Connection || packet.GetAppDataLength() > uint32_t(0x7FFFFFFF) - Packet::HeaderLength - Packet::MaxBodyLength)
 		return false;
 	packet.UpdateCheck();
-	GKelDebug << PacketTypeName(packet.GetType());
+	if (GKelDebug.IsOn())
+		GKelDebug << PacketTypeName(packet.GetType());
 	SocketBuffer buffers[3] = {
 		{packet.HeaderBytes(), int(Packet::HeaderLength)},
 		{packet.Body(), int(packet.GetBodyLength())},
@@ -42,11 +44,26 @@ std::unique_ptr<Packet> PacketChannel::Receive()
 		return nullptr;
 	if (Partial)
 		Partial->ReceiveIncremental(*Connection);
+	else if (Spare)
+	{
+		Partial = std::move(Spare);
+		std::destroy_at(Partial.get());
+		std::construct_at(Partial.get(), *Connection);
+	}
 	else
 		Partial.reset(new (std::nothrow) Packet(*Connection));
 	if (!Partial || !Partial->IsComplete())
 		return nullptr;
 	return std::move(Partial);
+}
+
+void PacketChannel::Recycle(std::unique_ptr<Packet> packet)
+{
+	if (!packet)
+		return;
+	std::destroy_at(packet.get());
+	std::construct_at(packet.get(), uint16_t(0));
+	Spare = std::move(packet);
 }
 
 bool PacketChannel::FlushUnsent()

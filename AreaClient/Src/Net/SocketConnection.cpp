@@ -3,7 +3,9 @@
 #include "Handshake/HandshakeReply.h"
 #include "KelHandshake.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <openssl/crypto.h>
 #include <vector>
 
@@ -136,38 +138,75 @@ int SocketConnection::Recv(char* buffer, int length)
 		return -1;
 	if (length <= 0)
 		return 0;
-	int n = Api.Recv(Socket, buffer, length);
-	if (n == 0)
-		return -1;
-	if (n == SocketFailure)
-		return Api.LastError() == SocketErrorWouldBlock ? 0 : -1;
-	if (CipherOn)
-		Cipher.DecodeRun(reinterpret_cast<uint8_t*>(buffer), size_t(n));
+	if (Buffered == 0)
+	{
+		// Long requests (app data) go straight where they belong; the rest take a buffer-full.
+		const bool direct = length >= DirectReceiveLength;
+		if (!direct && !ReceiveBuffer)
+			ReceiveBuffer = std::make_unique<char[]>(ReceiveBufferSize);
+		char* into = direct ? buffer : ReceiveBuffer.get();
+		const int n = Api.Recv(Socket, into, direct ? length : int(ReceiveBufferSize));
+		if (n == 0)
+			return -1;
+		if (n == SocketFailure)
+			return Api.LastError() == SocketErrorWouldBlock ? 0 : -1;
+		if (CipherOn)
+			Cipher.DecodeRun(reinterpret_cast<uint8_t*>(into), size_t(n));
+		if (direct)
+			return n;
+		Buffered = n;
+		BufferedAt = 0;
+	}
+	const int n = length < Buffered ? length : Buffered;
+	memcpy(buffer, ReceiveBuffer.get() + BufferedAt, size_t(n));
+	BufferedAt += n;
+	Buffered -= n;
 	return n;
 }
 
 int SocketConnection::MarkBroken()
 {
 	Broken = true;
-	return -1;
+	return SendBroken;
+}
+
+void SocketConnection::SetClock(KelClock clock)
+{
+	Clock = std::move(clock);
+}
+
+double SocketConnection::Now() const
+{
+	if (Clock)
+		return Clock();
+	return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 bool SocketConnection::SendQueued()
 {
 	while (!Unsent.IsEmpty())
 	{
-		int n = Api.Send(Socket, Unsent.HeadData(), int(Unsent.HeadLength()));
+		const int n = Api.Send(Socket, Unsent.HeadData(), int(Unsent.HeadLength()));
 		if (n == SocketFailure)
 		{
-			if (Api.LastError() == SocketErrorWouldBlock)
-				return true;
-			MarkBroken();
-			return false;
+			if (Api.LastError() != SocketErrorWouldBlock)
+			{
+				MarkBroken();
+				return false;
+			}
+			break;
 		}
+		if (n > 0)
+			LastProgress = Now();
 		const bool whole = size_t(n) == Unsent.HeadLength();
 		Unsent.Consume(size_t(n));
 		if (!whole)
-			return true;
+			break;
+	}
+	if (!Unsent.IsEmpty() && Now() - LastProgress >= StallLimitSeconds)
+	{
+		MarkBroken();
+		return false;
 	}
 	return true;
 }
@@ -179,6 +218,26 @@ bool SocketConnection::FlushUnsent()
 	return SendQueued();
 }
 
+void SocketConnection::QueueFrom(const SocketBuffer* buffers, int count, int first, size_t offset)
+{
+	enum
+	{
+		MaxPieces = 16
+	};
+	const char* pieces[MaxPieces];
+	size_t lengths[MaxPieces];
+	int used = 0;
+	for (int i = first; i < count; ++i, offset = 0)
+	{
+		pieces[used] = buffers[i].Data + offset;
+		lengths[used] = size_t(buffers[i].Length) - offset;
+		++used;
+	}
+	if (Unsent.IsEmpty())
+		LastProgress = Now();
+	Unsent.Append(pieces, lengths, used);
+}
+
 int SocketConnection::Send(const SocketBuffer* buffers, int count)
 {
 	enum
@@ -186,41 +245,49 @@ int SocketConnection::Send(const SocketBuffer* buffers, int count)
 		MaxBuffers = 16
 	};
 	if (Socket == InvalidSocket || Broken || count < 0 || count > MaxBuffers)
-		return -1;
+		return SendBroken;
 	size_t total = 0;
 	for (int i = 0; i < count; ++i)
 		total += size_t(buffers[i].Length);
+
+	// Earlier bytes go first; while some still wait, these join them if the cap allows.
+	if (!SendQueued())
+		return SendBroken;
+	if (!Unsent.IsEmpty() && !Unsent.CanTake(total))
+		return SendQueueFull;
 	if (CipherOn)
 		for (int i = 0; i < count; ++i)
 			Cipher.EncodeRun(reinterpret_cast<uint8_t*>(buffers[i].Data), size_t(buffers[i].Length));
-
-	const char* pieces[MaxBuffers];
-	size_t lengths[MaxBuffers];
-	auto queueFrom = [&](int first, size_t offset) {
-		size_t rest = 0;
-		for (int i = first; i < count; ++i)
-		{
-			pieces[size_t(i)] = buffers[i].Data + (i == first ? offset : 0);
-			lengths[size_t(i)] = size_t(buffers[i].Length) - (i == first ? offset : 0);
-			rest += lengths[size_t(i)];
-		}
-		if (!Unsent.CanTake(rest))
-			return false;
-		Unsent.Append(pieces + first, lengths + first, count - first);
-		return true;
-	};
-
-	if (!SendQueued())
-		return -1;
 	if (!Unsent.IsEmpty())
-		return queueFrom(0, 0) ? int(total) : MarkBroken();
+	{
+		QueueFrom(buffers, count, 0, 0);
+		return int(total);
+	}
+
+	// A short run goes out as one piece, which costs the system less than several.
+	char joined[JoinedSendLength];
+	SocketBuffer one;
+	if (count > 1 && total <= sizeof(joined))
+	{
+		size_t at = 0;
+		for (int i = 0; i < count; ++i)
+		{
+			if (buffers[i].Length > 0)
+				memcpy(joined + at, buffers[i].Data, size_t(buffers[i].Length));
+			at += size_t(buffers[i].Length);
+		}
+		one = {joined, int(total)};
+		buffers = &one;
+		count = 1;
+	}
 
 	int sent = 0;
 	if (Api.SendGathered(Socket, buffers, count, sent) != 0)
 	{
 		if (Api.LastError() != SocketErrorWouldBlock)
 			return MarkBroken();
-		return queueFrom(0, 0) ? int(total) : MarkBroken();
+		QueueFrom(buffers, count, 0, 0);
+		return int(total);
 	}
 	if (size_t(sent) < total)
 	{
@@ -231,8 +298,7 @@ int SocketConnection::Send(const SocketBuffer* buffers, int count)
 			offset -= size_t(buffers[first].Length);
 			++first;
 		}
-		if (!queueFrom(first, offset))
-			return MarkBroken();
+		QueueFrom(buffers, count, first, offset);
 	}
 	return int(total);
 }
@@ -245,4 +311,5 @@ void SocketConnection::Close()
 		Socket = InvalidSocket;
 	}
 	Unsent.Clear();
+	Buffered = BufferedAt = 0;
 }

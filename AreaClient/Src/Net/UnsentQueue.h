@@ -8,7 +8,7 @@
 class UnsentQueue
 {
 public:
-	// A connection whose queue would grow past this counts as broken.
+	// A send that would take a non-empty queue past this is refused.
 	enum : size_t
 	{
 		Capacity = size_t(4) << 20
@@ -18,7 +18,7 @@ public:
 	size_t GetBytes() const { return Bytes; }
 	bool CanTake(size_t more) const { return Bytes + more <= Capacity; }
 
-	// Appends one entry made of the given pieces; the caller checked CanTake.
+	// Appends one entry made of the given pieces.
 	void Append(const char* const* pieces, const size_t* lengths, int count);
 	// The unsent part of the head entry.
 	const char* HeadData() const { return Entries.front().data() + HeadOffset; }
