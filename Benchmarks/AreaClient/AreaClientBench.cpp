@@ -1,50 +1,83 @@
-// Runs the benchmarks and prints the ratios they exist for.
+// Runs the benchmarks and prints the ratios they exist for, from the medians, whatever the
+// reporting mode.
+#include "BenchRatios.h"
 #include "KelConfig.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace
 {
-	// Keeps the time per iteration of every run next to the console output.
+	// Keeps every run's time next to the console output.
 	class RatioReporter : public benchmark::ConsoleReporter
 	{
 	public:
 		void ReportRuns(const std::vector<Run>& runs) override
 		{
 			for (const Run& run : runs)
-				if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-					Seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+			{
+				if (run.error_occurred)
+					continue;
+				const std::string aggregate = run.run_type == Run::RT_Aggregate ? run.aggregate_name : "";
+				if (run.run_type == Run::RT_Aggregate && aggregate.empty())
+					continue;
+				Ratios.Add(run.run_name.str(), aggregate,
+					run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit));
+			}
 			ConsoleReporter::ReportRuns(runs);
 		}
 
-		void PrintRatio(const char* label, const std::string& measured, const std::string& baseline) const
-		{
-			auto a = Seconds.find(measured);
-			auto b = Seconds.find(baseline);
-			if (a == Seconds.end() || b == Seconds.end() || b->second <= 0)
-				return;
-			printf("%-44s %8.2fx the time of %s\n", label, a->second / b->second, baseline.c_str());
-		}
-
-	private:
-		std::map<std::string, double> Seconds;
+		BenchRatios Ratios;
 	};
+
+	void PrintSpeed(const BenchRatios& ratios, const std::string& label, const std::string& measured,
+		const std::string& baseline, const char* of)
+	{
+		if (const std::optional<double> speed = ratios.Speed(measured, baseline))
+			printf("  %-40s %6.2f of %s\n", label.c_str(), *speed, of);
+		else
+			printf("  %-40s    -   (%s or %s not run)\n", label.c_str(), measured.c_str(), baseline.c_str());
+	}
+
+	void PrintRatios(const BenchRatios& ratios)
+	{
+		printf("\nSpeed against the baseline of the same run, from the medians (1.00 = as fast):\n");
+		const char* sizes[] = {"64", "1024", "65536"};
+		const char* labels[] = {"64 B", "1 KiB", "64 KiB"};
+		for (int i = 0; i < 3; ++i)
+			for (int cipher = 0; cipher < 2; ++cipher)
+				PrintSpeed(ratios, std::string("Tell ") + labels[i] + (cipher ? ", cipher on" : ", cipher off"),
+					std::string("BM_Tell/") + sizes[i] + "/" + std::to_string(cipher) + "/real_time",
+					std::string("BM_SendRaw/") + sizes[i] + "/real_time", "send()");
+		for (int i = 0; i < 3; ++i)
+			for (int cipher = 0; cipher < 2; ++cipher)
+				PrintSpeed(ratios, std::string("GetMsg ") + labels[i] + (cipher ? ", cipher on" : ", cipher off"),
+					std::string("BM_GetMsg/") + sizes[i] + "/" + std::to_string(cipher) + "/real_time",
+					std::string("BM_RecvRaw/") + sizes[i] + "/real_time", "recv() into 64 KiB");
+		for (int i = 0; i < 3; ++i)
+		{
+			const std::string cipher = std::string("BM_StreamCipher/") + sizes[i];
+			PrintSpeed(ratios, std::string("stream cipher ") + labels[i], cipher,
+				std::string("BM_ByteAddLoop/") + sizes[i], "an in-place byte-add loop");
+			PrintSpeed(ratios, std::string("stream cipher ") + labels[i], cipher, std::string("BM_Memcpy/") + sizes[i],
+				"memcpy");
+			if (const std::optional<double> seconds = ratios.Median(cipher))
+				printf("  %-40s %6.1f GB/s\n", (std::string("stream cipher ") + labels[i]).c_str(),
+					double(std::stoul(sizes[i])) / *seconds / 1e9);
+		}
+	}
 }
 
 int main(int argc, char** argv)
 {
 	KelSetHandshakeKeyFile(ZOR_TEST_KEY_FILE);
 	benchmark::Initialize(&argc, argv);
+	if (benchmark::ReportUnrecognizedArguments(argc, argv))
+		return 1;
 	RatioReporter reporter;
 	benchmark::RunSpecifiedBenchmarks(&reporter);
-	printf("\nRatios (1.00x = as fast as the baseline):\n");
-	reporter.PrintRatio(
-		"Tell 1 KiB, cipher on, loopback", "BM_TellCipherLoopback/real_time", "BM_RawSocketLoopback/real_time");
-	reporter.PrintRatio("stream cipher, 1 KiB", "BM_StreamCipherEncode/1024", "BM_Memcpy/1024");
-	reporter.PrintRatio("stream cipher, 64 KiB", "BM_StreamCipherEncode/65536", "BM_Memcpy/65536");
+	PrintRatios(reporter.Ratios);
 	benchmark::Shutdown();
 	return 0;
 }

@@ -1,6 +1,8 @@
-// Sustained Tell of 1 KiB payloads with the cipher on, against the same bytes on a raw socket.
+// Client::Tell of 64 B, 1 KiB and 64 KiB payloads, cipher off and on, against send() of the same
+// wire bytes to the same kind of sink: the time until the sink has every byte.
+#include "AreaClientBench.h"
 #include "KelClient.h"
-#include "SinkServer.h"
+#include "WirePeer.h"
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -11,41 +13,51 @@
 
 namespace
 {
-	enum
+	void BM_Tell(benchmark::State& state)
 	{
-		PayloadBytes = 1024,
-		HeaderBytes = 18
-	};
-
-	void BM_TellCipherLoopback(benchmark::State& state)
-	{
-		SinkServer sink(true);
+		const uint32_t size = uint32_t(state.range(0));
+		const bool cipher = state.range(1) != 0;
+		WirePeer sink(cipher ? WirePeer::Greeting::CipherOn : WirePeer::Greeting::CipherOff);
 		Client client(false);
 		client.RegisterServer(CAddr(0x7F000001, sink.Port()));
 		if (!sink.IsReady() || client.WaitConnect().IsNull())
-		{
-			state.SkipWithError("no connection to the sink");
-			return;
-		}
-		AppData payload;
-		payload.SetSize(PayloadBytes);
+			return state.SkipWithError("no connection to the sink");
+		AppData payload(size);
+		payload.SetSize(size);
+		const uint64_t batch = MessagesPerRound(size);
+		uint64_t expected = 0;
 		for (auto _ : state)
 		{
-			// The cipher works in place, so the payload is scrambled anew by every send.
-			if (!client.Tell(&payload))
+			for (uint64_t i = 0; i < batch; ++i)
 			{
-				state.SkipWithError("Tell failed");
-				break;
+				// A full queue refuses the Tell; polling lets it drain. The cipher works in place,
+				// so the payload is scrambled anew by every send.
+				while (!client.Tell(&payload))
+				{
+					if (ClientMsg* message = client.GetMsg())
+					{
+						DeleteClientMsg(message);
+						return state.SkipWithError("the connection broke");
+					}
+				}
 			}
+			expected += batch * WireBytes(size);
+			while (sink.Received() < expected)
+				if (ClientMsg* message = client.GetMsg())
+				{
+					DeleteClientMsg(message);
+					return state.SkipWithError("the connection broke");
+				}
 		}
-		state.SetBytesProcessed(int64_t(state.iterations()) * (HeaderBytes + PayloadBytes));
+		state.SetBytesProcessed(int64_t(expected));
 	}
-	BENCHMARK(BM_TellCipherLoopback)->UseRealTime();
+	BENCHMARK(BM_Tell)->ArgsProduct({{64, 1024, 65536}, {0, 1}})->UseRealTime();
 
-	void BM_RawSocketLoopback(benchmark::State& state)
+	void BM_SendRaw(benchmark::State& state)
 	{
-		SinkServer sink(false);
-		int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+		const uint32_t size = uint32_t(state.range(0));
+		WirePeer sink(WirePeer::Greeting::None);
+		const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
 		sockaddr_in to{};
 		to.sin_family = AF_INET;
 		to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -53,26 +65,33 @@ namespace
 		if (!sink.IsReady() || connect(socket, reinterpret_cast<sockaddr*>(&to), sizeof(to)) != 0)
 		{
 			close(socket);
-			state.SkipWithError("no connection to the sink");
-			return;
+			return state.SkipWithError("no connection to the sink");
 		}
-		std::vector<char> bytes(HeaderBytes + PayloadBytes, 'r');
+		const std::vector<char> bytes(WireBytes(size), 'r');
+		const uint64_t batch = MessagesPerRound(size);
+		uint64_t expected = 0;
 		for (auto _ : state)
 		{
-			size_t done = 0;
-			while (done < bytes.size())
-			{
-				ssize_t n = send(socket, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-				if (n <= 0)
+			for (uint64_t i = 0; i < batch; ++i)
+				for (size_t done = 0; done < bytes.size();)
 				{
-					state.SkipWithError("send failed");
-					break;
+					const ssize_t n = send(socket, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+					if (n <= 0)
+					{
+						close(socket);
+						return state.SkipWithError("send failed");
+					}
+					done += size_t(n);
 				}
-				done += size_t(n);
+			expected += batch * bytes.size();
+			if (!sink.WaitForReceived(expected))
+			{
+				close(socket);
+				return state.SkipWithError("the sink stopped");
 			}
 		}
-		state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+		state.SetBytesProcessed(int64_t(expected));
 		close(socket);
 	}
-	BENCHMARK(BM_RawSocketLoopback)->UseRealTime();
+	BENCHMARK(BM_SendRaw)->Arg(64)->Arg(1024)->Arg(65536)->UseRealTime();
 }
