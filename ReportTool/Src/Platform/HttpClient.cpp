@@ -60,7 +60,9 @@ std::unique_ptr<HttpConnection> HttpConnection::Connect(HttpSession& Session, co
 			inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6*>(At->ai_addr)->sin6_addr, Text, sizeof(Text));
 		else
 			continue;
-		std::string Address = At->ai_family == AF_INET6 ? "[" + std::string(Text) + "]" : std::string(Text);
+		std::string Address = Text;
+		if (At->ai_family == AF_INET6)
+			Address = '[' + Address + ']';
 		if (Addresses.find(Address) != std::string::npos)
 			continue;
 		Addresses += (Addresses.empty() ? "" : ",") + Address;
