@@ -22,8 +22,8 @@ CORE_API void ZOR_CreateObjectCounter();
 // UObject::CollectGarbage: whether the run-time collection is switched off (always,
 // in the game).
 CORE_API UBOOL ZOR_IsGarbageCollectionOff();
-// UObject::PurgeGarbage: runs the engine's purge; an ordinary error escaping it is
-// logged and goes no further.
+// UObject::PurgeGarbage: runs the engine's purge; any error escaping it but the fatal
+// one is logged and goes no further.
 CORE_API void ZOR_GuardedPurge(void (*Purge)());
 
 // appInit, once the configuration cache is up: the language of the engine ini and,

@@ -151,15 +151,34 @@ namespace
 		return EStep::Next;
 	}
 
+	// Whether the linker search for the package Top (or the file Filename) can find
+	// something to open: a linker it has already, or its file. What the search itself
+	// refuses (no package, an invalid name) it raises.
+	UBOOL CanFindPackage(UObject* Top, const TCHAR* Filename)
+	{
+		if (Top)
+			for (UObject* Loader : UObject::GObjLoaders)
+				if (((ULinkerLoad*)Loader)->LinkerRoot == Top)
+					return 1;
+		FString Found;
+		if (Filename && *Filename)
+			return appFindPackageFile(Filename, Found);
+		if (!Top || !appIsPlainPackageName(Top->GetName()))
+			return 1;
+		return appFindPackageFile(Top->GetName(), Found);
+	}
+
 	EStep FindLinker(FCellLoad& Load)
 	{
 		Load.Request.Resolve();
 		UObject* Top = Load.Request.Outer;
 		while (Top && Top->GetOuter())
 			Top = Top->GetOuter();
-		Load.L = (Load.LoadFlags & LOAD_DisallowFiles)
-			? nullptr
-			: UObject::GetPackageLinker(Top, Load.Filename, Load.LoadFlags | LOAD_Throw | LOAD_AllowDll, Load.Sandbox);
+		// A package whose file is not found fails the cell without an error.
+		if ((Load.LoadFlags & LOAD_DisallowFiles) || !CanFindPackage(Top, Load.Filename))
+			return Fail(Load);
+		Load.L =
+			UObject::GetPackageLinker(Top, Load.Filename, Load.LoadFlags | LOAD_Throw | LOAD_AllowDll, Load.Sandbox);
 		if (!Load.L)
 			return Fail(Load);
 		Load.Cell.State = DYNOBJ_STATE_CREATE_OBJECT;
@@ -233,7 +252,17 @@ namespace
 			Cell.State = DYNOBJ_STATE_END_FIRST;
 			return EStep::Next;
 		}
-		Cell.SecondSavedPos = First->GetLinker()->ZOR_Preload(Cell.SecondObject, Load.X, Load.Y, Load.bIncremental);
+		// The first object's data named it: it must be an export of the same package.
+		ULinkerLoad* Linker = First->GetLinker();
+		UObject* Second = Cell.SecondObject;
+		const INT Index = Second->GetLinkerIndex();
+		if (Second->GetLinker() != Linker || !Linker->ExportMap.IsValidIndex(Index)
+			|| Linker->ExportMap(Index)._Object != Second)
+		{
+			Cell.State = DYNOBJ_STATE_FAILED;
+			appThrowf(TEXT("%s is no object of the package of %s"), Second->GetFullName(), First->GetFullName());
+		}
+		Cell.SecondSavedPos = Linker->ZOR_Preload(Second, Load.X, Load.Y, Load.bIncremental);
 		Cell.Link = FStateLink();
 		Cell.State = DYNOBJ_STATE_SERIALIZE_SECOND;
 		return EStep::Next;

@@ -35,14 +35,17 @@ INT ULinkerLoad::ZOR_Preload(UObject* Object, INT X, INT Y, INT bIncremental)
 	(void)bIncremental;
 	check(IsValid());
 	check(Object);
+	FLoadDepth Depth(this);
 	if (UStruct* Struct = Cast<UStruct>(Object))
 		if (Struct->SuperField)
 			Preload(Struct->SuperField);
 	if (!Loader)
 		appThrowf(TEXT("The linker of '%s' is not open"), *Filename);
-	check(ExportMap.IsValidIndex(Object->GetLinkerIndex()));
-	const FObjectExport& Export = ExportMap(Object->GetLinkerIndex());
-	check(Export._Object == Object);
+	// Which object is preloaded can come from a file: it is checked, never asserted.
+	const INT Index = Object->GetLinkerIndex();
+	if (Object->GetLinker() != this || !ExportMap.IsValidIndex(Index) || ExportMap(Index)._Object != Object)
+		appThrowf(TEXT("%s is not an export of '%s'"), Object->GetFullName(), *Filename);
+	const FObjectExport& Export = ExportMap(Index);
 
 	const INT SavedPos = Loader->Tell();
 	Seek(Export.SerialOffset);
@@ -78,6 +81,7 @@ UObject* ULinkerLoad::ZOR_CreateExport(INT Index, INT X, INT Y, INT bIncremental
 	if (Export._Object || !(Export.ObjectFlags & ContextFlags))
 		return Export._Object;
 	check(Export.ObjectName != NAME_None || !(Export.ObjectFlags & RF_Public));
+	FLoadDepth Depth(this);
 
 	UClass* LoadClass = GetExportLoadClass(Index);
 	check(LoadClass->GetClass() == UClass::StaticClass());
@@ -105,6 +109,7 @@ UObject* ULinkerLoad::ZOR_CreateImport(INT Index, INT X, INT Y, INT bIncremental
 		Import.XObject = nullptr;
 	if (!Import.XObject && Import.SourceIndex >= 0)
 	{
+		FLoadDepth Depth(this);
 		check(Import.SourceLinker);
 		Import.XObject = Import.SourceLinker->CreateExport(Import.SourceIndex);
 		Import.XObjectHandle = FObjectHandle(Import.XObject);

@@ -57,11 +57,16 @@ UBOOL ZOR_IsGarbageCollectionOff()
 
 void ZOR_GuardedPurge(void (*Purge)())
 {
+	// Every error but the fatal one ends here.
 	try
 	{
 		Purge();
 	}
-	catch (const FError&)
+	catch (const FFatalError&)
+	{
+		throw;
+	}
+	catch (...)
 	{
 		GLog->Log(TEXT("Critical Error during GarbageCollection:QV"));
 	}

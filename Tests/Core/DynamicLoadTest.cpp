@@ -316,6 +316,11 @@ TEST_F(DynamicLoadTest, FailuresMarkTheCellFailedAndReturnNull)
 		// A package that is only in memory has no linker.
 		{"no linker", TEXT("TestSupport.MyLevel"), nullptr, LOAD_NoWarn, DYNOBJ_STATE_FIND_LINKER},
 		{"load flag 0x40", TEXT("MyLevel"), TEXT("CellPkg"), LOAD_DisallowFiles, DYNOBJ_STATE_FIND_LINKER},
+		// A package file that is not found is no error.
+		{"no file", TEXT("MyLevel"), TEXT("NoSuchPkg"), LOAD_NoWarn, DYNOBJ_STATE_FIND_LINKER},
+		{"no file for the dotted name", TEXT("NoSuchPkg.MyLevel"), nullptr, LOAD_NoWarn, DYNOBJ_STATE_FIND_LINKER},
+		{"no file at the path", TEXT("MyLevel"), TEXT("/no/such/folder/CellPkg.zpk"), LOAD_NoWarn,
+			DYNOBJ_STATE_FIND_LINKER},
 		{"object not found", TEXT("NoSuchLevel"), TEXT("CellPkg"), LOAD_NoWarn, DYNOBJ_STATE_FIND_OBJECT},
 		// What the linker gives under LOAD_Verify (0x10) is never taken as the object.
 		{"load flag 0x10", TEXT("MyLevel"), TEXT("CellPkg"), LOAD_Verify, DYNOBJ_STATE_CREATE_OBJECT},
@@ -379,10 +384,8 @@ TEST_F(DynamicLoadTest, ErrorsWhileFindingThePackageOrObjectFailTheCellAndPassOu
 		{"name not resolved", TEXT("ini:NoSection.NoKey"), TEXT("CellPkg"), DYNOBJ_STATE_RESOLVE_NAME,
 			TEXT("DYNOBJ_ResolvePackageName"),
 			TEXT("UObject::ZOR_StaticLoadObject (TestSupport.CellTestLevel None.ini:NoSection.NoKey CellPkg)")},
-		{"no file", TEXT("MyLevel"), TEXT("NoSuchPkg"), DYNOBJ_STATE_FIND_LINKER, TEXT("DYNOBJ_CreatePackageLinker"),
-			TEXT("UObject::ZOR_StaticLoadObject (TestSupport.CellTestLevel None.MyLevel NoSuchPkg)")},
 		{"corrupt file", TEXT("MyLevel"), TEXT("Corrupt"), DYNOBJ_STATE_FIND_LINKER, TEXT("DYNOBJ_CreatePackageLinker"),
-			nullptr},
+			TEXT("UObject::ZOR_StaticLoadObject (TestSupport.CellTestLevel None.MyLevel Corrupt)")},
 		{"object not creatable", TEXT("MyLevel"), TEXT("BadOuter"), DYNOBJ_STATE_CREATE_OBJECT,
 			TEXT("DYNOBJ_LoadPackage"), nullptr},
 	};
@@ -601,4 +604,46 @@ TEST_F(DynamicLoadTest, CellsOutsideTheTableAreRefused)
 		EXPECT_TRUE(Log.Contains(TEXT("outside the table")));
 	}
 	EXPECT_EQ(FindItem(TEXT("CellPkg"), TEXT("Actor0")), nullptr);
+}
+
+TEST_F(DynamicLoadTest, SecondObjectOutsideThePackageFailsTheCellCleanly)
+{
+	// The level names as its model an import: an object of another package's linker.
+	WriteCellPackage(Folder, "ModelPkg", {});
+	for (INT bIncremental : {0, 1})
+	{
+		SCOPED_TRACE(bIncremental);
+		const std::string Name = "ImportedModel" + std::to_string(bIncremental);
+		FPackageBuilder Builder(FName(*appFromUtf8(Name.c_str())));
+		const INT LevelClass = Builder.AddObjectImport(UCellTestLevel::StaticClass());
+		const INT ModelPackage = Builder.AddPackageImport(FName(TEXT("ModelPkg")));
+		const INT Model = Builder.AddImport(
+			FName(TEXT("TestSupport")), FName(TEXT("CellTestModel")), ModelPackage, FName(TEXT("Model")));
+		TArray<BYTE> Level;
+		FBufferWriter Ar(Level);
+		INT Tag = 1, ModelRef = Model, Count = 0;
+		Ar << Tag << ModelRef << Count;
+		Builder.AddExport(LevelClass, FName(TEXT("MyLevel")), Level);
+		Folder.SavePackage(Builder, Name);
+		const FString File = appFromUtf8(Name.c_str());
+
+		const INT X = 60 + bIncremental;
+		FString Message;
+		for (INT Call = 0; Call < 50 && Cell(X, 0).State != DYNOBJ_STATE_FAILED && Message.IsEmpty(); Call++)
+		{
+			try
+			{
+				EXPECT_EQ(LoadCall(X, 0, *File, bIncremental), nullptr);
+			}
+			catch (const FError& Error)
+			{
+				Message = Error.GetMessage();
+				EXPECT_NE(GErrorHist.InStr(TEXT("DYNOBJ_PreLoad3")), INDEX_NONE) << appToUtf8(*GErrorHist);
+			}
+		}
+		EXPECT_NE(Message.InStr(TEXT("is no object of the package of")), INDEX_NONE) << appToUtf8(*Message);
+		EXPECT_EQ(Cell(X, 0).State, DYNOBJ_STATE_FAILED);
+		EXPECT_EQ(LoadCall(X, 0, *File, bIncremental), nullptr);
+		ExpectNoCellActive();
+	}
 }

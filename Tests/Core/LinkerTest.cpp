@@ -610,3 +610,143 @@ TEST(PackageFile, PlainNamesAndTheSearchPaths)
 	EXPECT_TRUE(appFindPackageFile(*Folder.PackageFile("Pkg"), Found));
 	EXPECT_FALSE(appFindPackageFile(*Folder.Text("Packages/Absent.zpk"), Found));
 }
+
+namespace
+{
+	// Serial data of a UStruct: its parent, next field and children, as object references.
+	TArray<BYTE> StructBytes(INT Super)
+	{
+		TArray<BYTE> Bytes;
+		FBufferWriter Ar(Bytes);
+		INT Next = 0, Children = 0;
+		Ar << Super << Next << Children;
+		return Bytes;
+	}
+
+	// Loads the package Name, which must fail with an FError whose message holds Part.
+	void ExpectLoadError(const TCHAR* Name, const TCHAR* Part)
+	{
+		try
+		{
+			UObject::LoadPackage(nullptr, Name, LOAD_Throw);
+			ADD_FAILURE() << "loaded";
+		}
+		catch (const FError& Error)
+		{
+			EXPECT_NE(appStrstr(Error.GetMessage(), Part), nullptr) << appToUtf8(Error.GetMessage());
+		}
+	}
+}
+
+TEST_F(LinkerTest, StructureParentsReadFromDataNeitherLoopNorRunLong)
+{
+	FPackageFolder Folder;
+	struct FCase
+	{
+		const char* Name;
+		// The parent each structure's data names, as an export index (INDEX_NONE: none).
+		std::vector<INT> DataParents;
+		const TCHAR* Error; // null: it loads
+	};
+	std::vector<INT> Deep, TooDeep;
+	// Top first: each structure's parent is loaded before it.
+	for (INT i = 0; i <= PACKAGE_MAX_NESTING + 1; i++)
+		TooDeep.push_back(i - 1);
+	Deep = std::vector<INT>(TooDeep.begin(), TooDeep.end() - 1);
+	const FCase Cases[] = {
+		{"its own parent", {0}, TEXT("is its own parent")},
+		{"two naming each other", {1, 0}, TEXT("is its own parent")},
+		{"a loop of three", {1, 2, 0}, TEXT("is its own parent")},
+		{"64 parents", Deep, nullptr},
+		{"65 parents", TooDeep, TEXT("has too many parents")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		FPackageBuilder Builder(FName(TEXT("LtParents")));
+		const INT StructClass = Builder.AddObjectImport(UStruct::StaticClass());
+		for (size_t i = 0; i < Case.DataParents.size(); i++)
+			Builder.AddExport(
+				StructClass, FName(*FString::Printf(TEXT("S%i"), (INT)i)), StructBytes(Case.DataParents[i] + 1));
+		// A later structure whose table parent is the first: its creation walks the chain.
+		Builder.AddExport(StructClass, FName(TEXT("Later")), StructBytes(1), FPackageBuilder::DefaultExportFlags, 0, 1);
+		Folder.SavePackage(Builder, "LtParents");
+		if (Case.Error)
+		{
+			ExpectLoadError(TEXT("LtParents"), Case.Error);
+			UStruct* Later = FindObject<UStruct>(ANY_PACKAGE, TEXT("LtParents.Later"));
+			ASSERT_NE(Later, nullptr);
+			EXPECT_FALSE(Later->IsChildOf(UClass::StaticClass())); // the chain ends
+		}
+		else
+		{
+			ASSERT_NE(UObject::LoadPackage(nullptr, TEXT("LtParents"), LOAD_Throw), nullptr);
+			UStruct* Bottom = FindObject<UStruct>(ANY_PACKAGE, TEXT("LtParents.S64"));
+			ASSERT_NE(Bottom, nullptr);
+			EXPECT_TRUE(Bottom->IsChildOf(FindObject<UStruct>(ANY_PACKAGE, TEXT("LtParents.S0"))));
+		}
+		Restart();
+	}
+}
+
+TEST_F(LinkerTest, TwoExportsWithOneNameInOneOuterAreRefused)
+{
+	FPackageFolder Folder;
+	// The first refers to the second: loading it would create the second while it is read.
+	FPackageBuilder Builder(FName(TEXT("LtTwins")));
+	const INT Class = Builder.AddObjectImport(UPackageTestItem::StaticClass());
+	Builder.AddExport(Class, FName(TEXT("Twin")), ItemBytes(1, TEXT("first"), 0, 2));
+	Builder.AddExport(Class, FName(TEXT("Twin")), ItemBytes(2, TEXT("second"), 0, 0));
+	// One name in two outers is fine.
+	const INT Group = Builder.AddExport(Builder.AddObjectImport(UPackage::StaticClass()), FName(TEXT("G")), {});
+	Builder.AddExport(Class, FName(TEXT("Other")), ItemBytes(3, TEXT(""), 0, 0));
+	Builder.AddExport(
+		Class, FName(TEXT("Other")), ItemBytes(4, TEXT(""), 0, 0), FPackageBuilder::DefaultExportFlags, Group);
+	Folder.SavePackage(Builder, "LtTwins");
+	ExpectLoadError(TEXT("LtTwins"), TEXT("export 1 has the name of another export in its outer"));
+	EXPECT_THROW(UObject::StaticLoadObject(
+					 UPackageTestItem::StaticClass(), nullptr, TEXT("LtTwins.Twin"), nullptr, LOAD_Throw, nullptr),
+		FError);
+
+	// Nor is an object replaced while it is being loaded.
+	UPackage* Package = UObject::CreatePackage(nullptr, TEXT("LtBusy"));
+	UPackageTestItem* Busy = NewItem(Package, TEXT("Busy"), 5);
+	Busy->SetFlags(RF_PreLoading);
+	EXPECT_THROW(NewItem(Package, TEXT("Busy"), 6), FError);
+	EXPECT_EQ(Busy->Value, 5);
+	Busy->ClearFlags(RF_PreLoading);
+	EXPECT_EQ(NewItem(Package, TEXT("Busy"), 7), Busy);
+}
+
+TEST_F(LinkerTest, CreationThroughThePackagesOwnImportsIsBounded)
+{
+	FPackageFolder Folder;
+	// Structure i's parent is structure i + 1, named as an import of the package itself,
+	// so the table's chains are all short.
+	for (INT Count : {32, 3000})
+	{
+		SCOPED_TRACE(Count);
+		FPackageBuilder Builder(FName(TEXT("LtSelf")));
+		const INT StructClass = Builder.AddObjectImport(UStruct::StaticClass());
+		const INT Self = Builder.AddPackageImport(FName(TEXT("LtSelf")));
+		for (INT i = 0; i < Count; i++)
+		{
+			const INT Parent = i + 1 < Count
+				? Builder.AddImport(NAME_Core, FName(TEXT("Struct")), Self, FName(*FString::Printf(TEXT("S%i"), i + 1)))
+				: 0;
+			Builder.AddExport(StructClass, FName(*FString::Printf(TEXT("S%i"), i)), StructBytes(Parent),
+				FPackageBuilder::DefaultExportFlags, 0, Parent);
+		}
+		Folder.SavePackage(Builder, "LtSelf");
+		if (Count > PACKAGE_MAX_LOAD_DEPTH)
+			ExpectLoadError(TEXT("LtSelf"), TEXT("nest more than"));
+		else
+		{
+			ASSERT_NE(UObject::LoadPackage(nullptr, TEXT("LtSelf"), LOAD_Throw), nullptr);
+			UStruct* First = FindObject<UStruct>(ANY_PACKAGE, TEXT("LtSelf.S0"));
+			ASSERT_NE(First, nullptr);
+			EXPECT_TRUE(First->IsChildOf(FindObject<UStruct>(ANY_PACKAGE, TEXT("LtSelf.S31"))));
+		}
+		Restart();
+	}
+}

@@ -1,6 +1,8 @@
 #include "ObjectSystemFixture.h"
 #include "Utf16Printers.h"
 
+#include <cstdlib>
+
 // Counts Destroy calls; follows one reference when references are walked.
 class UTestThing : public UObject
 {
@@ -309,4 +311,19 @@ TEST_F(ObjectTest, AnyPackageIsASoundPointerOutsideTheTable)
 	UObject* Thing = UObject::StaticConstructObject(
 		UTestThing::StaticClass(), UObject::CreatePackage(nullptr, TEXT("AnyPkg")), FName(TEXT("AnyThing")));
 	EXPECT_EQ(FindObject<UTestThing>(ANY_PACKAGE, TEXT("AnyThing")), Thing);
+}
+
+// A program may end with the object system started (here in a child process): it is
+// shut down before the object table and the class objects go.
+TEST(ObjectSystemDeathTest, AProgramMayEndWithTheObjectSystemStarted)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_EXIT(
+		{
+			UObject::StaticInit();
+			UPackage* Package = UObject::CreatePackage(nullptr, TEXT("LeftOver"));
+			UObject::StaticConstructObject(UTestThing::StaticClass(), Package, FName(TEXT("Thing")));
+			std::exit(0);
+		},
+		::testing::ExitedWithCode(0), "");
 }

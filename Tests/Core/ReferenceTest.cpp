@@ -2,25 +2,29 @@
 #include "Utf16Printers.h"
 
 #include <cstdlib>
+#include <functional>
+#include <new>
+#include <stdexcept>
 
-// Its Destroy raises an ordinary error once.
+// Its Destroy raises an error once: Raise, when set.
 class UThrowingDestroy : public UObject
 {
 	DECLARE_CLASS(UThrowingDestroy, UObject, 0, CoreTests)
 public:
 	UThrowingDestroy() {}
-	static UBOOL bThrow;
+	static std::function<void()> Raise;
 	void Destroy() override
 	{
-		if (bThrow)
+		if (Raise)
 		{
-			bThrow = 0;
-			appThrowf(TEXT("Destroy failed"));
+			std::function<void()> Once = std::move(Raise);
+			Raise = nullptr;
+			Once();
 		}
 		Super::Destroy();
 	}
 };
-UBOOL UThrowingDestroy::bThrow = 0;
+std::function<void()> UThrowingDestroy::Raise;
 IMPLEMENT_CLASS(UThrowingDestroy)
 
 namespace
@@ -366,21 +370,46 @@ TEST_F(ReferenceTest, LinkerAdditionsForACell)
 	EXPECT_FALSE(Created->GetFlags() & RF_PreLoading);
 }
 
-TEST_F(ReferenceTest, PurgeGarbageSurvivesAnError)
+TEST_F(ReferenceTest, PurgeGarbageSurvivesEveryErrorButTheFatalOne)
 {
+	struct FCase
+	{
+		const char* Name;
+		std::function<void()> Raise;
+	};
+	const FCase Ordinary[] = {
+		{"engine error", [] { appThrowf(TEXT("Destroy failed")); }},
+		{"library error", [] { throw std::runtime_error("Destroy failed"); }},
+		{"out of memory", [] { throw std::bad_alloc(); }},
+		{"anything thrown", [] { throw 7; }},
+	};
+	for (const FCase& Case : Ordinary)
+	{
+		SCOPED_TRACE(Case.Name);
+		Log.Reset();
+		UThrowingDestroy* Object = ConstructObject<UThrowingDestroy>();
+		UCellTestItem* Other = NewItem(UObject::GetTransientPackage(), TEXT("Bystander"));
+		UThrowingDestroy::Raise = Case.Raise;
+		Object->SetFlags(RF_Unreachable);
+		EXPECT_NO_THROW(UObject::PurgeGarbage());
+		EXPECT_EQ(Log.CountOf(NAME_Log), 1);
+		EXPECT_TRUE(Log.Contains(NAME_Log, TEXT("Critical Error during GarbageCollection:QV")));
+		EXPECT_TRUE(Other->IsValid());
+	}
+
+	// The fatal error passes, unlogged.
+	Log.Reset();
 	UThrowingDestroy* Object = ConstructObject<UThrowingDestroy>();
-	UCellTestItem* Other = NewItem(UObject::GetTransientPackage(), TEXT("Bystander"));
-	UThrowingDestroy::bThrow = 1;
+	UThrowingDestroy::Raise = [] { appErrorf(TEXT("Fatal in Destroy")); };
 	Object->SetFlags(RF_Unreachable);
-	UObject::PurgeGarbage();
-	EXPECT_TRUE(Log.Contains(TEXT("Critical Error during GarbageCollection:QV")));
-	EXPECT_TRUE(Other->IsValid());
+	EXPECT_THROW(UObject::PurgeGarbage(), FFatalError);
+	EXPECT_FALSE(Log.Contains(TEXT("Critical Error during GarbageCollection")));
 }
 
 TEST_F(ReferenceTest, UnloadPassesOutAnErrorOfDestroy)
 {
 	UThrowingDestroy* Object = ConstructObject<UThrowingDestroy>();
-	UThrowingDestroy::bThrow = 1;
+	UThrowingDestroy::Raise = [] { appThrowf(TEXT("Destroy failed")); };
 	FString History;
 	try
 	{

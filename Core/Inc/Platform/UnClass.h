@@ -35,6 +35,9 @@ public:
 
 	UStruct* GetSuperStruct() const { return (UStruct*)SuperField; }
 	UBOOL IsChildOf(const UStruct* SomeBase) const;
+	// Why NewSuper may not be this structure's parent ("is its own parent", "has too many
+	// parents": its chain leads back here or is longer than a package allows), or null.
+	const TCHAR* CheckParent(const UField* NewSuper) const;
 	void Serialize(FArchive& Ar) override;
 
 	UField* Children = nullptr;

@@ -35,7 +35,10 @@
 //   an FName is an INT name index and an object reference is one INT: 0 null, N > 0
 //   export N-1, N < 0 import -N-1.
 //
-// Chains of outers and of structure parents end within PACKAGE_MAX_NESTING steps.
+// Chains of outers and of structure parents end within PACKAGE_MAX_NESTING steps, also
+// a structure's parent read from its serial data. No two named exports share a name and
+// an outer. Creating and preloading objects nests (through imports, outers and parents)
+// at most PACKAGE_MAX_LOAD_DEPTH deep.
 // Every count, offset, index and serial range is checked when a package is opened, and
 // references and names inside serial data when they are read: a corrupt file raises an
 // FError naming the file, never reads outside it.
@@ -60,6 +63,7 @@ enum
 	PACKAGE_EXPORT_SIZE = 28,
 	NAME_TEXT_MAX = 1023, // longest name text in a package file
 	PACKAGE_MAX_NESTING = 64, // longest chain of outers (or of structure parents) in a file
+	PACKAGE_MAX_LOAD_DEPTH = 4 * PACKAGE_MAX_NESTING, // deepest nesting of creation and preloading
 };
 
 // Flags of the loading functions.
@@ -244,6 +248,17 @@ private:
 	UObject* ConstructExport(INT Index, UClass* LoadClass);
 	void FinishCreatedExport(INT Index, UObject* Object);
 	UObject* FindImportInMemory(INT ImportIndex);
+
+	// One level of nesting of creation or preloading, for the scope; deeper than
+	// PACKAGE_MAX_LOAD_DEPTH is an error naming the file.
+	class FLoadDepth
+	{
+	public:
+		explicit FLoadDepth(ULinkerLoad* Linker);
+		~FLoadDepth();
+		FLoadDepth(const FLoadDepth&) = delete;
+		FLoadDepth& operator=(const FLoadDepth&) = delete;
+	};
 
 	// While an export is serialised, reads stay inside its serial range.
 	INT SerialEnd = INDEX_NONE;

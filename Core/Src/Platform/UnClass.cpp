@@ -2,6 +2,7 @@
 #include "Platform/UnObjectTable.h"
 
 #include "Platform/UnArchive.h"
+#include "Platform/UnLinker.h"
 
 IMPLEMENT_CLASS(UField)
 IMPLEMENT_CLASS(UStruct)
@@ -21,7 +22,14 @@ void UField::Serialize(FArchive& Ar)
 {
 	guard(UField::Serialize);
 	Super::Serialize(Ar);
-	Ar << SuperField << Next;
+	UField* NewSuper = SuperField;
+	Ar << NewSuper << Next;
+	// A parent read from a file must not make the chain of parents loop or run long.
+	if (Ar.IsLoading() && NewSuper != SuperField)
+		if (const UStruct* Struct = Cast<UStruct>(this))
+			if (const TCHAR* Fault = Struct->CheckParent(NewSuper))
+				appThrowf(TEXT("%s %s"), GetFullName(), Fault);
+	SuperField = NewSuper;
 	unguard;
 }
 
@@ -37,6 +45,19 @@ UBOOL UStruct::IsChildOf(const UStruct* SomeBase) const
 		if (Struct == SomeBase)
 			return 1;
 	return 0;
+}
+
+const TCHAR* UStruct::CheckParent(const UField* NewSuper) const
+{
+	INT Steps = 0;
+	for (const UField* Above = NewSuper; Above; Above = Above->SuperField)
+	{
+		if (Above == this)
+			return TEXT("is its own parent");
+		if (++Steps > PACKAGE_MAX_NESTING)
+			return TEXT("has too many parents");
+	}
+	return nullptr;
 }
 
 void UStruct::Serialize(FArchive& Ar)

@@ -6,6 +6,7 @@
 #include "Platform/UnPackageFile.h"
 #include "ZorCoreSeam.h"
 
+#include <unordered_set>
 #include <vector>
 
 IMPLEMENT_CLASS(ULinkerLoad)
@@ -37,6 +38,9 @@ namespace
 		}
 		return Result;
 	}
+
+	// How deep creation and preloading nest on this thread.
+	thread_local INT LoadDepth = 0;
 
 	void SetImportObject(FObjectImport& Import, UObject* Object)
 	{
@@ -78,6 +82,18 @@ namespace
 		}
 		return INDEX_NONE;
 	}
+}
+
+ULinkerLoad::FLoadDepth::FLoadDepth(ULinkerLoad* Linker)
+{
+	if (LoadDepth >= PACKAGE_MAX_LOAD_DEPTH)
+		Linker->Corrupt(TEXT("objects nest more than %i deep"), PACKAGE_MAX_LOAD_DEPTH);
+	LoadDepth++;
+}
+
+ULinkerLoad::FLoadDepth::~FLoadDepth()
+{
+	LoadDepth--;
 }
 
 ULinkerLoad::ULinkerLoad(UObject* InParent, const TCHAR* InFilename, DWORD InLoadFlags)
@@ -188,6 +204,8 @@ void ULinkerLoad::ReadExports()
 	Loader->Seek(Summary.ExportOffset);
 	ExportMap.Empty(Summary.ExportCount);
 	ExportHash.Empty();
+	// Name and outer of every named export: a second one would replace the first in memory.
+	std::unordered_set<QWORD> NamesInOuters;
 	for (INT i = 0; i < Summary.ExportCount; i++)
 	{
 		FObjectExport& Export = ExportMap(ExportMap.Add());
@@ -207,6 +225,10 @@ void ULinkerLoad::ReadExports()
 		// The cell loader asserts against this: a file never gets that far.
 		if (Export.ObjectName == NAME_None && (Export.ObjectFlags & RF_Public))
 			Corrupt(TEXT("export %i is public but unnamed"), i);
+		if (Export.ObjectName != NAME_None
+			&& !NamesInOuters.insert(((QWORD)(DWORD)Export.PackageIndex << 32) | (DWORD)Export.ObjectName.GetIndex())
+					.second)
+			Corrupt(TEXT("export %i has the name of another export in its outer"), i);
 		ExportHash.Add(Export.ObjectName, i);
 	}
 	if (Loader->IsError())
@@ -379,6 +401,7 @@ UObject* ULinkerLoad::CreateImport(INT Index)
 		Import.XObject = nullptr;
 	if (!Import.XObject)
 	{
+		FLoadDepth Depth(this);
 		// Found in memory once but let go of since: look again.
 		if (Import.Verified && Import.SourceIndex == INDEX_NONE)
 			Import.Verified = 0;
@@ -476,9 +499,8 @@ void ULinkerLoad::FinishCreatedExport(INT Index, UObject* Object)
 			UStruct* SuperStruct = Cast<UStruct>(IndexToObject(Export.SuperIndex));
 			if (!SuperStruct)
 				appThrowf(TEXT("The parent of %s in '%s' is no structure"), *GetExportPathName(Index), *Filename);
-			for (UStruct* Above = SuperStruct; Above; Above = Above->GetSuperStruct())
-				if (Above == Struct)
-					appThrowf(TEXT("%s in '%s' is its own parent"), *GetExportPathName(Index), *Filename);
+			if (const TCHAR* Fault = Struct->CheckParent(SuperStruct))
+				appThrowf(TEXT("%s in '%s' %s"), *GetExportPathName(Index), *Filename, Fault);
 			Struct->SuperField = SuperStruct;
 		}
 }
@@ -491,6 +513,7 @@ UObject* ULinkerLoad::CreateExport(INT Index)
 	FObjectExport& Export = ExportMap(Index);
 	if (Export._Object || !(Export.ObjectFlags & ContextFlags))
 		return Export._Object;
+	FLoadDepth Depth(this);
 
 	UObject* Object = ConstructExport(Index, GetExportLoadClass(Index));
 	if (!Object)
@@ -529,6 +552,7 @@ void ULinkerLoad::Preload(UObject* Object)
 	}
 	if (!(Object->GetFlags() & RF_NeedLoad))
 		return;
+	FLoadDepth Depth(this);
 	if (!Loader)
 		appThrowf(TEXT("The linker of '%s' is not open"), *Filename);
 	const INT Index = Object->GetLinkerIndex();

@@ -8,6 +8,8 @@
 #include "Platform/UnNative.h"
 #include "ZorCoreSeam.h"
 
+#include <cstdlib>
+
 /*-----------------------------------------------------------------------------
 	Globals.
 -----------------------------------------------------------------------------*/
@@ -235,6 +237,9 @@ void* UObject::StaticAllocateObject(UClass* InClass, UObject* InOuter, FName InN
 	{
 		if (Existing->GetClass() != InClass || (Existing->GetFlags() & RF_Native) || Existing->Index <= 1)
 			appThrowf(TEXT("Can't replace %s with an object of class %s"), Existing->GetFullName(), InClass->GetName());
+		// Its serialisation would go on writing into the replacement.
+		if (Existing->GetFlags() & RF_PreLoading)
+			appThrowf(TEXT("Can't replace %s while it is being loaded"), Existing->GetFullName());
 		Existing->ConditionalDestroy();
 		Existing->~UObject();
 		if (Size <= InClass->ClassSize)
@@ -436,6 +441,26 @@ FName UObject::MakeUniqueObjectName(UObject* InOuter, UClass* InClass)
 	Start, end and tick.
 -----------------------------------------------------------------------------*/
 
+namespace
+{
+	// A program may end with the object system running: it is shut down before the
+	// object table and the class objects go (registered after all that the start made),
+	// without a word, since the program's log devices may be gone.
+	void ExitObjectSystemAtProcessEnd()
+	{
+		if (!UObject::IsInitialized())
+			return;
+		TGuardValue<FOutputDevice*> Quiet(GLog, GNull);
+		try
+		{
+			UObject::StaticExit();
+		}
+		catch (...)
+		{
+		}
+	}
+}
+
 void UObject::StaticInit()
 {
 	guard(UObject::StaticInit);
@@ -458,6 +483,8 @@ void UObject::StaticInit()
 	// The game's additions: no cell loaded, and the reference counter.
 	ZOR_ResetCells();
 	ZOR_CreateObjectCounter();
+	static const int bExitRegistered = std::atexit(&ExitObjectSystemAtProcessEnd);
+	(void)bExitRegistered;
 	GLog->Logf(NAME_Init, TEXT("Object subsystem initialized"));
 	unguard;
 }
