@@ -148,3 +148,43 @@ TEST_F(GameEngineTest, ANewLevelHasItsLevelInfoInTheFirstSlotAndTheMapsActorsInO
 	EXPECT_EQ(Level->ZoneDist[1][1], 0);
 	EXPECT_EQ(Level->ZoneDist[0][5], 255);
 }
+
+TEST_F(GameEngineTest, AGameClassFromTheURLIsUsedOnlyWhenItIsAClassNameThatLoads)
+{
+	StartEngine();
+	struct Case
+	{
+		const TCHAR* URL;
+		const TCHAR* Warning;
+	};
+	const Case Cases[] = {
+		{TEXT("36-46?GAME=Engine.GameInfo"), nullptr},
+		{TEXT("36-46?GAME=../../Evil"), TEXT("it is no class name")},
+		{TEXT("36-46?GAME=Engine.NoSuchGame"), TEXT("it can't be loaded")},
+		{TEXT("36-46?GAME=Engine.Pawn"), TEXT("it can't be loaded")},
+	};
+	for (const Case& C : Cases)
+	{
+		Log.Reset();
+		ASSERT_NE(Engine->LoadMap(FURL(nullptr, C.URL, TRAVEL_Absolute), nullptr, nullptr, Error), nullptr);
+		AGameInfo* Game = Engine->GLevel->GetLevelInfo()->Game;
+		ASSERT_NE(Game, nullptr);
+		EXPECT_EQ(Game->GetClass(), AGameInfo::StaticClass()) << appToUtf8(C.URL);
+		if (C.Warning)
+			EXPECT_TRUE(Log.Contains(NAME_Warning, C.Warning)) << appToUtf8(C.URL);
+	}
+}
+
+TEST_F(GameEngineTest, ThePlayersURLSettingsAreRememberedUnlessTheyHoldControlCharacters)
+{
+	StartEngine();
+	ASSERT_NE(Engine->LoadMap(FURL(nullptr, TEXT("36-46?Name=Ari?Team=1"), TRAVEL_Absolute), nullptr, nullptr, Error),
+		nullptr);
+	EXPECT_TEXTEQ(GConfig->GetStr(TEXT("DefaultPlayer"), TEXT("Name"), TEXT("User")), TEXT("Ari"));
+	EXPECT_TEXTEQ(GConfig->GetStr(TEXT("DefaultPlayer"), TEXT("Team"), TEXT("User")), TEXT("1"));
+	ASSERT_NE(Engine->LoadMap(
+				  FURL(nullptr, TEXT("36-46?Name=Eve\n[Engine.Engine]"), TRAVEL_Absolute), nullptr, nullptr, Error),
+		nullptr);
+	EXPECT_TEXTEQ(GConfig->GetStr(TEXT("DefaultPlayer"), TEXT("Name"), TEXT("User")), TEXT("Ari"));
+	EXPECT_TRUE(Log.Contains(NAME_Warning, TEXT("Not saving the player's Name")));
+}

@@ -41,7 +41,8 @@ UBOOL ATerrainInfo::TraceLine(FCheckResult& Hit, const FVector& Start, const FVe
 	// Samples at a quarter of the grid spacing, then halves the last interval that crossed.
 	const FVector Delta = End - Start;
 	const FLOAT Horizontal = std::sqrt(Delta.X * Delta.X + Delta.Y * Delta.Y);
-	const INT Steps = Clamp((INT)(Horizontal / (GridSpacing * 0.25f)) + 1, 1, 65536);
+	const FLOAT Samples = Horizontal / (GridSpacing * 0.25f);
+	const INT Steps = Samples >= 65535.f ? 65536 : Samples >= 1.f ? (INT)Samples + 1 : 1;
 	auto Above = [&](FLOAT T, UBOOL& bOver) {
 		FVector P = Start + Delta * T;
 		FLOAT Z = 0.f;
@@ -92,8 +93,13 @@ void ATerrainInfo::Serialize(FArchive& Ar)
 	guard(ATerrainInfo::Serialize);
 	Super::Serialize(Ar);
 	Ar << SizeX << SizeY << GridSpacing << Heights;
-	if (Ar.IsLoading()
-		&& (SizeX < 0 || SizeY < 0 || SizeX > MaxGridPoints || SizeY > MaxGridPoints || Heights.Num() != SizeX * SizeY))
-		appThrowf(TEXT("Terrain %s: %i heights for a grid of %i by %i"), GetPathName(), Heights.Num(), SizeX, SizeY);
+	if (Ar.IsLoading())
+	{
+		if (SizeX < 0 || SizeY < 0 || SizeX > MaxGridPoints || SizeY > MaxGridPoints || Heights.Num() != SizeX * SizeY)
+			appThrowf(
+				TEXT("Terrain %s: %i heights for a grid of %i by %i"), GetPathName(), Heights.Num(), SizeX, SizeY);
+		if (!(GridSpacing >= 1.f && GridSpacing <= 65536.f))
+			appThrowf(TEXT("Terrain %s: a grid spacing of %f"), GetPathName(), (DOUBLE)GridSpacing);
+	}
 	unguard;
 }
