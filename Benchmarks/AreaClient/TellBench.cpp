@@ -4,9 +4,7 @@
 #include "KelClient.h"
 #include "WirePeer.h"
 
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -57,16 +55,9 @@ namespace
 	{
 		const uint32_t size = uint32_t(state.range(0));
 		WirePeer sink(WirePeer::Greeting::None);
-		const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-		sockaddr_in to{};
-		to.sin_family = AF_INET;
-		to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-		to.sin_port = htons(sink.Port());
-		if (!sink.IsReady() || connect(socket, reinterpret_cast<sockaddr*>(&to), sizeof(to)) != 0)
-		{
-			close(socket);
+		const int socket = sink.IsReady() ? ConnectRaw(sink.Port()) : -1;
+		if (socket < 0)
 			return state.SkipWithError("no connection to the sink");
-		}
 		const std::vector<char> bytes(WireBytes(size), 'r');
 		const uint64_t batch = MessagesPerRound(size);
 		uint64_t expected = 0;

@@ -5,6 +5,7 @@
 #include "Net/Packet.h"
 #include "Net/PacketTypes.h"
 #include "Net/StreamCipher.h"
+#include "Wire/PacketWire.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -51,16 +52,6 @@ namespace
 		}
 		return true;
 	}
-
-	std::string WireOf(Packet& packet, const AppData* data)
-	{
-		packet.UpdateCheck();
-		std::string bytes(packet.HeaderBytes(), Packet::HeaderLength);
-		bytes.append(packet.Body(), packet.GetBodyLength());
-		if (data)
-			bytes.append(data->GetBody(), data->GetSize());
-		return bytes;
-	}
 }
 
 std::string WirePeer::TellPacket(uint32_t appDataBytes)
@@ -70,7 +61,7 @@ std::string WirePeer::TellPacket(uint32_t appDataBytes)
 	memset(data.GetBody(), 't', appDataBytes);
 	Packet tell(ZCTellPacketType);
 	tell.SetAppData(&data);
-	return WireOf(tell, &data);
+	return ZorWire::PacketWireBytes(tell, &data);
 }
 
 WirePeer::WirePeer(Greeting greeting, std::string repeat) : Kind(greeting), Repeat(std::move(repeat))
@@ -141,7 +132,7 @@ bool WirePeer::PlayGreeting(int peer)
 	Packet ok(ZCConnectOKPacketType);
 	const uint16_t id[2] = {1, 1};
 	ok.Append(id, sizeof(id));
-	std::string wire = WireOf(ok, nullptr);
+	std::string wire = ZorWire::PacketWireBytes(ok, nullptr);
 	if (Cipher)
 		Cipher->Cipher.EncodeRun(reinterpret_cast<uint8_t*>(wire.data()), wire.size());
 	return SendAll(peer, wire.data(), wire.size());

@@ -12,6 +12,7 @@
 #include "Net/PacketFields.h"
 #include "Net/SocketConnection.h"
 #include "Platform/SocketApi.h"
+#include "Wire/PacketWire.h"
 
 #include <algorithm>
 #include <cstring>
@@ -127,16 +128,6 @@ namespace
 		{
 		}
 	}
-
-	std::string Wire(Packet& packet, const AppData* data)
-	{
-		packet.UpdateCheck();
-		std::string bytes(packet.HeaderBytes(), Packet::HeaderLength);
-		bytes.append(packet.Body(), packet.GetBodyLength());
-		if (data)
-			bytes.append(data->GetBody(), data->GetSize());
-		return bytes;
-	}
 }
 
 std::vector<std::string> ZorFuzzSeeds()
@@ -171,14 +162,15 @@ std::vector<std::string> ZorFuzzSeeds()
 	occupant.SetAppData(&large);
 
 	Packet unbind(5125);
-	std::string badCheck = Wire(unbind, nullptr);
+	std::string badCheck = ZorWire::PacketWireBytes(unbind, nullptr);
 	badCheck[16] ^= 0x5A;
 
 	const std::string head("\x2a\x00", 2);
 	return {
-		head + Wire(tell, &hello),
-		head + Wire(grant, nullptr) + Wire(prepare, nullptr),
-		std::string("\x07\x01", 2) + Wire(occupant, &large) + Wire(unbind, nullptr),
+		head + ZorWire::PacketWireBytes(tell, &hello),
+		head + ZorWire::PacketWireBytes(grant, nullptr) + ZorWire::PacketWireBytes(prepare, nullptr),
+		std::string("\x07\x01", 2) + ZorWire::PacketWireBytes(occupant, &large)
+			+ ZorWire::PacketWireBytes(unbind, nullptr),
 		head + badCheck,
 	};
 }

@@ -122,60 +122,60 @@ std::optional<bool> MessagePumpThread::OccupantMoved(NearOccupantMoved& message)
 	return occupant->CBMoved(message.GetAppData());
 }
 
-// The own avatar's fields change under its lock, against readers of its position; its
-// callbacks run outside the lock.
-
-std::optional<bool> MessagePumpThread::AvatarActivated(TheAvatarActivated& message)
+template <typename Update, typename Callback>
+std::optional<bool> MessagePumpThread::ToTheAvatar(Update update, Callback callback)
 {
 	TheAvatar* avatar = Engine->GetTheAvatar();
 	if (!avatar)
 		return std::nullopt;
+	// The fields change under the avatar's lock, against readers of its position; the callback
+	// runs outside it.
 	{
 		LockScope scope(avatar->PositionLock);
-		avatar->Direction = message.GetDirection();
-		avatar->Position = message.GetPosition();
-		avatar->MapID = message.GetMap();
-		avatar->Active = true;
+		update(*avatar);
 	}
-	return avatar->CBActivated();
+	return callback(*avatar);
+}
+
+std::optional<bool> MessagePumpThread::AvatarActivated(TheAvatarActivated& message)
+{
+	return ToTheAvatar(
+		[&](TheAvatar& avatar) {
+			avatar.Direction = message.GetDirection();
+			avatar.Position = message.GetPosition();
+			avatar.MapID = message.GetMap();
+			avatar.Active = true;
+		},
+		[](TheAvatar& avatar) { return avatar.CBActivated(); });
 }
 
 std::optional<bool> MessagePumpThread::AvatarDeactivated()
 {
-	TheAvatar* avatar = Engine->GetTheAvatar();
-	if (!avatar)
-		return std::nullopt;
-	{
-		LockScope scope(avatar->PositionLock);
-		avatar->Position = Pos();
-		avatar->Active = false;
-	}
-	return avatar->CBDeactivated();
+	return ToTheAvatar(
+		[](TheAvatar& avatar) {
+			avatar.Position = Pos();
+			avatar.Active = false;
+		},
+		[](TheAvatar& avatar) { return avatar.CBDeactivated(); });
 }
 
 std::optional<bool> MessagePumpThread::AvatarMoved(TheAvatarMoved& message)
 {
-	TheAvatar* avatar = Engine->GetTheAvatar();
-	if (!avatar)
-		return std::nullopt;
-	{
-		LockScope scope(avatar->PositionLock);
-		avatar->Position = message.GetPosition();
-		avatar->Direction = message.GetDirection();
-	}
-	return avatar->CBMoved(message.IsConfirm(), message.GetAppData());
+	return ToTheAvatar(
+		[&](TheAvatar& avatar) {
+			avatar.Position = message.GetPosition();
+			avatar.Direction = message.GetDirection();
+		},
+		[&](TheAvatar& avatar) { return avatar.CBMoved(message.IsConfirm(), message.GetAppData()); });
 }
 
 std::optional<bool> MessagePumpThread::AvatarMovedToOtherMap(TheAvatarMovedToOtherMap& message)
 {
-	TheAvatar* avatar = Engine->GetTheAvatar();
-	if (!avatar)
-		return std::nullopt;
-	{
-		LockScope scope(avatar->PositionLock);
-		avatar->Position = message.GetPosition();
-		avatar->Direction = message.GetDirection();
-		avatar->MapID = message.GetMap();
-	}
-	return avatar->CBMovedToOtherMap(message.GetAppData());
+	return ToTheAvatar(
+		[&](TheAvatar& avatar) {
+			avatar.Position = message.GetPosition();
+			avatar.Direction = message.GetDirection();
+			avatar.MapID = message.GetMap();
+		},
+		[&](TheAvatar& avatar) { return avatar.CBMovedToOtherMap(message.GetAppData()); });
 }

@@ -40,6 +40,9 @@ private:
 	bool MoveOut(ClientNearOccupantMovedOut& message);
 	bool ToldByOccupant(NearOccupantTold& message);
 	std::optional<bool> OccupantMoved(NearOccupantMoved& message);
+	// Updates the own avatar, then calls one of its callbacks; nothing without an own avatar.
+	template <typename Update, typename Callback>
+	std::optional<bool> ToTheAvatar(Update update, Callback callback);
 	std::optional<bool> AvatarActivated(TheAvatarActivated& message);
 	std::optional<bool> AvatarDeactivated();
 	std::optional<bool> AvatarMoved(TheAvatarMoved& message);

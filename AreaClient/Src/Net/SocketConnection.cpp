@@ -143,7 +143,7 @@ int SocketConnection::Recv(char* buffer, int length)
 		// Long requests (app data) go straight where they belong; the rest take a buffer-full.
 		const bool direct = length >= DirectReceiveLength;
 		if (!direct && !ReceiveBuffer)
-			ReceiveBuffer = std::make_unique<char[]>(ReceiveBufferSize);
+			ReceiveBuffer = std::make_unique_for_overwrite<char[]>(ReceiveBufferSize);
 		char* into = direct ? buffer : ReceiveBuffer.get();
 		const int n = Api.Recv(Socket, into, direct ? length : int(ReceiveBufferSize));
 		if (n == 0)
