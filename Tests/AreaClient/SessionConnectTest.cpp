@@ -41,8 +41,12 @@ TEST_P(CipherSession, ConnectHandshakeAndTellBothWays)
 		EXPECT_TRUE(sessions[0].ReplyValid) << "reply bytes in the client's ranges";
 	}
 
-	// Bodies and app data of several sizes, each checked byte for byte by the server.
-	const std::vector<std::string> texts = {"ping", std::string(1024, 'k'), std::string(5000, 'z'), ""};
+	// Bodies and app data of several sizes, each checked byte for byte by the server; the largest
+	// passes the receive buffer by.
+	std::string large(100000, 0);
+	for (size_t i = 0; i < large.size(); ++i)
+		large[i] = char('a' + i % 23);
+	const std::vector<std::string> texts = {"ping", std::string(1024, 'k'), std::string(5000, 'z'), "", large};
 	for (const std::string& text : texts)
 	{
 		auto data = Payload(text);
