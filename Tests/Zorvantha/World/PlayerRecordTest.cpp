@@ -307,6 +307,26 @@ TEST_F(PlayerRecord, NearPlayerForm)
 	EXPECT_TRUE(Log.Contains(TEXT("Wolf")));
 }
 
+TEST_F(PlayerRecord, NearPlayerFormCutAnywhere)
+{
+	FNearPlayerRecord R;
+	R.Enchants = {"Haste", "Guts"};
+	R.bCanPVP = true;
+	FMessageBuilder B(3400);
+	AppendNearPlayer(B, R);
+	for (INT Cut = 0; Cut < B.FieldOffset(); Cut++)
+	{
+		Data = B.MakeCut(Cut);
+		Msg = InPMsg(Data.get());
+		APlayerServerInfo* P = Spawn<APlayerServerInfo>();
+		P->SerializeFromNewPlr(&Msg);
+		EXPECT_GE(Msg.Cursor, Msg.Length) << Cut;
+		EXPECT_LE(P->Enchants.Num(), 2) << Cut;
+		EXPECT_LE(P->WornItems->Items.Num(), 1) << Cut;
+		EXPECT_EQ(P->bCanPVP, 0u) << "the last field is always cut: " << Cut;
+	}
+}
+
 TEST_F(PlayerRecord, NearPlayerEnchantsAreReplacedAndTheLordsRingAddsOne)
 {
 	FNearPlayerRecord R;

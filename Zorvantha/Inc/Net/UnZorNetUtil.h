@@ -111,7 +111,6 @@ struct ZORVANTHA_API InPMsg
 
 	// Whether another entry of a counted list may start: the cursor lies inside the body.
 	UBOOL HasMore() const { return Cursor >= 0 && Cursor < Length; }
-	INT Remaining() const { return HasMore() ? Length - Cursor : 0; }
 
 	// Runs Entry(i) for i = 0 .. Count - 1 while the cursor lies inside the body
 	// and each entry moves it on; returns the number of entries run. Every list

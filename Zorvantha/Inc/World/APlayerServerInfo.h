@@ -140,6 +140,8 @@ public:
 private:
 	UWornItems* GetWornItems();
 	UZorvanthaInventory* GetInventory();
+	// The clan, hair and appearance names and the alignment, as both longer forms send them.
+	void ReadClanAndLooks(InPMsg* Msg);
 	void ReadShortcuts(InPMsg* Msg);
 	void ReadSkillBooks(InPMsg* Msg);
 	void ReadLearnedSkills(InPMsg* Msg);

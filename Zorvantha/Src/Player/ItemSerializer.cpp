@@ -193,23 +193,11 @@ void FPlayerItemSerializer::SerializeDetail(InPMsg* Msg)
 	ReadDetail(Msg);
 }
 
-void FMerchantItemSerializer::SerializeFrom(InPMsg* Msg)
-{
-	SerializeCommon(Msg);
-	SerializeDetail(Msg);
-	ReadTrailer(Msg);
-}
-
 void FMerchantItemSerializer::SerializeCommon(InPMsg* Msg)
 {
 	Item->ItemID = Msg->ReadInt();
 	ReadAmount(Msg, Item->ShopPrice, Item->ShopPriceText);
 	ReadCommonFields(Msg);
-}
-
-void FMerchantItemSerializer::SerializeDetail(InPMsg* Msg)
-{
-	ReadDetail(Msg);
 }
 
 void FWornItemSerializer::SerializeFrom(InPMsg* Msg)

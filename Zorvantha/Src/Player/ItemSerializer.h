@@ -23,6 +23,7 @@ protected:
 	UZorvanthaItem* Item;
 };
 
+// The player form: the common step, the detail step, the trailer.
 class FPlayerItemSerializer : public FItemSerializer
 {
 public:
@@ -32,13 +33,12 @@ public:
 	void SerializeDetail(InPMsg* Msg) override;
 };
 
-class FMerchantItemSerializer : public FItemSerializer
+// The merchant form: the player form with the shop id and price before its common step.
+class FMerchantItemSerializer : public FPlayerItemSerializer
 {
 public:
-	using FItemSerializer::FItemSerializer;
-	void SerializeFrom(InPMsg* Msg) override;
+	using FPlayerItemSerializer::FPlayerItemSerializer;
 	void SerializeCommon(InPMsg* Msg) override;
-	void SerializeDetail(InPMsg* Msg) override;
 };
 
 class FWornItemSerializer : public FItemSerializer

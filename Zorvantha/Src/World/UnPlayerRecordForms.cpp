@@ -28,6 +28,17 @@ namespace
 	const INT RingSlots[] = {10, 11, 12, 13};
 }
 
+void APlayerServerInfo::ReadClanAndLooks(InPMsg* Msg)
+{
+	ClanName = Msg->ReadText();
+	ClanTitle = Msg->ReadText();
+	Hair = Msg->ReadName();
+	AppearanceA = Msg->ReadName();
+	AppearanceB = Msg->ReadName();
+	Alignment = Msg->ReadInt();
+	SetAlignment(Alignment);
+}
+
 void APlayerServerInfo::SerializeFrom(InPMsg* Msg)
 {
 	guard(APlayerServerInfo::SerializeFrom);
@@ -41,13 +52,7 @@ void APlayerServerInfo::SerializeFrom(InPMsg* Msg)
 	InfoText1 = Msg->ReadText();
 	MatchTeam = Msg->ReadText();
 	MatchAlias = Msg->ReadText();
-	ClanName = Msg->ReadText();
-	ClanTitle = Msg->ReadText();
-	Hair = Msg->ReadName();
-	AppearanceA = Msg->ReadName();
-	AppearanceB = Msg->ReadName();
-	Alignment = Msg->ReadInt();
-	SetAlignment(Alignment);
+	ReadClanAndLooks(Msg);
 	bArm = ByteSet(Msg);
 	bRun = ByteSet(Msg);
 	bPK = ByteSet(Msg);
@@ -133,13 +138,7 @@ void APlayerServerInfo::SerializeFromNewPlr(InPMsg* Msg)
 	MatchTeam = Msg->ReadText();
 	MatchAlias = Msg->ReadText();
 	Castle = Msg->ReadName();
-	ClanName = Msg->ReadText();
-	ClanTitle = Msg->ReadText();
-	Hair = Msg->ReadName();
-	AppearanceA = Msg->ReadName();
-	AppearanceB = Msg->ReadName();
-	Alignment = Msg->ReadInt();
-	SetAlignment(Alignment);
+	ReadClanAndLooks(Msg);
 	bShowAlignment = BitZero(Msg);
 	bArm = BitZero(Msg);
 	bRun = BitZero(Msg);
