@@ -34,6 +34,7 @@ void ZorRunEngineSession()
 	UObject::StaticInit();
 	try
 	{
+		// The host's own engine class is registered before the ini may name it.
 		UHeadlessGameEngine::StaticClass();
 		UGameEngine* Engine = CreateGameEngine();
 		Engine->Init();

@@ -51,27 +51,19 @@ AActor* ULevel::SpawnActor(UClass* Class, FName InName, FVector Location, FRotat
 	Actor->Owner = Owner;
 	Actor->Instigator = Instigator;
 
-	// Before the level has begun play the map loader runs these events for every actor.
+	// Before the level has begun play the map loader runs these events for every actor. An
+	// actor that destroys itself in one of them is no spawn.
 	ALevelInfo* Info = GetLevelInfo();
-	if (!Info || Info->bBegunPlay)
-	{
-		Actor->eventPreBeginPlay();
-		if (Actor->bDeleteMe)
-			return nullptr;
-		Actor->eventBeginPlay();
-		if (Actor->bDeleteMe)
-			return nullptr;
-	}
+	const UBOOL bBegunPlay = !Info || Info->bBegunPlay;
+	auto Survives = [Actor](void (AActor::*Event)()) {
+		(Actor->*Event)();
+		return !Actor->bDeleteMe;
+	};
+	if (bBegunPlay && (!Survives(&AActor::eventPreBeginPlay) || !Survives(&AActor::eventBeginPlay)))
+		return nullptr;
 	Actor->SetZone(0, 1);
-	if (!Info || Info->bBegunPlay)
-	{
-		Actor->eventPostBeginPlay();
-		if (Actor->bDeleteMe)
-			return nullptr;
-		Actor->eventSetInitialState();
-		if (Actor->bDeleteMe)
-			return nullptr;
-	}
+	if (bBegunPlay && (!Survives(&AActor::eventPostBeginPlay) || !Survives(&AActor::eventSetInitialState)))
+		return nullptr;
 	if (bInTick)
 		NewlySpawned.AddItem(Actor);
 	return Actor;
