@@ -170,8 +170,7 @@ TEST_F(GameEngineTest, AGameClassFromTheURLIsUsedOnlyWhenItIsAClassNameThatLoads
 		AGameInfo* Game = Engine->GLevel->GetLevelInfo()->Game;
 		ASSERT_NE(Game, nullptr);
 		EXPECT_EQ(Game->GetClass(), AGameInfo::StaticClass()) << appToUtf8(C.URL);
-		if (C.Warning)
-			EXPECT_TRUE(Log.Contains(NAME_Warning, C.Warning)) << appToUtf8(C.URL);
+		EXPECT_TRUE(!C.Warning || Log.Contains(NAME_Warning, C.Warning)) << appToUtf8(C.URL);
 	}
 }
 

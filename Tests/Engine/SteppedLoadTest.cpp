@@ -67,8 +67,7 @@ TEST_F(SteppedLoadTest, AnotherMapLoadsInSixteenStagesOnePerFrameWithAProgressLi
 		// Once after the stage; the loading screen stage paints once more inside.
 		EXPECT_EQ(Engine->PaintProgressCount - Painted, Stage == 1 ? 2 : 1) << Stage;
 		// The old level stays current until it is exited.
-		if (Stage < 5)
-			EXPECT_EQ(Engine->GLevel, Old) << Stage;
+		EXPECT_TRUE(Stage >= 5 || Engine->GLevel == Old) << Stage;
 	}
 	EXPECT_EQ(GIsLoadingMap, 0);
 	EXPECT_TEXTEQ(CurrentMap(), TEXT("Base"));
