@@ -1,6 +1,6 @@
 // Runs the benchmarks and prints the ratios they exist for, from the medians, whatever the
 // reporting mode.
-#include "BenchRatios.h"
+#include "BenchRatioReporter.h"
 #include "KelConfig.h"
 
 #include <benchmark/benchmark.h>
@@ -9,28 +9,6 @@
 
 namespace
 {
-	// Keeps every run's time next to the console output.
-	class RatioReporter : public benchmark::ConsoleReporter
-	{
-	public:
-		void ReportRuns(const std::vector<Run>& runs) override
-		{
-			for (const Run& run : runs)
-			{
-				if (run.error_occurred)
-					continue;
-				const std::string aggregate = run.run_type == Run::RT_Aggregate ? run.aggregate_name : "";
-				if (run.run_type == Run::RT_Aggregate && aggregate.empty())
-					continue;
-				Ratios.Add(run.run_name.str(), aggregate,
-					run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit));
-			}
-			ConsoleReporter::ReportRuns(runs);
-		}
-
-		BenchRatios Ratios;
-	};
-
 	void PrintSpeed(const BenchRatios& ratios, const std::string& label, const std::string& measured,
 		const std::string& baseline, const char* of)
 	{
@@ -75,7 +53,7 @@ int main(int argc, char** argv)
 	benchmark::Initialize(&argc, argv);
 	if (benchmark::ReportUnrecognizedArguments(argc, argv))
 		return 1;
-	RatioReporter reporter;
+	BenchRatioReporter reporter;
 	benchmark::RunSpecifiedBenchmarks(&reporter);
 	PrintRatios(reporter.Ratios);
 	benchmark::Shutdown();
