@@ -16,6 +16,7 @@
 #include "Platform/UnCodePage.h"
 #include "Platform/UnClock.h"
 #include "Platform/UnPlatform.h"
+#include "Platform/UnVersionInfo.h"
 #include "Platform/UnProcess.h"
 #include "Platform/UnFile.h"
 #include "Platform/UnConfig.h"

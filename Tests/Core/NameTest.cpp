@@ -63,3 +63,22 @@ TEST(FName, KeysOfMaps)
 	EXPECT_EQ(Counts.FindRef(FName(TEXT("nametest_mesh"))), 2);
 	EXPECT_EQ(Counts.Find(FName(TEXT("NameTest_Absent"))), nullptr);
 }
+
+TEST(FName, IntrinsicFindsOrAddsAndMarksHardcoded)
+{
+	EXPECT_TRUE(FName::IsHardcoded(NAME_Log));
+	FName Plain(TEXT("NameTest_PlainFirst"));
+	EXPECT_FALSE(FName::IsHardcoded(Plain.GetIndex()));
+	// An existing entry keeps its index and becomes hard-coded.
+	FName Again(TEXT("NAMETEST_PLAINFIRST"), FNAME_Intrinsic);
+	EXPECT_EQ(Again, Plain);
+	EXPECT_TRUE(FName::IsHardcoded(Plain.GetIndex()));
+	// A new one is added.
+	const INT Before = FName::GetMaxNames();
+	FName Fresh(TEXT("NameTest_IntrinsicFresh"), FNAME_Intrinsic);
+	EXPECT_EQ(FName::GetMaxNames(), Before + 1);
+	EXPECT_TRUE(FName::IsHardcoded(Fresh.GetIndex()));
+	EXPECT_TEXTEQ(TEXT("NameTest_IntrinsicFresh"), *Fresh);
+	EXPECT_FALSE(FName::IsHardcoded(-1));
+	EXPECT_FALSE(FName::IsHardcoded(FName::GetMaxNames()));
+}

@@ -8,6 +8,7 @@
 
 #include "Platform/UnObject.h"
 #include "Platform/UnScript.h"
+#include "Platform/UnConfigMembers.h"
 
 #include <functional>
 
@@ -39,6 +40,9 @@ public:
 	// parents": its chain leads back here or is longer than a package allows), or null.
 	const TCHAR* CheckParent(const UField* NewSuper) const;
 	void Serialize(FArchive& Ar) override;
+
+	// The size of its properties (of a native class: the class's size).
+	INT GetPropertiesSize() const { return PropertiesSize; }
 
 	UField* Children = nullptr;
 	INT PropertiesSize = 0;
@@ -122,6 +126,9 @@ public:
 	// As above, with the layout declared for the event name (appDeclareScriptEvent).
 	UFunction* AddScriptFunction(FName InName, FScriptHandler InHandler, DWORD InFunctionFlags = FUNC_Event);
 	void RemoveScriptFunction(FName InName);
+	// Adds a member that the class's config section sets (UnConfigMembers.h); from the
+	// class's static constructor.
+	void AddConfigMember(const FConfigMember& Member) { ConfigMembers.AddItem(Member); }
 
 	void Serialize(FArchive& Ar) override;
 	void Destroy() override;
@@ -133,6 +140,8 @@ public:
 	FClassConstructor ClassConstructor = nullptr;
 	FClassStaticConstructor ClassStaticConstructor = nullptr;
 	TMap<FName, UFunction*> FuncMap;
+	// The config members this class declares (not those of its super classes).
+	TArray<FConfigMember> ConfigMembers;
 
 private:
 	friend class UObject;

@@ -13,6 +13,7 @@ enum EFindName
 {
 	FNAME_Find, // find only: an unknown text gives NAME_None
 	FNAME_Add, // add the text when it is new
+	FNAME_Intrinsic, // find or add, and mark the entry hard-coded
 };
 
 class CORE_API FName
@@ -41,6 +42,8 @@ public:
 	static FName FromIndex(INT Index);
 	// Text of an index, or "Invalid" when the index lies outside the table.
 	static const TCHAR* SafeString(INT Index);
+	// Whether the entry is hard-coded: one of UnNames.h, or made with FNAME_Intrinsic.
+	static UBOOL IsHardcoded(INT Index);
 
 private:
 	INT Index;

@@ -38,6 +38,9 @@ public:
 
 	// The class's one-time set-up, run on the default object when the class registers.
 	void StaticConstructor() {}
+	// Reads the config members of the object's class and its super classes from their
+	// sections (UnConfigMembers.h); StaticConstructObject does it for every config class.
+	void LoadConfigMembers();
 
 	// Identity.
 	const TCHAR* GetName() const { return *Name; }

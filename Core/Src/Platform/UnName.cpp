@@ -34,11 +34,22 @@ namespace
 		{
 			std::lock_guard<std::mutex> Lock(Mutex);
 			auto It = ByText.find(Text);
-			if (It != ByText.end())
-				return It->second;
-			if (FindType == FNAME_Find)
-				return NAME_None;
-			return AddLocked(Text, (INT)Entries.size());
+			INT Index = It != ByText.end() ? It->second : NAME_None;
+			if (It == ByText.end())
+			{
+				if (FindType == FNAME_Find)
+					return NAME_None;
+				Index = AddLocked(Text, (INT)Entries.size());
+			}
+			if (FindType == FNAME_Intrinsic)
+				Hardcoded[(size_t)Index] = true;
+			return Index;
+		}
+
+		UBOOL IsHardcoded(INT Index)
+		{
+			std::lock_guard<std::mutex> Lock(Mutex);
+			return Index >= 0 && Index < (INT)Hardcoded.size() && Hardcoded[(size_t)Index];
 		}
 
 		const TCHAR* TextOf(INT Index)
@@ -64,14 +75,17 @@ namespace
 	private:
 		FNameTable()
 		{
-#define REGISTER_NAME(num, name) AddLocked(TEXT(#name), num);
+#define REGISTER_NAME(num, name) Hardcoded[(size_t)AddLocked(TEXT(#name), num)] = true;
 #include "Platform/UnNames.h"
 		}
 
 		INT AddLocked(const TCHAR* Text, INT Index)
 		{
 			if ((size_t)Index >= Entries.size())
+			{
 				Entries.resize((size_t)Index + 1, nullptr);
+				Hardcoded.resize((size_t)Index + 1, false);
+			}
 			// Entries never move, so the text pointers handed out stay valid.
 			Storage.emplace_back(Text);
 			Entries[(size_t)Index] = &Storage.back();
@@ -82,6 +96,7 @@ namespace
 		std::mutex Mutex;
 		std::deque<std::u16string> Storage;
 		std::vector<const std::u16string*> Entries;
+		std::vector<bool> Hardcoded;
 		std::unordered_map<std::u16string, INT, FUpperKeyHash, FUpperKeyEqual> ByText;
 	};
 }
@@ -121,4 +136,9 @@ const TCHAR* FName::SafeString(INT Index)
 {
 	const TCHAR* Text = FNameTable::Get().TextOf(Index);
 	return Text ? Text : TEXT("Invalid");
+}
+
+UBOOL FName::IsHardcoded(INT Index)
+{
+	return FNameTable::Get().IsHardcoded(Index);
 }

@@ -140,6 +140,7 @@ void FObjectTable::RegisterNatives()
 		AddObject(Object);
 		UClass* Class = (UClass*)Object;
 		Class->ClassConfigName = FName(Class->NativeConfigName);
+		Class->PropertiesSize = (INT)Class->ClassSize;
 		NewClasses.AddItem(Class);
 	}
 	for (UClass* Class : NewClasses)
@@ -162,6 +163,7 @@ void FObjectTable::UnregisterNatives()
 			Class->DefaultObject = nullptr;
 		}
 		Class->FuncMap.Empty();
+		Class->ConfigMembers.Empty();
 		Class->ClassUnique = 0;
 		if (Object->Index != INDEX_NONE)
 		{
@@ -284,7 +286,10 @@ UObject* UObject::StaticConstructObject(UClass* InClass, UObject* InOuter, FName
 		StaticFreeObjectMemory(Mem);
 		throw;
 	}
-	return (UObject*)Mem;
+	UObject* Result = (UObject*)Mem;
+	if (InClass->ClassFlags & CLASS_Config)
+		Result->LoadConfigMembers();
+	return Result;
 	unguard;
 }
 
