@@ -4,6 +4,7 @@
 #include "Core.h"
 
 #include "Platform/EngineTypes.h"
+#include "Platform/UnColor.h"
 #include "Platform/UnURL.h"
 #include "Platform/UnActor.h"
 #include "Platform/UnPawn.h"
@@ -12,13 +13,20 @@
 #include "Platform/UnBrush.h"
 #include "Platform/UnTerrain.h"
 #include "Platform/UnModel.h"
+#include "Platform/UnMaterial.h"
+#include "Platform/UnMesh.h"
+#include "Platform/UnAnimNotify.h"
 #include "Platform/UnLevel.h"
 #include "Platform/UnNetDriver.h"
+#include "Platform/UnRenderDevice.h"
 #include "Platform/UnClient.h"
 #include "Platform/UnInput.h"
+#include "Platform/UnInputKeys.h"
 #include "Platform/UnAudio.h"
 #include "Platform/UnFont.h"
 #include "Platform/UnCanvas.h"
+#include "Platform/UnStats.h"
+#include "Platform/UnGlobalTempObjects.h"
 #include "Platform/UnEngine.h"
 
 // The game's additions, and the seam the stand-in calls them through.

@@ -7,6 +7,8 @@
 
 #include "Platform/EngineTypes.h"
 
+class UMesh;
+
 // Where a point lies: its zone, the leaf of the model and the zone's number.
 struct FPointRegion
 {
@@ -38,6 +40,8 @@ public:
 	FName Tag;
 
 	BYTE DrawType = DT_Sprite;
+	// The mesh it is drawn with (DT_Mesh), or null.
+	UMesh* Mesh = nullptr;
 	BYTE Role = ROLE_Authority;
 	BYTE RemoteRole = ROLE_None;
 	UBOOL bStatic = 0;

@@ -3,6 +3,9 @@
 #pragma once
 
 #include "Platform/EngineTypes.h"
+#include "Platform/UnRenderDevice.h"
+
+#include <memory>
 
 class UInput;
 class UCanvas;
@@ -35,8 +38,13 @@ public:
 	INT SizeY = 0;
 	// SizeX * SizeY colours (0xAARRGGBB).
 	TArray<DWORD> Pixels;
-	// Frames drawn.
+	// Frames drawn, and frames the render device presented.
 	INT FrameCount = 0;
+	INT FramesPresented = 0;
+	// The render interface of the last lock; it stays after the unlock.
+	std::unique_ptr<FRenderInterface> RI;
+	// The letterbox aspect ratio of cinematics.
+	FLOAT CinematicAspectRatio = 1.66f;
 	UBOOL bWindowOpen = 0;
 	// Where the player is to travel next (empty: nowhere), and how.
 	FString TravelURL;
@@ -65,6 +73,7 @@ public:
 	INT WindowedViewportY = 480;
 
 	virtual void Init(UEngine* InEngine);
+	// Draws every viewport (the engine's Draw).
 	virtual void Tick();
 	virtual UViewport* NewViewport(FName Name);
 	UBOOL Exec(const TCHAR* Cmd, FOutputDevice& Ar) override;

@@ -7,9 +7,11 @@
 
 #include "Platform/UnURL.h"
 #include "Platform/UnLevel.h"
+#include "Platform/UnInputKeys.h"
 
 class UClient;
 class UAudioSubsystem;
+class URenderDevice;
 class UClientNetDriver;
 class UClientOption;
 class UPendingLevel;
@@ -43,7 +45,11 @@ public:
 	virtual void Init();
 	virtual void Exit();
 	virtual void Tick(FLOAT DeltaSeconds) override = 0;
-	virtual void Draw(UViewport* Viewport, UBOOL Blit = 1);
+	virtual void Draw(UViewport* Viewport, UBOOL Blit = 1, BYTE* HitData = nullptr, INT* HitSize = nullptr);
+	// A typed character and an input event of a viewport; 1 when something took them. A
+	// pressed key runs the command bound to it.
+	virtual UBOOL Key(UViewport* Viewport, EInputKey Key, TCHAR Unicode);
+	virtual UBOOL InputEvent(UViewport* Viewport, EInputKey Key, EInputAction Action, FLOAT Delta = 0.f);
 	// The loading screen between stages; nothing to show by default.
 	virtual void PaintProgress();
 	// Shows two lines of progress text for Seconds.
@@ -107,6 +113,8 @@ public:
 
 	ULevel* GLevel = nullptr;
 	ULevel* GEntry = nullptr;
+	// The render device; owned.
+	URenderDevice* GRenDev = nullptr;
 	UPendingLevel* GPendingLevel = nullptr;
 	FURL LastURL;
 	// Frames ticked.
@@ -122,7 +130,8 @@ public:
 	void Init() override;
 	void Exit() override;
 	void Tick(FLOAT DeltaSeconds) override;
-	void Draw(UViewport* Viewport, UBOOL Blit = 1) override;
+	// A frame of Viewport: locked, cleared, unlocked and presented.
+	void Draw(UViewport* Viewport, UBOOL Blit = 1, BYTE* HitData = nullptr, INT* HitSize = nullptr) override;
 	UBOOL Exec(const TCHAR* Cmd, FOutputDevice& Ar) override;
 	void Destroy() override;
 

@@ -55,6 +55,8 @@ public:
 	DWORD ShowFlags = 0;
 	// Seconds since the last tick; read by the camera code.
 	FLOAT DeltaTime = 0.f;
+	// Set, the camera shows no level (only what is drawn over it).
+	UBOOL bHideWorld = 0;
 
 	// Hands the controller to Player (and Player the controller).
 	void SetPlayer(UPlayer* InPlayer);

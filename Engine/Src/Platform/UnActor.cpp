@@ -113,6 +113,8 @@ void AActor::Serialize(FArchive& Ar)
 	if (!Ar.IsLoading() && !Ar.IsSaving())
 	{
 		Ar << XLevel << Instigator << Deleted << Attached << Touching;
+		UObject* DrawnMesh = (UObject*)Mesh;
+		Ar << DrawnMesh;
 		UObject* Zone = Region.Zone;
 		Ar << Zone;
 	}

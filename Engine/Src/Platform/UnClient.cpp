@@ -57,6 +57,12 @@ void UClient::Init(UEngine* InEngine)
 
 void UClient::Tick()
 {
+	guard(UClient::Tick);
+	if (!Engine)
+		return;
+	for (INT i = 0; i < Viewports.Num(); i++)
+		Engine->Draw(Viewports(i), 1);
+	unguard;
 }
 
 UViewport* UClient::NewViewport(FName Name)

@@ -56,10 +56,12 @@ void UEngine::Destroy()
 	unguard;
 }
 
-void UEngine::Draw(UViewport* Viewport, UBOOL Blit)
+void UEngine::Draw(UViewport* Viewport, UBOOL Blit, BYTE* HitData, INT* HitSize)
 {
 	(void)Viewport;
 	(void)Blit;
+	(void)HitData;
+	(void)HitSize;
 }
 
 void UEngine::PaintProgress()

@@ -23,9 +23,13 @@ void UGameEngine::Init()
 	guard(UGameEngine::Init);
 	ZOR_ResetTileGrid(this);
 	UEngine::Init();
+	GEngineStats.Init();
 
 	Client = new UClient;
 	Client->Init(this);
+	GRenDev = new URenderDevice;
+	if (!GRenDev->Init())
+		appErrorf(TEXT("The render device did not start"));
 
 	// The entry level, kept aside.
 	FString Error;
@@ -79,6 +83,11 @@ void UGameEngine::Exit()
 	GLevel = nullptr;
 	GEntry = nullptr;
 	GStaticLevel = nullptr;
+	if (GRenDev)
+	{
+		delete GRenDev;
+		GRenDev = nullptr;
+	}
 	GLog->Log(NAME_Exit, TEXT("Game engine shut down"));
 	unguard;
 }
@@ -88,6 +97,9 @@ void UGameEngine::Destroy()
 	guard(UGameEngine::Destroy);
 	if (GGameEngine == this)
 		GGameEngine = nullptr;
+	if (GRenDev && GRenDev->IsValid())
+		delete GRenDev;
+	GRenDev = nullptr;
 	Super::Destroy();
 	unguard;
 }
@@ -101,6 +113,17 @@ void UGameEngine::Tick(FLOAT DeltaSeconds)
 		return;
 	TGuardValue<UBOOL> InFrame(bInFrame, 1);
 	FrameCount++;
+	const DWORD FrameStart = appCycles();
+	struct FFrameStats
+	{
+		DWORD Start;
+		~FFrameStats()
+		{
+			if (GEngineStats.STATS_Frame_TotalCycles != INDEX_NONE)
+				GStats.DWORDStats(GEngineStats.STATS_Frame_TotalCycles) += appCycles() - Start;
+			GStats.NextFrame();
+		}
+	} Stats{FrameStart};
 	// A stepped map load runs alone.
 	if (ZOR_TickLoadMap(this))
 		return;
@@ -184,17 +207,26 @@ void UGameEngine::NotifyLevelChange()
 {
 }
 
-void UGameEngine::Draw(UViewport* Viewport, UBOOL Blit)
+void UGameEngine::Draw(UViewport* Viewport, UBOOL Blit, BYTE* HitData, INT* HitSize)
 {
 	guard(UGameEngine::Draw);
-	(void)Blit;
 	if (!Viewport)
 		return;
+	const DWORD RenderStart = appCycles();
+	FRenderInterface* RI = GRenDev ? GRenDev->Lock(Viewport, HitData, HitSize) : nullptr;
 	if (Viewport->Canvas)
 		Viewport->Canvas->Update(Viewport);
 	for (DWORD& Pixel : Viewport->Pixels)
 		Pixel = 0xFF000000;
 	Viewport->FrameCount++;
+	if (GRenDev)
+	{
+		GRenDev->Unlock(RI);
+		if (Blit)
+			GRenDev->Present(Viewport);
+	}
+	if (GEngineStats.STATS_Frame_RenderCycles != INDEX_NONE)
+		GStats.DWORDStats(GEngineStats.STATS_Frame_RenderCycles) += appCycles() - RenderStart;
 	unguard;
 }
 

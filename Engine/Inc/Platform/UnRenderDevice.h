@@ -1,0 +1,38 @@
+// The render device, headless: Lock hands out the render interface of a viewport's frame,
+// Unlock ends the drawing, Present shows the frame (here: counts it). The interface stays
+// on the viewport after Unlock, as an engine's viewport keeps its last render interface.
+#pragma once
+
+#include "Platform/EngineTypes.h"
+
+// What a frame is drawn through; headless, it only knows its viewport and whether it is
+// locked.
+class ENGINE_API FRenderInterface
+{
+public:
+	UViewport* Viewport = nullptr;
+	UBOOL bLocked = 0;
+	// Locks it has been handed out for.
+	INT LockCount = 0;
+};
+
+class ENGINE_API URenderDevice : public USubsystem
+{
+	DECLARE_CLASS(URenderDevice, USubsystem, CLASS_Transient, Engine)
+
+public:
+	URenderDevice() = default;
+
+	// Frames presented, and locks and unlocks made.
+	INT FramesPresented = 0;
+	INT Locks = 0;
+	INT Unlocks = 0;
+	// A test switch: Lock gives no render interface.
+	UBOOL bLockGivesNoInterface = 0;
+
+	virtual UBOOL Init();
+	// The viewport's render interface for drawing a frame (set as its RI), or null.
+	virtual FRenderInterface* Lock(UViewport* Viewport, BYTE* HitData, INT* HitSize);
+	virtual void Unlock(FRenderInterface* RI);
+	virtual void Present(UViewport* Viewport);
+};

@@ -1,0 +1,3 @@
+#include "Engine.h"
+
+IMPLEMENT_CLASS(UAnimNotify)
