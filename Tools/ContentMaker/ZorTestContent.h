@@ -9,6 +9,7 @@
 //                        actors
 //   Maps/36-46.zmp       the separate map of region 26
 //   Packages/FontKOR.zpk and Packages/Fontint.zpk   the language fonts "Gulim" and "Font"
+//   Packages/UI_Vig.zpk  the loading screen: materials Vig00 to Vig23 (row, column) and VigBar
 #pragma once
 
 #include "Engine.h"
@@ -33,4 +34,9 @@ namespace ZorTestContent
 
 	// Writes every file below Root (which ends in '/'); 0 when a file can't be written.
 	UBOOL WriteAll(const std::string& Root);
+
+	// The flat colours of the loading screen's tiles and bar, and its package.
+	FColor LoadingTileColor(INT Column, INT Row);
+	constexpr FColor LoadingBarColor(230, 180, 60, 255);
+	TArray<BYTE> BuildLoadingScreenPackage();
 }

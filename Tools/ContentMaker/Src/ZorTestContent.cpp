@@ -142,6 +142,7 @@ std::vector<std::string> ZorTestContent::FileNames()
 			Names.push_back("Maps/" + appToUtf8(*ZOR_TilePackageName(Column, Row)) + ".zmp");
 	Names.push_back("Packages/FontKOR.zpk");
 	Names.push_back("Packages/Fontint.zpk");
+	Names.push_back("Packages/UI_Vig.zpk");
 	return Names;
 }
 
@@ -158,6 +159,8 @@ TArray<BYTE> ZorTestContent::BuildFile(const std::string& RelativePath)
 			return BuildFont(TEXT("FontKOR"), TEXT("Gulim"), 8, 14);
 		if (Name == TEXT("Fontint"))
 			return BuildFont(TEXT("Fontint"), TEXT("Font"), 8, 12);
+		if (Name == TEXT("UI_Vig"))
+			return BuildLoadingScreenPackage();
 		appThrowf(TEXT("No content file %s"), *Path);
 	}
 	FMapSpec Spec;
