@@ -327,3 +327,37 @@ TEST(ObjectSystemDeathTest, AProgramMayEndWithTheObjectSystemStarted)
 		},
 		::testing::ExitedWithCode(0), "");
 }
+
+// The name hash grows with the world; of objects with one name the one made last is
+// still found first, before and after it grows, and every object stays findable.
+TEST_F(ObjectTest, TheNameHashGrowsAndKeepsTheOrderOfOneName)
+{
+	const FName Shared(TEXT("SharedName"));
+	UObject* Twins[3];
+	for (INT i = 0; i < 3; i++)
+		Twins[i] = UObject::StaticConstructObject(
+			UTestThing::StaticClass(), UObject::CreatePackage(nullptr, *FString::Printf(TEXT("HashPkg%i"), i)), Shared);
+	EXPECT_EQ(UObject::StaticFindObjectFast(nullptr, nullptr, Shared, 0, 1), Twins[2]);
+
+	// Far more objects than the hash had buckets at the start.
+	UPackage* Crowd = UObject::CreatePackage(nullptr, TEXT("HashCrowd"));
+	TArray<UObject*> Many;
+	for (INT i = 0; i < 20000; i++)
+		Many.AddItem(UObject::StaticConstructObject(
+			UTestThing::StaticClass(), Crowd, FName(*FString::Printf(TEXT("Crowd%i"), i))));
+	EXPECT_EQ(UObject::StaticFindObjectFast(nullptr, nullptr, Shared, 0, 1), Twins[2]);
+	for (INT i = 0; i < 3; i++)
+		EXPECT_EQ(UObject::StaticFindObjectFast(nullptr, Twins[i]->GetOuter(), Shared), Twins[i]);
+
+	delete Twins[2];
+	EXPECT_EQ(UObject::StaticFindObjectFast(nullptr, nullptr, Shared, 0, 1), Twins[1]);
+	for (INT i = 0; i < Many.Num(); i += 2)
+		delete Many(i);
+	for (INT i = 0; i < Many.Num(); i++)
+	{
+		const FName Name(*FString::Printf(TEXT("Crowd%i"), i), FNAME_Find);
+		UObject* Found = UObject::StaticFindObjectFast(UTestThing::StaticClass(), Crowd, Name);
+		ASSERT_EQ(Found, i % 2 ? Many(i) : nullptr) << i;
+	}
+	EXPECT_EQ(FindObject<UTestThing>(ANY_PACKAGE, TEXT("HashCrowd.Crowd19999")), Many(19999));
+}

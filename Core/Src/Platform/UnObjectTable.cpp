@@ -23,7 +23,8 @@ UPackage* UObject::GObjTransientPkg = nullptr;
 UBOOL UObject::GObjInitialized = 0;
 INT UObject::GObjBeginLoadCount = 0;
 
-UObject* FObjectTable::Hash[FObjectTable::HASH_COUNT] = {};
+std::vector<UObject*> FObjectTable::Hash(FObjectTable::HASH_MIN_BUCKETS, nullptr);
+INT FObjectTable::HashedCount = 0;
 UObject* FObjectTable::NativeHead = nullptr;
 TArray<FObjectTable::FPendingObject> FObjectTable::Pending;
 
@@ -66,19 +67,44 @@ void FObjectTable::RemoveObject(UObject* Object)
 
 void FObjectTable::HashObject(UObject* Object)
 {
-	const INT iHash = GetHash(Object->Name);
-	Object->HashNext = Hash[iHash];
-	Hash[iHash] = Object;
+	if ((size_t)HashedCount >= Hash.size())
+		GrowHash();
+	UObject*& Head = Bucket(Object->Name);
+	Object->HashNext = Head;
+	Head = Object;
+	HashedCount++;
 }
 
 void FObjectTable::UnhashObject(UObject* Object)
 {
-	for (UObject** Link = &Hash[GetHash(Object->Name)]; *Link; Link = &(*Link)->HashNext)
+	for (UObject** Link = &Bucket(Object->Name); *Link; Link = &(*Link)->HashNext)
 		if (*Link == Object)
 		{
 			*Link = Object->HashNext;
 			Object->HashNext = nullptr;
+			HashedCount--;
 			return;
+		}
+}
+
+void FObjectTable::GrowHash()
+{
+	std::vector<UObject*> Old(Hash.size() * 2, nullptr);
+	Old.swap(Hash);
+	// Objects of one name share a bucket before and after, and each old chain is appended
+	// to the new ones in its order: every name keeps the order of its objects.
+	std::vector<UObject**> Tails(Hash.size());
+	for (size_t i = 0; i < Hash.size(); i++)
+		Tails[i] = &Hash[i];
+	for (UObject* Head : Old)
+		for (UObject* Object = Head; Object;)
+		{
+			UObject* Next = Object->HashNext;
+			const size_t i = (size_t)Object->Name.GetIndex() & (Hash.size() - 1);
+			Object->HashNext = nullptr;
+			*Tails[i] = Object;
+			Tails[i] = &Object->HashNext;
+			Object = Next;
 		}
 }
 
@@ -321,7 +347,7 @@ UObject* UObject::StaticFindObjectFast(
 {
 	if (InName == NAME_None)
 		return nullptr;
-	for (UObject* Object = FObjectTable::Hash[FObjectTable::GetHash(InName)]; Object; Object = Object->HashNext)
+	for (UObject* Object = FObjectTable::Bucket(InName); Object; Object = Object->HashNext)
 		if (Object->Name == InName && (AnyPackage || Object->Outer == InOuter)
 			&& (!ObjClass || (ExactClass ? Object->Class == ObjClass : Object->IsA(ObjClass))))
 			return Object;

@@ -3,12 +3,14 @@
 
 #include "Platform/UnClass.h"
 
+#include <vector>
+
 class FObjectTable
 {
 public:
 	enum
 	{
-		HASH_COUNT = 4096
+		HASH_MIN_BUCKETS = 4096 // the name hash never has fewer buckets
 	};
 
 	// An object whose memory is allocated and whose constructor has not yet run.
@@ -22,11 +24,16 @@ public:
 		UBOOL bAddToTable; // 0 for a class's default object
 	};
 
-	static INT GetHash(FName Name) { return Name.GetIndex() & (HASH_COUNT - 1); }
+	// The name hash: one chain per bucket, newest first, so that of objects with one name
+	// the one made last is found first. It doubles whenever it holds more objects than it
+	// has buckets; regrowing keeps the order of every chain.
+	static UObject*& Bucket(FName Name) { return Hash[(size_t)Name.GetIndex() & (Hash.size() - 1)]; }
 	static void AddObject(UObject* Object);
 	static void RemoveObject(UObject* Object);
 	static void HashObject(UObject* Object);
 	static void UnhashObject(UObject* Object);
+	// Twice the buckets, every chain in its order.
+	static void GrowHash();
 
 	static void PushPending(const FPendingObject& P);
 	static UBOOL TakePending(void* Mem, FPendingObject& Out);
@@ -43,7 +50,8 @@ public:
 	// No path separators, drive colons, wildcards or control characters.
 	static UBOOL IsValidPackageName(const TCHAR* Name);
 
-	static UObject* Hash[HASH_COUNT];
+	static std::vector<UObject*> Hash;
+	static INT HashedCount;
 	static UObject* NativeHead;
 	static TArray<FPendingObject> Pending;
 };
