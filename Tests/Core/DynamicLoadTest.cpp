@@ -224,7 +224,7 @@ TEST_F(DynamicLoadTest, StaticMeshActorIsPreloadedAndPostLoadedAtCreation)
 	for (INT i = 0; i < 2; i++)
 	{
 		SCOPED_TRACE(i);
-		AStaticMeshActor* Actor = Cast<AStaticMeshActor>(Level->Actors(i));
+		UStaticMeshActor* Actor = Cast<UStaticMeshActor>(Level->Actors(i));
 		ASSERT_NE(Actor, nullptr);
 		EXPECT_EQ(Actor->PostLoads, 1);
 		EXPECT_TRUE(Actor->bLoadedAtFirstPostLoad);
@@ -288,7 +288,7 @@ TEST_F(DynamicLoadTest, ObjectsCreatedOutsideACellGoToGObjLoaded)
 	UCellTestLevel* OtherLevel = LoadObject<UCellTestLevel>(nullptr, TEXT("OtherPkg.MyLevel"));
 	ASSERT_NE(OtherLevel, nullptr);
 	ASSERT_EQ(OtherLevel->Actors.Num(), 3);
-	AStaticMeshActor* Actor = CastChecked<AStaticMeshActor>(OtherLevel->Actors(0));
+	UStaticMeshActor* Actor = CastChecked<UStaticMeshActor>(OtherLevel->Actors(0));
 	EXPECT_EQ(Actor->PostLoads, 1); // loaded by the ordinary end of loading only
 	EXPECT_EQ(Actor->RecursiveAtFirstPostLoad, 0);
 	EXPECT_EQ(UObject::GObjLoaded.Num(), 0);

@@ -5,7 +5,7 @@
 IMPLEMENT_CLASS(UCellTestLevel)
 IMPLEMENT_CLASS(UCellTestModel)
 IMPLEMENT_CLASS(UCellTestItem)
-IMPLEMENT_CLASS(AStaticMeshActor)
+IMPLEMENT_CLASS(UStaticMeshActor)
 
 std::function<void(UCellTestItem*)> UCellTestItem::OnPostLoad;
 
@@ -95,7 +95,7 @@ TArray<BYTE> BuildCellPackage(const std::string& Name, const FCellPackageSpec& S
 	const INT LevelClass = Builder.AddObjectImport(UCellTestLevel::StaticClass());
 	const INT ModelClass = Builder.AddObjectImport(UCellTestModel::StaticClass());
 	const INT ItemClass = Builder.AddObjectImport(UCellTestItem::StaticClass());
-	const INT ActorClass = Builder.AddObjectImport(AStaticMeshActor::StaticClass());
+	const INT ActorClass = Builder.AddObjectImport(UStaticMeshActor::StaticClass());
 
 	// Object references are export index + 1, in the order the exports are added.
 	const INT ModelRef = Spec.bModel ? 2 : 0;

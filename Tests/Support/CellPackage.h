@@ -64,12 +64,14 @@ public:
 	void PostLoad() override;
 };
 
-// The loader preloads a static mesh actor as soon as it is created for a cell.
-class AStaticMeshActor : public UCellTestItem
+// The loader preloads a static mesh actor as soon as it is created for a cell. It knows one
+// by its class name, "StaticMeshActor": this item has that name without being the Engine's
+// actor class (AStaticMeshActor), which the Core tests do not link.
+class UStaticMeshActor : public UCellTestItem
 {
-	DECLARE_CLASS(AStaticMeshActor, UCellTestItem, 0, TestSupport)
+	DECLARE_CLASS(UStaticMeshActor, UCellTestItem, 0, TestSupport)
 public:
-	AStaticMeshActor() {}
+	UStaticMeshActor() {}
 };
 
 // What a cell package holds. Exports in order: the level "MyLevel", the model (when
