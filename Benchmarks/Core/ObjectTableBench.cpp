@@ -195,9 +195,11 @@ namespace
 	}
 }
 
-BENCHMARK(BM_StaticFindObjectFast)->Arg(10000)->Arg(100000)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FindFastInUnorderedMap)->Arg(10000)->Arg(100000)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_StaticFindObject)->Arg(10000)->Arg(100000)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FindByPathInUnorderedMap)->Arg(10000)->Arg(100000)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ConstructObjectByName)->Arg(10000)->Arg(100000)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ConstructInUnorderedMap)->Arg(10000)->Arg(100000)->Repetitions(5)->ReportAggregatesOnly(true);
+// Ratios come from the medians of this many runs (BenchMain.cpp names them so).
+constexpr int Repeats = 5;
+BENCHMARK(BM_StaticFindObjectFast)->Arg(10000)->Arg(100000)->Repetitions(Repeats)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FindFastInUnorderedMap)->Arg(10000)->Arg(100000)->Repetitions(Repeats)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StaticFindObject)->Arg(10000)->Arg(100000)->Repetitions(Repeats)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FindByPathInUnorderedMap)->Arg(10000)->Arg(100000)->Repetitions(Repeats)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ConstructObjectByName)->Arg(10000)->Arg(100000)->Repetitions(Repeats)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ConstructInUnorderedMap)->Arg(10000)->Arg(100000)->Repetitions(Repeats)->ReportAggregatesOnly(true);
