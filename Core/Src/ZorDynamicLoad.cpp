@@ -115,6 +115,8 @@ namespace
 		INT X, Y, bIncremental;
 		UObject*& W;
 		ULinkerLoad*& L;
+		// For the states that work on it: the cell's first object, with its linker.
+		UObject* First = nullptr;
 	};
 
 	// What a state tells the driver: go on, or the cell failed and the call returns null
@@ -233,9 +235,7 @@ namespace
 	EStep SerializeFirst(FCellLoad& Load)
 	{
 		FDynamicObjLoadInfo& Cell = Load.Cell;
-		UObject* First = FirstObject(Cell);
-		if (!First)
-			return Fail(Load);
+		UObject* First = Load.First;
 		if (SerializeStep(First, First->GetLinker(), Cell.Link, Load.X, Load.Y))
 			Cell.State = Cell.SecondObject ? DYNOBJ_STATE_BEGIN_SECOND : DYNOBJ_STATE_END_FIRST;
 		return EStep::Next;
@@ -244,9 +244,7 @@ namespace
 	EStep BeginSecond(FCellLoad& Load)
 	{
 		FDynamicObjLoadInfo& Cell = Load.Cell;
-		UObject* First = FirstObject(Cell);
-		if (!First)
-			return Fail(Load);
+		UObject* First = Load.First;
 		if (!Cell.SecondObject)
 		{
 			Cell.State = DYNOBJ_STATE_END_FIRST;
@@ -271,9 +269,7 @@ namespace
 	EStep SerializeSecond(FCellLoad& Load)
 	{
 		FDynamicObjLoadInfo& Cell = Load.Cell;
-		UObject* First = FirstObject(Cell);
-		if (!First)
-			return Fail(Load);
+		UObject* First = Load.First;
 		if (!Cell.SecondObject)
 			Cell.State = DYNOBJ_STATE_END_FIRST;
 		else if (SerializeStep(Cell.SecondObject, First->GetLinker(), Cell.Link, Load.X, Load.Y))
@@ -284,9 +280,7 @@ namespace
 	EStep EndSecond(FCellLoad& Load)
 	{
 		FDynamicObjLoadInfo& Cell = Load.Cell;
-		UObject* First = FirstObject(Cell);
-		if (!First)
-			return Fail(Load);
+		UObject* First = Load.First;
 		if (Cell.SecondObject)
 			First->GetLinker()->ZOR_EndPreload(Cell.SecondObject, Cell.SecondSavedPos);
 		Cell.State = DYNOBJ_STATE_END_FIRST;
@@ -296,9 +290,7 @@ namespace
 	EStep EndFirst(FCellLoad& Load)
 	{
 		FDynamicObjLoadInfo& Cell = Load.Cell;
-		UObject* First = FirstObject(Cell);
-		if (!First)
-			return Fail(Load);
+		UObject* First = Load.First;
 		First->GetLinker()->ZOR_EndPreload(First, Cell.SavedPos);
 		// From here on SavedPos is the index of the next object to preload.
 		Cell.SavedPos = 1;
@@ -348,27 +340,29 @@ namespace
 		return EStep::Next;
 	}
 
-	// Each state's function and the name of its guard section (null: none), by number.
+	// Each state's function, the name of its guard section (null: none) and whether it
+	// works on the first object (gone since, or without a linker, it fails the cell), by number.
 	struct FCellState
 	{
 		EStep (*Run)(FCellLoad&);
 		const TCHAR* GuardName;
+		UBOOL bNeedsFirst;
 	};
 	const FCellState CellStates[] = {
-		{Start, nullptr},
-		{ResolveName, TEXT("DYNOBJ_ResolvePackageName")},
-		{FindLinker, TEXT("DYNOBJ_CreatePackageLinker")},
-		{CreateObject, TEXT("DYNOBJ_LoadPackage")},
-		{FindObject, TEXT("DYNOBJ_FindPackage")},
-		{BeginFirst, TEXT("DYNOBJ_PreLoad")},
-		{SerializeFirst, TEXT("DYNOBJ_PreLoad2")},
-		{BeginSecond, TEXT("DYNOBJ_PreLoad3")},
-		{SerializeSecond, TEXT("DYNOBJ_PreLoad4")},
-		{EndSecond, TEXT("DYNOBJ_PreLoad5")},
-		{EndFirst, TEXT("DYNOBJ_PreLoad6")},
-		{PreloadRest, TEXT("DYNOBJ_PreLoad7")},
-		{PostLoad, TEXT("DYNOBJ_PostLoad")},
-		{ReleaseImports, nullptr},
+		{Start, nullptr, 0},
+		{ResolveName, TEXT("DYNOBJ_ResolvePackageName"), 0},
+		{FindLinker, TEXT("DYNOBJ_CreatePackageLinker"), 0},
+		{CreateObject, TEXT("DYNOBJ_LoadPackage"), 0},
+		{FindObject, TEXT("DYNOBJ_FindPackage"), 0},
+		{BeginFirst, TEXT("DYNOBJ_PreLoad"), 0},
+		{SerializeFirst, TEXT("DYNOBJ_PreLoad2"), 1},
+		{BeginSecond, TEXT("DYNOBJ_PreLoad3"), 1},
+		{SerializeSecond, TEXT("DYNOBJ_PreLoad4"), 1},
+		{EndSecond, TEXT("DYNOBJ_PreLoad5"), 1},
+		{EndFirst, TEXT("DYNOBJ_PreLoad6"), 1},
+		{PreloadRest, TEXT("DYNOBJ_PreLoad7"), 0},
+		{PostLoad, TEXT("DYNOBJ_PostLoad"), 0},
+		{ReleaseImports, nullptr, 0},
 	};
 	static_assert(
 		sizeof(CellStates) / sizeof(CellStates[0]) == DYNOBJ_STATE_RELEASE_IMPORTS + 1, "one entry per loading state");
@@ -409,6 +403,12 @@ UObject* UObject::ZOR_StaticLoadObject(UClass* Class, UObject* InOuter, const TC
 	{
 		const INT State = Cell.State;
 		const FCellState& Entry = CellStates[State];
+		Load.First = Entry.bNeedsFirst ? FirstObject(Cell) : nullptr;
+		if (Entry.bNeedsFirst && !Load.First)
+		{
+			Fail(Load);
+			return nullptr;
+		}
 		EStep Step;
 		try
 		{
