@@ -27,37 +27,20 @@ namespace
 				LOAD_NoWarn, nullptr, X, 0, bIncremental);
 		}
 	}
-
-	// An ordinary error is the expected end of a load from hostile bytes.
-	template <class TLoad>
-	void Try(TLoad Load)
-	{
-		try
-		{
-			Load();
-		}
-		catch (const FError&)
-		{
-		}
-	}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
 	FQuietWorld& World = FQuietWorld::Get();
-	TArray<BYTE> Bytes;
-	Bytes.Add((INT)Size);
-	if (Size)
-		appMemcpy(Bytes.GetData(), Data, (INT)Size);
-	World.Folder.WriteBytes(World.Folder.PackageFile("Fuzz"), Bytes);
+	World.WritePackage("Fuzz", Data, Size);
 
 	UObject::StaticInit();
-	Try([] { LoadWhole(); });
+	FuzzTry([] { LoadWhole(); });
 	UObject::StaticExit();
 
 	UObject::StaticInit();
-	Try([] { LoadForCell(0, 0); });
-	Try([] { LoadForCell(1, 1); });
+	FuzzTry([] { LoadForCell(0, 0); });
+	FuzzTry([] { LoadForCell(1, 1); });
 	UObject::StaticExit();
 	return 0;
 }

@@ -1,7 +1,7 @@
 // Levels, models, actors, terrains and fonts from the bytes of a package file: the whole
 // package is loaded, then its level "MyLevel", whose loaded data the level's own code then
 // walks (zones, zone distances, the order of the list, a tick, a line check down).
-#include "../Core/QuietWorld.h"
+#include "QuietWorld.h"
 #include "FuzzSeeds.h"
 #include "ZorTestContent.h"
 
@@ -25,38 +25,22 @@ namespace
 			for (TCHAR Char : {TCHAR('A'), TCHAR(0), TCHAR(0xAC00), TCHAR(0xFFFF)})
 				It->GetGlyph(Char);
 	}
-
-	template <class TLoad>
-	void Try(TLoad Load)
-	{
-		try
-		{
-			Load();
-		}
-		catch (const FError&)
-		{
-		}
-	}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
 	FQuietWorld& World = FQuietWorld::Get();
-	TArray<BYTE> Bytes;
-	Bytes.Add((INT)Size);
-	if (Size)
-		appMemcpy(Bytes.GetData(), Data, (INT)Size);
-	World.Folder.WriteBytes(World.Folder.PackageFile("Fuzz"), Bytes);
+	World.WritePackage("Fuzz", Data, Size);
 
 	UObject::StaticInit();
-	Try([] {
+	FuzzTry([] {
 		UObject::LoadPackage(nullptr, TEXT("Fuzz"), LOAD_Throw | LOAD_NoWarn);
 		UseFonts();
 	});
 	UObject::StaticExit();
 
 	UObject::StaticInit();
-	Try([] {
+	FuzzTry([] {
 		if (ULevel* Level = (ULevel*)UObject::StaticLoadObject(
 				ULevel::StaticClass(), nullptr, TEXT("Fuzz.MyLevel"), nullptr, LOAD_Throw | LOAD_NoWarn, nullptr))
 			UseLevel(Level);

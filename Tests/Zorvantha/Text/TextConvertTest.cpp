@@ -1,3 +1,4 @@
+#include "IconvReference.h"
 #include "Support/LanguageScope.h"
 #include "Utf16Printers.h"
 #include "Zorvantha.h"
@@ -12,21 +13,6 @@ using namespace ZorTest;
 
 namespace
 {
-	// The reference: the same bytes straight through iconv.
-	std::u16string IconvToUtf16(const char* Page, const std::string& Bytes)
-	{
-		iconv_t Cd = iconv_open("UTF-16LE", Page);
-		EXPECT_NE(Cd, (iconv_t)-1);
-		std::vector<char16_t> Out(Bytes.size() + 1);
-		char* In = const_cast<char*>(Bytes.data());
-		size_t InLeft = Bytes.size();
-		char* OutPtr = reinterpret_cast<char*>(Out.data());
-		size_t OutLeft = Out.size() * 2;
-		EXPECT_NE(iconv(Cd, &In, &InLeft, &OutPtr, &OutLeft), (size_t)-1);
-		iconv_close(Cd);
-		return std::u16string(Out.data(), reinterpret_cast<char16_t*>(OutPtr) - Out.data());
-	}
-
 	struct FSystemPageScope
 	{
 		explicit FSystemPageScope(INT Page) { appSetSystemCodePage(Page); }
@@ -67,7 +53,7 @@ TEST(TextConvert, MatchesIconvInEachLanguage)
 	for (const FCase& Case : Cases)
 	{
 		FLanguageScope Language(Case.Language);
-		const std::u16string Expected = IconvToUtf16(Case.Page, Case.Bytes);
+		const std::u16string Expected = IconvDecode(Case.Page, Case.Bytes);
 		EXPECT_EQ(std::u16string(appAnsiToWideChar(Case.Bytes.c_str())), Expected) << Case.Page;
 		EXPECT_EQ(std::string(appWideCharToAnsi(Expected.c_str())), Case.Bytes) << Case.Page;
 	}
