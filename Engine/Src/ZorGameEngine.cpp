@@ -26,7 +26,7 @@ namespace
 			if (Driver && Driver->Interface)
 			{
 				ZOR_SendLoadMapProgress(Engine, ZOR_LOADMAP_STEPS);
-				Engine->ZOR_DynamicLoadMap(*GLoadMapURL.Map, GLoadMapError, 1, nullptr);
+				Engine->ZOR_DynamicLoadMap(GLoadMapURL.Map, GLoadMapError, 1, nullptr);
 				if (Driver->Interface && Engine->GLevel)
 				{
 					const FVector Start = Driver->Interface->GetStartVector();
@@ -44,7 +44,7 @@ namespace
 				}
 			}
 			else
-				Engine->ZOR_DynamicLoadMap(*GLoadMapURL.Map, GLoadMapError, 0, Player);
+				Engine->ZOR_DynamicLoadMap(GLoadMapURL.Map, GLoadMapError, 0, Player);
 		}
 		unguard;
 		if (Driver && !Driver->bActive)
@@ -142,7 +142,7 @@ void ZOR_TickStreaming(UGameEngine* Engine)
 	if (!Player || !Player->Pawn)
 		return;
 	FString Error;
-	Engine->ZOR_DynamicLoadMap(*Engine->LastURL.Map, Error, 1, Player);
+	Engine->ZOR_DynamicLoadMap(Engine->LastURL.Map, Error, 1, Player);
 }
 
 void ZOR_FinishLoadMap(UGameEngine* Engine, ULevel* Level, const FURL& URL)
@@ -162,19 +162,4 @@ const TCHAR* UGameEngine::GetEngineVersion()
 	if (!GConfig)
 		return nullptr;
 	return GConfig->GetStr(TEXT("ZorvanthaVersion"), TEXT("Version"), TEXT("..\\Version.ini"));
-}
-
-void UGameEngine::ZOR_DynamicLoadMap(const TCHAR* MapName, FString& Error, INT bImmediate, APlayerController* Player)
-{
-	// No tiles stream yet: the world map stands alone.
-	(void)MapName;
-	(void)Error;
-	(void)bImmediate;
-	(void)Player;
-}
-
-void UGameEngine::ZOR_DynamicUnloadMap(const TCHAR* MapName, INT bAll)
-{
-	(void)MapName;
-	(void)bAll;
 }

@@ -45,14 +45,13 @@ void UTestGameEngine::SetProgress(const TCHAR* Str1, const TCHAR* Str2, FLOAT Se
 	UGameEngine::SetProgress(Str1, Str2, Seconds);
 }
 
-void UTestGameEngine::ZOR_DynamicLoadMap(
-	const TCHAR* MapName, FString& Error, INT bImmediate, APlayerController* InPlayer)
+ULevel* UTestGameEngine::ZOR_DynamicLoadMap(const FString& Map, FString& Error, INT Stepwise, APlayerController* PC)
 {
 	(void)Error;
-	const FString Call =
-		FString::Printf(TEXT("%s %i %s"), MapName, bImmediate, InPlayer ? InPlayer->GetName() : TEXT("None"));
+	const FString Call = FString::Printf(TEXT("%s %i %s"), *Map, Stepwise, PC ? PC->GetName() : TEXT("None"));
 	DynamicLoadCalls.AddItem(Call);
 	GJournal.AddItem(FString(TEXT("Engine.DynamicLoadMap ")) + Call);
+	return GLevel;
 }
 
 /*-----------------------------------------------------------------------------

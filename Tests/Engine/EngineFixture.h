@@ -29,13 +29,13 @@ public:
 	TArray<FString> ProgressLines; // the "LOADMAP ..." lines sent to the console
 	INT PaintProgressCount = 0;
 	INT SetProgressCount = 0;
-	// Each ZOR_DynamicLoadMap call: "Map bImmediate Player-or-None".
+	// Each ZOR_DynamicLoadMap call: "Map Stepwise PC-or-None".
 	TArray<FString> DynamicLoadCalls;
 
 	UBOOL Exec(const TCHAR* Cmd, FOutputDevice& Ar) override;
 	void PaintProgress() override;
 	void SetProgress(const TCHAR* Str1, const TCHAR* Str2, FLOAT Seconds) override;
-	void ZOR_DynamicLoadMap(const TCHAR* MapName, FString& Error, INT bImmediate, APlayerController* Player) override;
+	ULevel* ZOR_DynamicLoadMap(const FString& Map, FString& Error, INT Stepwise, APlayerController* PC) override;
 };
 
 // A network interface that journals every call; what Connect returns and the start vector

@@ -145,13 +145,18 @@ public:
 	virtual void SetClientTravel(UPlayer* Viewport, const TCHAR* NextURL, UBOOL bItems, ETravelType TravelType);
 	void NotifyLevelChange() override;
 
-	// The streaming of the tiles around a player (or the start vector) and their
-	// unloading; the engine's version of the game client.
-	virtual void ZOR_DynamicLoadMap(const TCHAR* MapName, FString& Error, INT bImmediate, APlayerController* Player);
-	virtual void ZOR_DynamicUnloadMap(const TCHAR* MapName, INT bAll);
+	// The tiles around PC's pawn (or, without PC, around the network interface's start
+	// vector, all at once): loaded one step per call when Stepwise, hung on the main
+	// level, the player's actors moved into the own tile; Map is not used. Returns GLevel.
+	virtual ULevel* ZOR_DynamicLoadMap(const FString& Map, FString& Error, INT Stepwise, APlayerController* PC);
+	// Drops the separate map the player has left, or the tiles outside the keep window
+	// around the viewer's pawn ("No PlayerController" in Error when it can't run).
+	virtual void ZOR_DynamicUnloadMap(FString& Error, APlayerController* PC, INT bRehome);
 	// The client's version (Version of [ZorvanthaVersion] in ..\Version.ini), or null
 	// without a configuration cache.
 	virtual const TCHAR* GetEngineVersion();
+	// Drops the separate map, or every tile level (the return to the lobby).
+	void ZOR_DynamicUnloadMapAll(FString& Error, APlayerController* PC);
 
 	// Runs one step of a map load; 0 when VerifyPackages failed (Error says why).
 	UBOOL RunLoadMapStep(ELoadMapStep Step, FLoadMapContext& Context, FString& Error);
