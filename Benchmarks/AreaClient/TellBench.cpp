@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -37,15 +38,20 @@ namespace
 						DeleteClientMsg(message);
 						return state.SkipWithError("the connection broke");
 					}
+					std::this_thread::yield();
 				}
 			}
 			expected += batch * WireBytes(size);
+			// Polls move what is still queued; the raw baseline waits the same way.
 			while (sink.Received() < expected)
+			{
 				if (ClientMsg* message = client.GetMsg())
 				{
 					DeleteClientMsg(message);
 					return state.SkipWithError("the connection broke");
 				}
+				std::this_thread::yield();
+			}
 		}
 		state.SetBytesProcessed(int64_t(expected));
 	}

@@ -14,6 +14,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -140,16 +141,20 @@ bool WirePeer::PlayGreeting(int peer)
 
 void WirePeer::Sink(int peer)
 {
-	std::vector<char> buffer(1 << 16);
-	pollfd reading{peer, POLLIN, 0};
+	// The sink wakes for a good many bytes at a time (or every millisecond), so that what it costs
+	// does not depend on how the sender cuts its stream.
+	const int lowWater = 32 * 1024;
+	const timeval wait{0, 1000};
+	setsockopt(peer, SOL_SOCKET, SO_RCVLOWAT, &lowWater, sizeof(lowWater));
+	setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+	std::vector<char> buffer(1 << 20);
 	while (!Stopping)
 	{
-		if (poll(&reading, 1, 50) <= 0)
-			continue;
 		const ssize_t n = recv(peer, buffer.data(), buffer.size(), 0);
-		if (n <= 0)
+		if (n > 0)
+			ReceivedBytes += uint64_t(n);
+		else if (n == 0 || (errno != EAGAIN && errno != EINTR))
 			break;
-		ReceivedBytes += uint64_t(n);
 	}
 }
 
