@@ -310,8 +310,13 @@ int ClientEngine::GetMoveBound()
 
 void ClientEngine::FlushChannels()
 {
+	// Most polls find nothing waiting.
+	auto flush = [](PacketChannel& channel) {
+		if (SocketConnection* connection = channel.GetConnection(); connection && connection->GetUnsentBytes())
+			channel.FlushUnsent();
+	};
 	if (CurrentChannel)
-		CurrentChannel->FlushUnsent();
+		flush(*CurrentChannel);
 	for (ChannelEntry& entry : Prepared)
-		entry.Channel->FlushUnsent();
+		flush(*entry.Channel);
 }

@@ -114,7 +114,8 @@ ClientMsg* ClientEngine::MakeMessage(Packet& packet, bool& stop)
 ClientMsg* ClientEngine::NextMessage()
 {
 	LockScope scope(EngineLock);
-	PollHandOverLists();
+	if (!Preparing.empty() || !Prepared.empty())
+		PollHandOverLists();
 	FlushChannels();
 	for (;;)
 	{

@@ -59,10 +59,7 @@ std::unique_ptr<Packet> PacketChannel::Receive()
 
 void PacketChannel::Recycle(std::unique_ptr<Packet> packet)
 {
-	if (!packet)
-		return;
-	std::destroy_at(packet.get());
-	std::construct_at(packet.get(), uint16_t(0));
+	// What it still holds goes when the memory is taken for the next packet, or with the channel.
 	Spare = std::move(packet);
 }
 

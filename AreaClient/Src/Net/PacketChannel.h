@@ -19,8 +19,8 @@ public:
 	bool Send(Packet& packet);
 	// The next complete packet, or null while none is complete.
 	std::unique_ptr<Packet> Receive();
-	// Takes back a received packet that its taker is done with (freeing what it still holds), so
-	// that a later packet is received into the same memory.
+	// Takes back a received packet that its taker is done with, so that a later packet is
+	// received into the same memory.
 	void Recycle(std::unique_ptr<Packet> packet);
 	// Sends bytes still queued by earlier sends; false when the connection is broken.
 	bool FlushUnsent();
