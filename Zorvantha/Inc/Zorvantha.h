@@ -16,6 +16,11 @@
 #include "Net/UnZorNetUtil.h"
 #include "Net/ZorDeposit.h"
 #include "Net/ZorOccupantMaps.h"
+#include "Net/ZorLoginCipher.h"
+#include "Net/ZorLoginReply.h"
+#include "Net/ZorNetSession.h"
+#include "Net/ZorNetUtilities.h"
+#include "Net/ZorMoveManager.h"
 #include "Net/UZorNetInterface.h"
 
 #include "Player/ZorMoney.h"

@@ -10,6 +10,7 @@
 #include "Engine.h"
 
 class APlayerServerInfo;
+class UZorNetInterface;
 class UZorvanthaItem;
 
 class ZORVANTHA_API AClientController : public APlayerController
@@ -20,8 +21,13 @@ public:
 	AClientController() = default;
 
 	APlayerServerInfo* PSI = nullptr;
+	// The network interface, set by it when it connects; not owned.
+	UZorNetInterface* NetInterface = nullptr;
 
 	void eventOnRemoveInventoryItem(UZorvanthaItem* Item);
+	// The connect's progress and result, and the login's result with its code.
+	void eventNetRecv_ConnectResult(const FString& Result);
+	void eventNetRecv_LoginResult(const FString& Result, INT Code);
 
 	// Money natives: amounts as decimal text, computed as signed 64-bit values.
 	DECLARE_FUNCTION(execGetItemSellPriceString);

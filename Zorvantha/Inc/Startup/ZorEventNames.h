@@ -7,10 +7,21 @@
 
 ZORVANTHA_API extern FName ZORVANTHA_ItemAmountUpdate;
 ZORVANTHA_API extern FName ZORVANTHA_OnRemoveInventoryItem;
+ZORVANTHA_API extern FName ZORVANTHA_NetRecv_ConnectResult;
+ZORVANTHA_API extern FName ZORVANTHA_NetRecv_LoginResult;
 
 // Parameter blocks.
 class UZorvanthaItem;
 struct FItemEventParms
 {
 	UZorvanthaItem* Item;
+};
+struct FResultEventParms
+{
+	FString Result;
+};
+struct FLoginResultEventParms
+{
+	FString Result;
+	INT Code;
 };

@@ -1,14 +1,150 @@
+// The interface's life: construction, the end of a session, the controller
+// lookup and the movement manager.
 #include "Net/UZorNetInterface.h"
+
+#include "KelClientInterface.h"
+#include "Net/ZorMoveManager.h"
+#include "Net/ZorNetSession.h"
+#include "Player/AClientController.h"
 
 IMPLEMENT_CLASS(UZorNetInterface)
 
 UZorNetInterface* GNetInterface = nullptr;
 
+namespace
+{
+	void ReadDeveloperAnimFlag()
+	{
+		GDeveloperAnimFlag = 0;
+		if (!GConfig)
+			return;
+		FString Computer;
+		GConfig->GetString(ZOR_DEVELOPER_SECTION, ZOR_DEVELOPER_ANIM_COMPUTER_KEY, Computer);
+		if (!Computer.IsEmpty() && appStricmp(appComputerName(), *Computer) == 0)
+			GDeveloperAnimFlag = 1;
+	}
+}
+
+UZorNetInterface::UZorNetInterface()
+{
+	guard(UZorNetInterface::UZorNetInterface);
+	// The class's default object is no interface of a session.
+	if (GetIndex() == INDEX_NONE)
+		return;
+	Client = new class Client(false);
+	GNetInterface = this;
+	appResetSession();
+	GListenChannel = FString();
+	if (GConfig)
+		GConfig->GetString(TEXT("GameCode"), TEXT("ListenChannel"), GListenChannel);
+	bReturnToLobby = 0;
+	ReadDeveloperAnimFlag();
+	unguard;
+}
+
 void UZorNetInterface::Destroy()
 {
 	guard(UZorNetInterface::Destroy);
+	// An interface destroyed without Exit (outside the driver) still frees what it owns.
+	delete Client;
+	Client = nullptr;
+	FreeMoveManager();
 	if (GNetInterface == this)
 		GNetInterface = nullptr;
 	Super::Destroy();
 	unguard;
+}
+
+void UZorNetInterface::Exit()
+{
+	guard(UZorNetInterface::Exit);
+	SavePlayContext();
+	if (Client)
+	{
+		Client->Disconnect();
+		delete Client;
+		Client = nullptr;
+	}
+	FreeMoveManager();
+	appResetSession();
+	if (GNetInterface == this)
+		GNetInterface = nullptr;
+	AClientController* Attached = BackPointerOwner.Get<AClientController>();
+	if (Attached && Attached->NetInterface == this)
+		Attached->NetInterface = nullptr;
+	BackPointerOwner = FObjectHandle();
+	unguard;
+}
+
+void UZorNetInterface::Disconnect()
+{
+	guard(UZorNetInterface::Disconnect);
+	if (Client)
+		Client->Disconnect();
+	GSessionConnecting = 0;
+	GSessionConnected = 0;
+	GSessionLoginPending = 0;
+	GSessionLoginSent = 0;
+	GSessionPlaying = 0;
+	GConnectElapsed = 0.f;
+	GConnectParams.WipeSecrets(1);
+	unguard;
+}
+
+FVector UZorNetInterface::GetStartVector()
+{
+	return StartVector;
+}
+
+AClientController* UZorNetInterface::LookUpController()
+{
+	guard(UZorNetInterface::LookUpController);
+	if (!Controller && Engine && Engine->Client && Engine->Client->Viewports.Num() > 0 && Engine->Client->Viewports(0))
+		Controller = Cast<AClientController>(Engine->Client->Viewports(0)->Actor);
+	return Controller;
+	unguard;
+}
+
+void UZorNetInterface::AttachController()
+{
+	if (AClientController* Found = LookUpController())
+	{
+		Found->NetInterface = this;
+		BackPointerOwner = FObjectHandle(Found);
+	}
+}
+
+void UZorNetInterface::SavePlayContext()
+{
+	guard(UZorNetInterface::SavePlayContext);
+	// The play context needs the game manager as the driver's game info, which
+	// the world brings; until then no session has one to save.
+	const UBOOL bGameManager = 0;
+	if (!Client || !Driver || !GSessionConnected || !bGameManager || !Controller || !Controller->PSI)
+		return;
+	unguard;
+}
+
+void UZorNetInterface::ReplaceMoveManager()
+{
+	FreeMoveManager();
+	MoveManager = new class MoveManager(ZOR_MOVE_INTERVAL, ZOR_MOVE_SCALE, Client);
+}
+
+void UZorNetInterface::FreeMoveManager()
+{
+	delete MoveManager;
+	MoveManager = nullptr;
+}
+
+void UZorNetInterface::SendConnectResult(const FString& Result)
+{
+	if (Controller)
+		Controller->eventNetRecv_ConnectResult(Result);
+}
+
+void UZorNetInterface::SendLoginResult(const FString& Result, INT Code)
+{
+	if (Controller)
+		Controller->eventNetRecv_LoginResult(Result, Code);
 }
