@@ -3,6 +3,8 @@
 // scripted replies and faults. One object is one listening server on its own thread.
 #pragma once
 
+#include "AreaTestLogin.h"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -178,6 +180,9 @@ namespace AreaTest
 		// Received headers whose app-data length exceeds this close the connection.
 		uint32_t MaxAppDataLength = DefaultMaxAppDataLength;
 
+		// The login requests of CZTellPacket (AreaTestLogin.h).
+		LoginOptions Login;
+
 		// SO_RCVBUF of the accepted sockets; 0 keeps the system's. Small values make the client's
 		// send buffers fill sooner while reading is paused.
 		int ReceiveBufferSize = 0;
@@ -214,6 +219,8 @@ namespace AreaTest
 		// Called on the server thread for every received packet and every closed session.
 		void SetPacketObserver(std::function<void(const ReceivedPacket&)> observer);
 		void SetCloseObserver(std::function<void(int session)> observer);
+		// Called on the server thread for every login request, after it was decided.
+		void SetLoginObserver(std::function<void(const LoginRequest&)> observer);
 
 		// On demand from the test thread. session -1: the latest session whose handshake is done
 		// and that is still open. False when there is no such session.
@@ -243,6 +250,8 @@ namespace AreaTest
 		bool WaitForHandshake(int session, Millis timeout) const;
 		bool WaitForClosed(int session, Millis timeout) const;
 		std::vector<SessionInfo> Sessions() const;
+		std::vector<LoginRequest> LoginRequests() const;
+		bool WaitForLogins(size_t count, Millis timeout = Millis(5000)) const;
 
 	private:
 		struct Impl;

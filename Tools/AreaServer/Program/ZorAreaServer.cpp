@@ -103,6 +103,10 @@ int main(int argc, char** argv)
 			if (type == packet.Type)
 				exitRequested = true;
 	});
+	// Only the outcome of a login: its texts never reach the output.
+	server.SetLoginObserver([](const LoginRequest& login) {
+		std::printf("session %d: login %u result %d\n", login.Session, unsigned(login.Message), login.Result);
+	});
 	server.SetCloseObserver([&](int session) {
 		std::printf("session %d: closed\n", session);
 		if (script.ExitOnClose)

@@ -2,6 +2,7 @@
 // answers and the scripted replies, and the records that tests read.
 #include "AreaTestServer.h"
 #include "HandshakeKey.h"
+#include "LoginService.h"
 #include "ServerSession.h"
 
 #include <algorithm>
@@ -51,11 +52,14 @@ namespace AreaTest
 		std::vector<std::pair<uint16_t, std::vector<OutPacket>>> Replies;
 		std::function<void(const ReceivedPacket&)> PacketObserver;
 		std::function<void(int)> CloseObserver;
+		std::vector<LoginRequest> Logins;
+		std::function<void(const LoginRequest&)> LoginObserver;
 
 		void Run();
 		void Wake();
 		void Accept();
-		void Handle(ServerSession& session, const ReceivedPacket& packet);
+		void Handle(ServerSession& session, const ReceivedPacket& packet, std::vector<LoginRequest>& logins);
+		void HandleLogin(ServerSession& session, const ReceivedPacket& packet, std::vector<LoginRequest>& logins);
 		ServerSession* Target(int session);
 		template <class Pred>
 		bool WaitUntil(Millis timeout, Pred pred) const
@@ -90,12 +94,36 @@ namespace AreaTest
 		}
 	}
 
-	void AreaTestServer::Impl::Handle(ServerSession& session, const ReceivedPacket& packet)
+	void AreaTestServer::Impl::HandleLogin(
+		ServerSession& session, const ReceivedPacket& packet, std::vector<LoginRequest>& logins)
+	{
+		if (!Options.Login.Enabled)
+			return;
+		std::optional<LoginRequest> request = ReadLoginRequest(packet.AppData, Key);
+		if (!request)
+			return;
+		request->Session = packet.Session;
+		const LoginAccount* account = nullptr;
+		request->Result = DecideLogin(*request, Options.Login, account);
+		const LoginAnswer answer = AnswerLogin(request->Result, account, Options.Login);
+		for (const OutPacket& out : answer.Packets)
+			session.QueuePacket(out);
+		if (answer.Close)
+			session.CloseAfterFlush();
+		Logins.push_back(*request);
+		logins.push_back(std::move(*request));
+	}
+
+	void AreaTestServer::Impl::Handle(
+		ServerSession& session, const ReceivedPacket& packet, std::vector<LoginRequest>& logins)
 	{
 		Records.push_back(packet);
 
 		switch (packet.Type)
 		{
+		case PacketType::CZTellPacket:
+			HandleLogin(session, packet, logins);
+			break;
 		case PacketType::CZNewClientPacket:
 			for (const OutPacket& answer :
 				Options.ConnectAnswer.value_or(std::vector{MakeConnectOK(Options.Connection)}))
@@ -177,9 +205,11 @@ namespace AreaTest
 				break;
 
 			std::vector<ReceivedPacket> observed;
+			std::vector<LoginRequest> logins;
 			std::vector<int> closed;
 			std::function<void(const ReceivedPacket&)> packetObserver;
 			std::function<void(int)> closeObserver;
+			std::function<void(const LoginRequest&)> loginObserver;
 			{
 				std::lock_guard lock(Mutex);
 				if (fds[0].revents & POLLIN)
@@ -196,7 +226,7 @@ namespace AreaTest
 					std::vector<ReceivedPacket> received;
 					polled[i]->OnReadable(received);
 					for (const ReceivedPacket& packet : received)
-						Handle(*polled[i], packet);
+						Handle(*polled[i], packet, logins);
 					observed.insert(observed.end(), received.begin(), received.end());
 				}
 				const auto now = Clock::now();
@@ -212,12 +242,16 @@ namespace AreaTest
 				}
 				packetObserver = PacketObserver;
 				closeObserver = CloseObserver;
+				loginObserver = LoginObserver;
 			}
 			Changed.notify_all();
 
 			if (packetObserver)
 				for (const ReceivedPacket& packet : observed)
 					packetObserver(packet);
+			if (loginObserver)
+				for (const LoginRequest& login : logins)
+					loginObserver(login);
 			if (closeObserver)
 				for (int session : closed)
 					closeObserver(session);
@@ -340,6 +374,12 @@ namespace AreaTest
 	{
 		std::lock_guard lock(Self->Mutex);
 		Self->CloseObserver = std::move(observer);
+	}
+
+	void AreaTestServer::SetLoginObserver(std::function<void(const LoginRequest&)> observer)
+	{
+		std::lock_guard lock(Self->Mutex);
+		Self->LoginObserver = std::move(observer);
 	}
 
 	bool AreaTestServer::Send(const OutPacket& packet, int session)
@@ -489,6 +529,17 @@ namespace AreaTest
 	{
 		return Self->WaitUntil(timeout,
 			[&] { return size_t(session) < Self->Sessions.size() && !Self->Sessions[size_t(session)]->Info().Open; });
+	}
+
+	std::vector<LoginRequest> AreaTestServer::LoginRequests() const
+	{
+		std::lock_guard lock(Self->Mutex);
+		return Self->Logins;
+	}
+
+	bool AreaTestServer::WaitForLogins(size_t count, Millis timeout) const
+	{
+		return Self->WaitUntil(timeout, [&] { return Self->Logins.size() >= count; });
 	}
 
 	std::vector<SessionInfo> AreaTestServer::Sessions() const

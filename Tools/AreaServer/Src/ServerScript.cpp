@@ -1,4 +1,5 @@
 #include "ServerScript.h"
+#include "LoginScript.h"
 
 #include <charconv>
 #include <sstream>
@@ -24,47 +25,6 @@ namespace AreaTest
 				value = false;
 			else
 				return false;
-			return true;
-		}
-
-		bool ParseHex(const std::string& word, Bytes& bytes)
-		{
-			if (word.size() % 2)
-				return false;
-			bytes.clear();
-			for (size_t i = 0; i < word.size(); i += 2)
-			{
-				uint8_t byte;
-				const auto [ptr, ec] = std::from_chars(word.data() + i, word.data() + i + 2, byte, 16);
-				if (ec != std::errc() || ptr != word.data() + i + 2)
-					return false;
-				bytes.push_back(byte);
-			}
-			return true;
-		}
-
-		// TYPE [body HEX] [app HEX], starting at words[at].
-		bool ParsePacket(const std::vector<std::string>& words, size_t at, OutPacket& packet, std::string& why)
-		{
-			if (at >= words.size() || !ParsePacketType(words[at], packet.Type))
-			{
-				why = "packet type expected";
-				return false;
-			}
-			for (size_t i = at + 1; i < words.size(); i += 2)
-			{
-				Bytes* target = words[i] == "body" ? &packet.Body : words[i] == "app" ? &packet.AppData : nullptr;
-				if (!target || i + 1 >= words.size() || !ParseHex(words[i + 1], *target))
-				{
-					why = "expected body HEX or app HEX after the packet type";
-					return false;
-				}
-			}
-			if (packet.Body.size() > 0xFFFF)
-			{
-				why = "body longer than 65535 bytes";
-				return false;
-			}
 			return true;
 		}
 
@@ -134,7 +94,7 @@ namespace AreaTest
 		bool AnswerStatement(const Words& words, ServerScript& script, std::string& why)
 		{
 			OutPacket packet;
-			if (!ParsePacket(words, 1, packet, why))
+			if (!ParseScriptPacket(words, 1, packet, why))
 				return false;
 			auto& answers = script.Options.*List;
 			if constexpr (std::is_same_v<std::remove_reference_t<decltype(answers)>, std::vector<OutPacket>>)
@@ -174,7 +134,7 @@ namespace AreaTest
 				return true;
 			}
 			OutPacket packet;
-			if (words[2] != "send" || !ParsePacket(words, 3, packet, why))
+			if (words[2] != "send" || !ParseScriptPacket(words, 3, packet, why))
 			{
 				if (why.empty())
 					why = "on takes a packet type, then send or exit";
@@ -200,6 +160,10 @@ namespace AreaTest
 			{"on-connect", AnswerStatement<&ServerOptions::OnConnect>},
 			{"on-close", OnCloseStatement},
 			{"on", OnStatement},
+			{"account", AccountStatement},
+			{"auth-key", AuthKeyStatement},
+			{"login-answer", LoginAnswerStatement},
+			{"bad-login-code", BadLoginCodeStatement},
 		};
 
 		bool ParseLine(const Words& words, ServerScript& script, std::string& why)
@@ -210,6 +174,46 @@ namespace AreaTest
 			why = "unknown keyword " + words[0];
 			return false;
 		}
+	}
+
+	bool ParseScriptHex(const std::string& word, Bytes& bytes)
+	{
+		if (word.size() % 2)
+			return false;
+		bytes.clear();
+		for (size_t i = 0; i < word.size(); i += 2)
+		{
+			uint8_t byte;
+			const auto [ptr, ec] = std::from_chars(word.data() + i, word.data() + i + 2, byte, 16);
+			if (ec != std::errc() || ptr != word.data() + i + 2)
+				return false;
+			bytes.push_back(byte);
+		}
+		return true;
+	}
+
+	bool ParseScriptPacket(const std::vector<std::string>& words, size_t at, OutPacket& packet, std::string& why)
+	{
+		if (at >= words.size() || !ParsePacketType(words[at], packet.Type))
+		{
+			why = "packet type expected";
+			return false;
+		}
+		for (size_t i = at + 1; i < words.size(); i += 2)
+		{
+			Bytes* target = words[i] == "body" ? &packet.Body : words[i] == "app" ? &packet.AppData : nullptr;
+			if (!target || i + 1 >= words.size() || !ParseScriptHex(words[i + 1], *target))
+			{
+				why = "expected body HEX or app HEX after the packet type";
+				return false;
+			}
+		}
+		if (packet.Body.size() > 0xFFFF)
+		{
+			why = "body longer than 65535 bytes";
+			return false;
+		}
+		return true;
 	}
 
 	bool ParsePacketType(const std::string& word, uint16_t& type)

@@ -19,6 +19,10 @@ namespace AreaTest
 		bool ExitOnClose = false; // end when a client connection closes
 	};
 
+	// An even number of hex digits.
+	bool ParseScriptHex(const std::string& word, Bytes& bytes);
+	// TYPE [body HEX] [app HEX], starting at words[at].
+	bool ParseScriptPacket(const std::vector<std::string>& words, size_t at, OutPacket& packet, std::string& why);
 	// A number or one of the names PacketTypeLabel gives.
 	bool ParsePacketType(const std::string& word, uint16_t& type);
 	// False with "line N: ..." in error on the first bad line.

@@ -14,8 +14,8 @@ namespace
 			for (FName Event : {ZORVANTHA_ItemAmountUpdate, ZORVANTHA_OnRemoveInventoryItem})
 				appDeclareScriptEvent(Event, FScriptLayout().Object(FName(TEXT("Item"))));
 			appDeclareScriptEvent(ZORVANTHA_NetRecv_ConnectResult, FScriptLayout().Str(FName(TEXT("Result"))));
-			appDeclareScriptEvent(ZORVANTHA_NetRecv_LoginResult,
-				FScriptLayout().Str(FName(TEXT("Result"))).Int(FName(TEXT("Code"))));
+			appDeclareScriptEvent(
+				ZORVANTHA_NetRecv_LoginResult, FScriptLayout().Str(FName(TEXT("Result"))).Int(FName(TEXT("Code"))));
 		}
 	} GDeclareEvents;
 }

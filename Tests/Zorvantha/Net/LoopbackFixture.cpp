@@ -1,0 +1,182 @@
+#include "LoopbackFixture.h"
+
+#include <thread>
+
+namespace ZorNetTest
+{
+	namespace
+	{
+		std::string EngineIni(const std::string& Extra)
+		{
+			return "[Engine.Engine]\nClientNetworkDevice=Engine.ClientNetDriver\n"
+				   "ClientNetworkInterface=Zorvantha.ZorNetInterface\n"
+				+ Extra;
+		}
+
+		bool HasCanary(const std::string& Text)
+		{
+			for (const char* Canary : {CanaryUser, CanaryPassword, CanaryKey})
+				if (Text.find(Canary) != std::string::npos)
+					return true;
+			return false;
+		}
+
+		bool HasCanary(const FOutputDeviceRecorder& Device)
+		{
+			for (const FRecordedLine& Line : Device.Lines)
+				if (HasCanary(appToUtf8(*Line.Text)))
+					return true;
+			return false;
+		}
+	}
+
+	FLoopbackTest::FLoopbackTest(const std::string& ExtraIni) : Config(EngineIni(ExtraIni))
+	{
+	}
+
+	FLoopbackTest::~FLoopbackTest() = default;
+
+	void FLoopbackTest::SetUp()
+	{
+		::testing::internal::CaptureStdout();
+		::testing::internal::CaptureStderr();
+		AreaTest::LoginAccount Account;
+		Account.User = CanaryUser;
+		Account.Password = CanaryPassword;
+		Account.ServerSetName = "Aster Reach";
+		Account.ServerSetId = 7;
+		AreaTest::LoginAccount KeyAccount;
+		KeyAccount.User = CanaryKey;
+		KeyAccount.ServerSetName = "Key Set";
+		KeyAccount.ServerSetId = 9;
+		ServerOptions.KeyFile = TestKeyFile();
+		ServerOptions.Login.Enabled = true;
+		ServerOptions.Login.Accounts.push_back(Account);
+		ServerOptions.Login.AuthKeys.push_back(KeyAccount);
+
+		UObject::StaticInit();
+		GameEngine = ConstructObject<UGameEngine>();
+		EngineClient = ConstructObject<UClient>();
+		GameEngine->Client = EngineClient;
+		UPackage* Package = UObject::CreatePackage(nullptr, TEXT("NetWorld"));
+		Level = new (Package, FName(TEXT("MyLevel"))) ULevel(GameEngine, 1);
+		Level->GetLevelInfo()->bBegunPlay = 1;
+		Controller = Cast<AClientController>(Level->SpawnActor(AClientController::StaticClass()));
+		HUD = Cast<AHUD>(Level->SpawnActor(AHUD::StaticClass()));
+		ASSERT_TRUE(Controller && HUD);
+		Controller->myHUD = HUD;
+		Viewport = ConstructObject<UViewport>();
+		Viewport->Client = EngineClient;
+		Viewport->Actor = Controller;
+		EngineClient->Viewports.AddItem(Viewport);
+		Driver = ConstructObject<UClientNetDriver>();
+		Driver->Level = Level;
+		Events.Attach(AClientController::StaticClass(), ZORVANTHA_NetRecv_ConnectResult);
+		Events.Attach(AClientController::StaticClass(), ZORVANTHA_NetRecv_LoginResult);
+		Events.Attach(AHUD::StaticClass(), FName(TEXT("AddMessage")));
+	}
+
+	void FLoopbackTest::TearDown()
+	{
+		Events.Detach();
+		// The driver ends the interface; the client its viewports, while their actors live.
+		delete Driver;
+		Driver = nullptr;
+		delete EngineClient;
+		EngineClient = nullptr;
+		GameEngine->Client = nullptr;
+		Server.reset();
+		GServerInfoMap.Empty();
+		UObject::StaticExit();
+
+		const std::string Out = ::testing::internal::GetCapturedStdout();
+		const std::string Err = ::testing::internal::GetCapturedStderr();
+		EXPECT_FALSE(HasCanary(Out)) << Out;
+		EXPECT_FALSE(HasCanary(Err)) << Err;
+		EXPECT_FALSE(HasCanary(Log)) << "the engine log";
+		EXPECT_FALSE(HasCanary(Console)) << "the console output";
+		for (const FRecordedEvent& Event : Events.GetEvents())
+			EXPECT_FALSE(HasCanary(appToUtf8(*Event.ToString()))) << appToUtf8(*Event.ToString());
+	}
+
+	uint16_t FLoopbackTest::StartServer()
+	{
+		Server = std::make_unique<AreaTest::AreaTestServer>(ServerOptions);
+		std::string Error;
+		EXPECT_TRUE(Server->Start(&Error)) << Error;
+		return Server->Port();
+	}
+
+	uint16_t FLoopbackTest::ClosedPort()
+	{
+		AreaTest::AreaTestServer Probe;
+		EXPECT_TRUE(Probe.Start());
+		const uint16_t Port = Probe.Port();
+		Probe.Stop();
+		return Port;
+	}
+
+	void FLoopbackTest::Connect(uint16_t Port, const char* User, const char* Password)
+	{
+		Driver->Connect(TEXT("127.0.0.1"), Port, *appFromUtf8(User), *appFromUtf8(Password), Console);
+	}
+
+	UBOOL FLoopbackTest::ConnectWithoutLogin(uint16_t Port)
+	{
+		Driver->Connect(TEXT("127.0.0.1"), Port, Console);
+		return Driver->Interface != nullptr;
+	}
+
+	void FLoopbackTest::BatchConnect(uint16_t Port, const char* User, const char* Password)
+	{
+		Driver->BatchConnect(TEXT("127.0.0.1"), Port, 0, *appFromUtf8(User), *appFromUtf8(Password), Console);
+	}
+
+	void FLoopbackTest::BatchConnectWithKey(uint16_t Port, const char* KeyText)
+	{
+		Driver->BatchConnect(TEXT("127.0.0.1"), Port, 1, *appFromUtf8(KeyText), TEXT(""), Console);
+	}
+
+	UZorNetInterface* FLoopbackTest::Interface() const
+	{
+		return Cast<UZorNetInterface>(Driver->Interface);
+	}
+
+	bool FLoopbackTest::TickUntil(const std::function<bool()>& Done, FLOAT DeltaTime)
+	{
+		const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+		while (!Done())
+		{
+			if (std::chrono::steady_clock::now() > End)
+				return false;
+			Tick(DeltaTime);
+			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		}
+		return true;
+	}
+
+	bool FLoopbackTest::TickUntilEvent(FName Event, INT Count, FLOAT DeltaTime)
+	{
+		return TickUntil([&] { return Events.Count(Event) >= Count; }, DeltaTime);
+	}
+
+	FString FLoopbackTest::LastText(FName Event) const
+	{
+		const FRecordedEvent* Last = Events.FindLast(Event);
+		return Last ? Last->Find(FName(TEXT("Result")))->String : FString(TEXT("(no event)"));
+	}
+
+	INT FLoopbackTest::LastCode() const
+	{
+		const FRecordedEvent* Last = Events.FindLast(ZORVANTHA_NetRecv_LoginResult);
+		return Last ? Last->Find(FName(TEXT("Code")))->Int : -999;
+	}
+
+	std::vector<AreaTest::Bytes> FLoopbackTest::ToldAppData() const
+	{
+		std::vector<AreaTest::Bytes> Out;
+		for (const AreaTest::ReceivedPacket& Packet : Server->ReceivedOfType(AreaTest::PacketType::CZTellPacket))
+			Out.push_back(Packet.AppData);
+		return Out;
+	}
+}
