@@ -8,6 +8,10 @@
 #include "Platform/EngineTypes.h"
 
 class UMesh;
+class UStaticMesh;
+class UStaticMeshInstance;
+class AProjector;
+class UMaterial;
 
 // Where a point lies: its zone, the leaf of the model and the zone's number.
 struct FPointRegion
@@ -42,6 +46,14 @@ public:
 	BYTE DrawType = DT_Sprite;
 	// The mesh it is drawn with (DT_Mesh), or null.
 	UMesh* Mesh = nullptr;
+	// The static mesh it is drawn with (DT_StaticMesh), and its lighting of it; or null.
+	UStaticMesh* StaticMesh = nullptr;
+	UStaticMeshInstance* StaticMeshInstance = nullptr;
+	// A projector that belongs to this actor and goes with it; run-time.
+	AProjector* OwnedProjector = nullptr;
+	// The static mesh this actor counts itself a user of (its post-load added the
+	// reference); run-time.
+	FObjectHandle CountedStaticMesh;
 	BYTE Role = ROLE_Authority;
 	BYTE RemoteRole = ROLE_None;
 	UBOOL bStatic = 0;
@@ -92,7 +104,13 @@ public:
 	void eventEndTouch(AActor* Other);
 	void eventZoneChange(AZoneInfo* NewZone);
 
+	// Script natives of the resource references.
+	DECLARE_FUNCTION(execAddResourceReferences);
+	DECLARE_FUNCTION(execUnloadTexture);
+
 	void Serialize(FArchive& Ar) override;
+	void PostLoad() override;
+	void Destroy() override;
 };
 
 class ENGINE_API AInfo : public AActor

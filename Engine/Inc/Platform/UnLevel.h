@@ -103,6 +103,9 @@ public:
 	// The zone of every actor, and the table of hops between zones.
 	virtual void SetActorZones();
 	virtual void UpdateZoneDistances();
+	// The terrain list of every zone info, anew from the terrains of the actor list (a
+	// terrain being destroyed is left out).
+	virtual void UpdateTerrainArrays();
 	// Accepts connections: the stand-in has no servers, it only records it.
 	virtual UBOOL Listen(FString& Error);
 	virtual UBOOL Exec(const TCHAR* Cmd, FOutputDevice& Ar);

@@ -5,6 +5,8 @@
 #include "Platform/UnActor.h"
 #include "Platform/UnURL.h"
 
+class ATerrainInfo;
+
 class ENGINE_API AZoneInfo : public AInfo
 {
 	DECLARE_CLASS(AZoneInfo, AInfo, 0, Engine)
@@ -17,6 +19,8 @@ public:
 	UBOOL bFogZone = 0;
 	FLOAT DistanceFogStart = 3000.f;
 	FLOAT DistanceFogEnd = 8000.f;
+	// The terrains in this zone (ULevel::UpdateTerrainArrays); run-time.
+	TArray<ATerrainInfo*> Terrains;
 
 	void Serialize(FArchive& Ar) override;
 };

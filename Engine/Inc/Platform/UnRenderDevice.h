@@ -1,6 +1,7 @@
 // The render device, headless: Lock hands out the render interface of a viewport's frame,
 // Unlock ends the drawing, Present shows the frame (here: counts it). The interface stays
 // on the viewport after Unlock, as an engine's viewport keeps its last render interface.
+// FlushResource makes it forget a texture or stream it cached (here: records its cache id).
 #pragma once
 
 #include "Platform/EngineTypes.h"
@@ -29,10 +30,14 @@ public:
 	INT Unlocks = 0;
 	// A test switch: Lock gives no render interface.
 	UBOOL bLockGivesNoInterface = 0;
+	// The cache ids of the resources it was told to forget, in order.
+	TArray<QWORD> FlushedResources;
 
 	virtual UBOOL Init();
 	// The viewport's render interface for drawing a frame (set as its RI), or null.
 	virtual FRenderInterface* Lock(UViewport* Viewport, BYTE* HitData, INT* HitSize);
 	virtual void Unlock(FRenderInterface* RI);
 	virtual void Present(UViewport* Viewport);
+	// Forgets what it cached for the resource of CacheId.
+	virtual void FlushResource(QWORD CacheId);
 };

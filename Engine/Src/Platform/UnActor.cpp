@@ -1,4 +1,5 @@
-// AActor and AInfo: construction, the engine's tick, zones, collision and serialisation.
+// AActor and AInfo: construction, the engine's tick, zones, collision, serialisation, post-load
+// and destruction.
 #include "UnEngineEvents.h"
 
 IMPLEMENT_CLASS(AActor)
@@ -109,14 +110,32 @@ void AActor::Serialize(FArchive& Ar)
 	Ar << Level << Tag << Location << Rotation << Owner << Base << DrawType << Role << RemoteRole;
 	Ar << bStatic << bNoDelete << bHidden << bCollideActors << bBlockActors << bCollideWorld;
 	Ar << CollisionRadius << CollisionHeight << LifeSpan << KindTag << CombatFlag;
+	Ar << StaticMesh << StaticMeshInstance;
 	// Walking references: what the level set at run time.
 	if (!Ar.IsLoading() && !Ar.IsSaving())
 	{
 		Ar << XLevel << Instigator << Deleted << Attached << Touching;
 		UObject* DrawnMesh = (UObject*)Mesh;
-		Ar << DrawnMesh;
+		UObject* Projector = (UObject*)OwnedProjector;
+		Ar << DrawnMesh << Projector;
 		UObject* Zone = Region.Zone;
 		Ar << Zone;
 	}
+	unguard;
+}
+
+void AActor::PostLoad()
+{
+	guard(AActor::PostLoad);
+	Super::PostLoad();
+	ZOR_PostLoadActorResources(this);
+	unguard;
+}
+
+void AActor::Destroy()
+{
+	guard(AActor::Destroy);
+	ZOR_DestroyActorResources(this);
+	Super::Destroy();
 	unguard;
 }

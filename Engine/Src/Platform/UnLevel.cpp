@@ -119,6 +119,27 @@ void ULevel::SetActorZones()
 	unguard;
 }
 
+void ULevel::UpdateTerrainArrays()
+{
+	guard(ULevel::UpdateTerrainArrays);
+	for (AActor* Actor : Actors)
+		if (AZoneInfo* Zone = Cast<AZoneInfo>(Actor))
+			Zone->Terrains.Empty();
+	for (AActor* Actor : Actors)
+	{
+		ATerrainInfo* Terrain = Cast<ATerrainInfo>(Actor);
+		if (!Terrain || Terrain->bDeleteMe || (Terrain->GetFlags() & RF_Destroyed))
+			continue;
+		// Its zone, or, before zones are set, the zone of its place.
+		AZoneInfo* Zone = Terrain->Region.Zone;
+		if (!Zone || !Actors.ContainsItem(Zone))
+			Zone = Model ? Model->PointRegion(GetLevelInfo(), Terrain->Location).Zone : GetLevelInfo();
+		if (Zone)
+			Zone->Terrains.AddUniqueItem(Terrain);
+	}
+	unguard;
+}
+
 void ULevel::UpdateZoneDistances()
 {
 	guard(ULevel::UpdateZoneDistances);

@@ -15,6 +15,8 @@ void AZoneInfo::Serialize(FArchive& Ar)
 	guard(AZoneInfo::Serialize);
 	Super::Serialize(Ar);
 	Ar << ZoneTag << ZoneGravity << bFogZone << DistanceFogStart << DistanceFogEnd;
+	if (!Ar.IsLoading() && !Ar.IsSaving())
+		Ar << Terrains;
 	unguard;
 }
 

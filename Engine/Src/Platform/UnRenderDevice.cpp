@@ -42,3 +42,8 @@ void URenderDevice::Present(UViewport* Viewport)
 		Viewport->FramesPresented++;
 	unguard;
 }
+
+void URenderDevice::FlushResource(QWORD CacheId)
+{
+	FlushedResources.AddItem(CacheId);
+}

@@ -1,0 +1,18 @@
+// Reference-counted resources of the tiled world: materials, textures and static meshes
+// are counted by name by the actors and terrains that use them (AppAddReference and
+// AppReleaseReference of the materials, the post-load and destruction of actors and
+// terrains through the seam), and the last user's release unloads them and makes the
+// render device forget their render resources.
+#pragma once
+
+#include "Platform/UnTexture.h"
+
+// The game engine's render device forgets the resource of CacheId; 1 when there was a game
+// engine with a render device to tell.
+ENGINE_API UBOOL ZOR_FlushResource(QWORD CacheId);
+inline UBOOL ZOR_FlushResource(const FRenderResource& Resource)
+{
+	return ZOR_FlushResource(Resource.GetCacheId());
+}
+// The same for Material when it is a bitmap with a render interface.
+ENGINE_API UBOOL ZOR_FlushBitmap(UMaterial* Material);

@@ -1,0 +1,155 @@
+// An actor's resources: the references its meshes add when it is loaded, their release
+// when it is destroyed in the tiled world, the projector it owns, its slot, and the script
+// natives of resource references.
+#include "Engine.h"
+
+namespace
+{
+	// The material no static mesh ever unloads.
+	UBOOL IsDefaultTexture(UMaterial* Material)
+	{
+		return appStrcmp(Material->GetName(), TEXT("DefaultTexture")) == 0;
+	}
+
+	UBOOL IsComposite(UMaterial* Material)
+	{
+		return Material->IsA(UModifier::StaticClass()) || Material->IsA(UShader::StaticClass())
+			|| Material->IsA(UCombiner::StaticClass());
+	}
+
+	void DestroyOwnedProjector(AActor* Actor)
+	{
+		AProjector* Projector = Actor->OwnedProjector;
+		ZOR_FlushBitmap(Projector->ProjTexture);
+		if (FProjectorRenderInfo* RenderInfo = Projector->RenderInfo.get())
+		{
+			ZOR_FlushBitmap(RenderInfo->Texture);
+			ZOR_FlushBitmap(RenderInfo->GradientTexture);
+		}
+		if (Actor->XLevel)
+			Actor->XLevel->DestroyActor(Projector, 0);
+		Actor->OwnedProjector = nullptr;
+	}
+
+	// The last user of a static mesh is gone: the materials only it used go with it, the
+	// render device forgets its streams, and it is unloaded.
+	void UnloadStaticMesh(AActor* Actor, UStaticMesh* Mesh)
+	{
+		for (FStaticMeshMaterial& Entry : Mesh->Materials)
+		{
+			UMaterial* Material = Entry.Material;
+			if (!Material)
+				continue;
+			ZOR_FlushBitmap(Material);
+			if (IsDefaultTexture(Material) || IsComposite(Material) || Material->AppReleaseReference() != 0)
+				continue;
+			for (FStaticMeshMaterial& Other : Mesh->Materials)
+				if (Other.Material == Material)
+					Other.Material = nullptr;
+			UObject::ZOR_UnloadObject(Material);
+		}
+		for (QWORD CacheId : Mesh->GetStreamCacheIds())
+			ZOR_FlushResource(CacheId);
+		if (Actor->StaticMesh == Mesh)
+			Actor->StaticMesh = nullptr;
+		UObject::ZOR_UnloadObject(Mesh);
+	}
+
+	void ReleaseStaticMesh(AActor* Actor)
+	{
+		// Only the reference its post-load added: an actor is post-loaded more than once
+		// when it is loaded for a map cell, and a spawned one added none.
+		UStaticMesh* Mesh = Actor->CountedStaticMesh.Get<UStaticMesh>();
+		Actor->CountedStaticMesh = FObjectHandle();
+		if (Mesh && Mesh->ReleaseReference() < 1)
+			UnloadStaticMesh(Actor, Mesh);
+	}
+
+	void EmptyLighting(UStaticMeshInstance* Instance)
+	{
+		ZOR_FlushResource(Instance->ColorStream);
+		while (Instance->Lights.Num())
+		{
+			Instance->Lights(0).LightActor = nullptr;
+			Instance->Lights.Remove(0);
+			Instance->ColorStream.Revision++;
+		}
+	}
+
+	// The level's slot of the actor: its LevelIndex when that slot holds it, else found by
+	// a search (an actor destroyed through its level has left its slot already).
+	void ClearLevelSlot(AActor* Actor)
+	{
+		ULevel* Level = Actor->XLevel;
+		if (!Level)
+			return;
+		INT Slot = Actor->LevelIndex;
+		if (!Level->Actors.IsValidIndex(Slot) || Level->Actors(Slot) != Actor)
+			Slot = Actor->bDeleteMe ? INDEX_NONE : Level->Actors.FindItemIndex(Actor);
+		if (Slot != INDEX_NONE)
+			Level->Actors(Slot) = nullptr;
+	}
+}
+
+void ZOR_PostLoadActorResources(AActor* Actor)
+{
+	guard(ZOR_PostLoadActorResources);
+	if (UStaticMesh* Mesh = Actor->StaticMesh; Mesh && !Actor->CountedStaticMesh.Get())
+	{
+		Actor->CountedStaticMesh = FObjectHandle(Mesh);
+		if (Mesh->AddReference() == 1)
+			for (FStaticMeshMaterial& Entry : Mesh->Materials)
+				if (Entry.Material)
+					Entry.Material->AppAddReference();
+	}
+	if (USkeletalMesh* Mesh = Cast<USkeletalMesh>(Actor->Mesh); Mesh && Mesh->AddReference() == 1)
+		for (UMaterial* Material : Mesh->Materials)
+			if (Material)
+				Material->AppAddReference();
+	unguard;
+}
+
+void ZOR_DestroyActorResources(AActor* Actor)
+{
+	guard(ZOR_DestroyActorResources);
+	if (Actor->OwnedProjector)
+		DestroyOwnedProjector(Actor);
+	if (UObject::GIsZorMap)
+	{
+		ReleaseStaticMesh(Actor);
+		if (Actor->StaticMeshInstance)
+			EmptyLighting(Actor->StaticMeshInstance);
+	}
+	if (!GIsEditor)
+		ClearLevelSlot(Actor);
+	unguard;
+}
+
+void AActor::execAddResourceReferences(FFrame& Stack, RESULT_DECL)
+{
+	guardNamed("AActor::execAddResourceRefences");
+	P_FINISH;
+	(void)Result;
+	if (ULodMesh* LodMesh = Cast<ULodMesh>(Mesh))
+	{
+		LodMesh->AddReference();
+		for (UMaterial* Material : LodMesh->Materials)
+			if (Material)
+				Material->AppAddReference();
+	}
+	unguard;
+}
+IMPLEMENT_FUNCTION(AActor, -1, execAddResourceReferences);
+
+void AActor::execUnloadTexture(FFrame& Stack, RESULT_DECL)
+{
+	guard(AActor::execUnloadTexture);
+	P_GET_INT(bUnload);
+	P_GET_OBJECT(UMaterial, Material);
+	P_FINISH;
+	(void)Result;
+	if (bUnload && Material && Material->AppReleaseReference() == 0)
+		UObject::ZOR_UnloadObject(Material);
+	unguard;
+}
+IMPLEMENT_FUNCTION(AActor, -1, execUnloadTexture);
