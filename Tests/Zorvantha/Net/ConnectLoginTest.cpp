@@ -35,8 +35,8 @@ TEST_P(ConnectLoginCipher, LogsInInTheTickThatSeesTheConnection)
 
 	ASSERT_TRUE(TickUntil([] { return GSessionConnected != 0; }));
 	EXPECT_FALSE(GSessionConnecting);
-	EXPECT_TRUE(GSessionLoginPending);
-	EXPECT_TRUE(GSessionLoginSent) << "sent in the same tick";
+	// Sent in the tick that saw the connection (whose reply may even have come in that tick).
+	EXPECT_TRUE(GSessionLoginSent);
 	EXPECT_TRUE(GConnectParams.Password.IsEmpty()) << "gone once the request is out";
 	EXPECT_EQ(Events.Count(NAME_ConnectResult), 0) << "no progress within the first second";
 

@@ -1,5 +1,7 @@
 #include "LoopbackFixture.h"
 
+#include <cstdio>
+#include <cstring>
 #include <thread>
 
 namespace ZorNetTest
@@ -19,6 +21,15 @@ namespace ZorNetTest
 				if (Text.find(Canary) != std::string::npos)
 					return true;
 			return false;
+		}
+
+		// The captured output given back, each canary masked, so that failures show.
+		std::string Masked(std::string Text)
+		{
+			for (const char* Canary : {CanaryUser, CanaryPassword, CanaryKey})
+				for (size_t At; (At = Text.find(Canary)) != std::string::npos;)
+					Text.replace(At, strlen(Canary), "<canary>");
+			return Text;
 		}
 
 		bool HasCanary(const FOutputDeviceRecorder& Device)
@@ -91,8 +102,10 @@ namespace ZorNetTest
 
 		const std::string Out = ::testing::internal::GetCapturedStdout();
 		const std::string Err = ::testing::internal::GetCapturedStderr();
-		EXPECT_FALSE(HasCanary(Out)) << Out;
-		EXPECT_FALSE(HasCanary(Err)) << Err;
+		fputs(Masked(Out).c_str(), stdout);
+		fputs(Masked(Err).c_str(), stderr);
+		EXPECT_FALSE(HasCanary(Out)) << "standard output";
+		EXPECT_FALSE(HasCanary(Err)) << "standard error";
 		EXPECT_FALSE(HasCanary(Log)) << "the engine log";
 		EXPECT_FALSE(HasCanary(Console)) << "the console output";
 		for (const FRecordedEvent& Event : Events.GetEvents())
