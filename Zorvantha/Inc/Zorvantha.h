@@ -11,7 +11,14 @@
 #include "Text/ZorTextUtil.h"
 #include "Text/ZorTextMeasure.h"
 
+#include "Startup/ZorPackage.h"
 #include "Startup/ZorEventNames.h"
+#include "Startup/ZorConsoleSecrets.h"
+#include "Startup/UModelCache.h"
+#include "Startup/UZorvanthaOption.h"
+#include "Startup/UZorvanthaEngine.h"
+
+#include "Tables/UEnchantTable.h"
 
 #include "Net/UnZorNetUtil.h"
 #include "Net/ZorDeposit.h"
@@ -33,7 +40,16 @@
 #include "Player/UnSkill.h"
 #include "Player/ZorHUDMessage.h"
 #include "Player/AClientController.h"
+#include "Player/AServerController.h"
+#include "Player/UPartyManager.h"
 
 #include "World/AServerInfo.h"
 #include "World/APlayerServerInfo.h"
+#include "World/AModelServerInfos.h"
+#include "World/UAnimAction.h"
+#include "World/ACharacter.h"
+#include "World/AAttachment.h"
+#include "World/AGameManager.h"
+#include "World/AEnvironment.h"
+#include "World/UMotionEffect.h"
 #include "World/ZorFindActor.h"

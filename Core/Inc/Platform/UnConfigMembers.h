@@ -50,6 +50,8 @@ struct CORE_API FConfigMember
 	void (*SetBit)(void* Owner, UBOOL Value) = nullptr;
 	// The element of a structure array.
 	const FConfigStruct* Struct = nullptr;
+	// The editor's category of a class member (none by default).
+	const TCHAR* Category = nullptr;
 };
 
 // A structure that config texts describe, and how to grow and empty an array of it.

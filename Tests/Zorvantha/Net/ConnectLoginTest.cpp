@@ -6,8 +6,9 @@ using namespace std::chrono_literals;
 
 namespace
 {
-	const FName NAME_ConnectResult = ZORVANTHA_NetRecv_ConnectResult;
-	const FName NAME_LoginResult = ZORVANTHA_NetRecv_LoginResult;
+	// The names hold their texts once the fixture has run InitZorvantha.
+	const FName& NAME_ConnectResult = ZORVANTHA_NetRecv_ConnectResult;
+	const FName& NAME_LoginResult = ZORVANTHA_NetRecv_LoginResult;
 
 	FString Texts(const TCHAR* Section, const TCHAR* Key)
 	{

@@ -66,6 +66,8 @@ namespace ZorNetTest
 		ServerOptions.Login.AuthKeys.push_back(KeyAccount);
 
 		UObject::StaticInit();
+		// The event names, as the game's engine object gives them at its Init.
+		ZORVANTHA::InitZorvantha();
 		GameEngine = ConstructObject<UGameEngine>();
 		EngineClient = ConstructObject<UClient>();
 		GameEngine->Client = EngineClient;

@@ -19,6 +19,8 @@ protected:
 	void SetUp() override
 	{
 		FObjectSystemTest::SetUp();
+		// The event names, as the game's engine object gives them at its Init.
+		ZORVANTHA::InitZorvantha();
 		UPackage* Package = UObject::CreatePackage(nullptr, TEXT("TestWorld"));
 		Level = new (Package, FName(TEXT("MyLevel"))) ULevel(nullptr, 1);
 		Level->GetLevelInfo()->bBegunPlay = 1;

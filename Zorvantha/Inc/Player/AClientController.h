@@ -15,7 +15,7 @@ class UZorvanthaItem;
 
 class ZORVANTHA_API AClientController : public APlayerController
 {
-	DECLARE_CLASS(AClientController, APlayerController, 0, Zorvantha)
+	DECLARE_CLASS(AClientController, APlayerController, CLASS_Config, Zorvantha)
 
 public:
 	AClientController() = default;
@@ -38,4 +38,16 @@ public:
 	DECLARE_FUNCTION(execMulInt64);
 	DECLARE_FUNCTION(execDivInt64);
 	DECLARE_FUNCTION(execModInt64);
+
+	DECLARE_FUNCTION(execOnSerialize);
+	DECLARE_FUNCTION(execUnTransformation);
+	DECLARE_FUNCTION(execTransformation);
+	DECLARE_FUNCTION(execLostChild_Check);
+	DECLARE_FUNCTION(execSortPortals);
+	DECLARE_FUNCTION(execSelectActor);
+	DECLARE_FUNCTION(execTimeStamp);
+	DECLARE_FUNCTION(execIsFullscreen);
+	DECLARE_FUNCTION(execFindActor);
+	DECLARE_FUNCTION(execCloseBankMenu);
+	DECLARE_FUNCTION(execCloseShopMenu);
 };

@@ -20,6 +20,8 @@ public:
 	TArray<FDeposit> Stashes;
 	DWORD BankFlags = 0; // bit 0: the bank was sent in mode 2; bit 1: that mode's flag
 	UStashItems* StashItems = nullptr;
+
+	DECLARE_FUNCTION(execCloseStash);
 };
 
 // The one bank, replaced by each bank-information notification.

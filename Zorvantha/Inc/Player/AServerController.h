@@ -1,0 +1,41 @@
+// The controllers of other players' and the server's pawns and of pets, the command
+// processor the scripts drive pawns through, and the visual of an enchantment. So far the
+// classes and their natives.
+#pragma once
+
+#include "ZorvanthaApi.h"
+#include "Engine.h"
+
+class ZORVANTHA_API AServerController : public AAIController
+{
+	DECLARE_CLASS(AServerController, AAIController, 0, Zorvantha)
+
+public:
+	AServerController() = default;
+};
+
+class ZORVANTHA_API APetController : public AAIController
+{
+	DECLARE_CLASS(APetController, AAIController, 0, Zorvantha)
+
+public:
+	APetController() = default;
+};
+
+class ZORVANTHA_API AClientCommandProcessor : public AActor
+{
+	DECLARE_CLASS(AClientCommandProcessor, AActor, 0, Zorvantha)
+
+public:
+	AClientCommandProcessor() = default;
+
+	DECLARE_FUNCTION(execRunCommand);
+};
+
+class ZORVANTHA_API AEnchantType : public AActor
+{
+	DECLARE_CLASS(AEnchantType, AActor, 0, Zorvantha)
+
+public:
+	AEnchantType() = default;
+};

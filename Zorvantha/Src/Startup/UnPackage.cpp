@@ -1,0 +1,6 @@
+#include "Startup/ZorPackage.h"
+
+extern "C"
+{
+	const TCHAR GPackage[] = TEXT("Zorvantha");
+}

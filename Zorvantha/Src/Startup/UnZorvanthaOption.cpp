@@ -1,0 +1,3 @@
+#include "Startup/UZorvanthaOption.h"
+
+IMPLEMENT_CLASS(UZorvanthaOption)

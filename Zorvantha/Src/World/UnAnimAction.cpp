@@ -1,0 +1,3 @@
+#include "World/UAnimAction.h"
+
+IMPLEMENT_CLASS(UAnimAction)
