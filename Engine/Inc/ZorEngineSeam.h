@@ -47,12 +47,13 @@ ENGINE_API void ZOR_NotifyLevelExit(UEngine* Engine, ULevel* Level);
 // ULevel::SpawnPlayActor, at its end: the client net driver gets the level and its game info.
 ENGINE_API void ZOR_HandOverPlayLevel(ULevel* Level);
 
+// The resources' references; in the editor nothing is counted, released or flushed.
 // AActor::PostLoad, after the engine's: the references of its static or skeletal mesh and
 // their materials (the first user's).
 ENGINE_API void ZOR_PostLoadActorResources(AActor* Actor);
 // AActor::Destroy, before the engine's: its own projector goes; in the tiled world its static
 // mesh reference is released (the last user's release unloads the mesh and what only it
-// used) and its lighting emptied; outside the editor its slot in the level is cleared.
+// used) and its lighting emptied; its slot in the level is cleared.
 ENGINE_API void ZOR_DestroyActorResources(AActor* Actor);
 // ATerrainInfo::PostLoad, after the engine's: computed on load, and the references of its
 // terrain map, render combinations and layers.
@@ -61,6 +62,6 @@ ENGINE_API void ZOR_PostLoadTerrain(ATerrainInfo* Terrain);
 ENGINE_API void ZOR_AddWeightMapReferences(ATerrainInfo* Terrain, const TArray<UTexture*>& Built);
 // ATerrainInfo::Update, at its end: the references of the render combinations' textures.
 ENGINE_API void ZOR_AddCombinationReferences(ATerrainInfo* Terrain);
-// ATerrainInfo::Destroy, before the engine's: outside the editor the references the terrain
-// added are released and its streams flushed; then the level's terrain lists are rebuilt.
+// ATerrainInfo::Destroy, before the engine's: the references the terrain added are released
+// and its streams flushed; then, in the editor too, the level's terrain lists are rebuilt.
 ENGINE_API void ZOR_DestroyTerrainResources(ATerrainInfo* Terrain);

@@ -94,6 +94,8 @@ namespace
 void ZOR_PostLoadActorResources(AActor* Actor)
 {
 	guard(ZOR_PostLoadActorResources);
+	if (GIsEditor)
+		return;
 	if (UStaticMesh* Mesh = Actor->StaticMesh; Mesh && !Actor->CountedStaticMesh.Get())
 	{
 		Actor->CountedStaticMesh = FObjectHandle(Mesh);
@@ -112,6 +114,8 @@ void ZOR_PostLoadActorResources(AActor* Actor)
 void ZOR_DestroyActorResources(AActor* Actor)
 {
 	guard(ZOR_DestroyActorResources);
+	if (GIsEditor)
+		return;
 	if (Actor->OwnedProjector)
 		DestroyOwnedProjector(Actor);
 	if (UObject::GIsZorMap)
@@ -120,8 +124,7 @@ void ZOR_DestroyActorResources(AActor* Actor)
 		if (Actor->StaticMeshInstance)
 			EmptyLighting(Actor->StaticMeshInstance);
 	}
-	if (!GIsEditor)
-		ClearLevelSlot(Actor);
+	ClearLevelSlot(Actor);
 	unguard;
 }
 

@@ -5,9 +5,10 @@
 
 namespace
 {
+	// In the editor the terrain counts nothing.
 	void AddReference(ATerrainInfo* Terrain, UMaterial* Material)
 	{
-		if (!Material)
+		if (!Material || GIsEditor)
 			return;
 		Material->AppAddReference();
 		Terrain->AddedReferences.AddItem(FObjectHandle(Material));
