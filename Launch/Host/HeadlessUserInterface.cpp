@@ -1,4 +1,5 @@
 #include "HeadlessUserInterface.h"
+#include "HostLoadingReport.h"
 
 namespace
 {
@@ -21,14 +22,20 @@ FHeadlessRun ZorRunHeadlessUserInterface(UGameEngine* Engine, FLOAT DeltaSeconds
 	FString World;
 	Run.WorldMap = Parse(appCmdLine(), TEXT("-world="), World) && !World.IsEmpty() ? World : FString(TEXT("Base"));
 
+	// A normal frame first: the viewport has its render interface from then on.
+	Frame(Engine, DeltaSeconds, Run);
+	GLog->Logf(TEXT("Drew a normal frame: pixels %08X"), ZorPixelChecksum(Engine->Client->Viewports(0)));
+
 	GLog->Logf(TEXT("Opening %s"), *Run.WorldMap);
 	Engine->Exec(*(FString(TEXT("OPEN ")) + Run.WorldMap), *GLog);
-	// The travel of the first frame starts the stepped load; the load's frames follow.
+	// The travel of the next frame starts the stepped load; the load's frames follow.
 	Frame(Engine, DeltaSeconds, Run);
 	while (GIsLoadingMap && Run.Frames < MaxFrames && !GIsRequestingExit)
 	{
+		const FLoadingFrameReport Report(Engine);
 		Frame(Engine, DeltaSeconds, Run);
 		Run.LoadFrames++;
+		Run.LoadFramesPainted += Report.Log(Run.LoadFrames);
 	}
 	if (GIsLoadingMap)
 		appThrowf(TEXT("The load of %s did not end in %i frames"), *Run.WorldMap, MaxFrames);
@@ -45,6 +52,9 @@ FHeadlessRun ZorRunHeadlessUserInterface(UGameEngine* Engine, FLOAT DeltaSeconds
 		Actors += Actor != nullptr;
 	GLog->Logf(TEXT("Loaded %s in %i frames: \"%s\", %i actors, tiled world %s"), *Loaded, Run.LoadFrames,
 		*Level->GetLevelInfo()->Title, Actors, UObject::GIsZorMap ? TEXT("on") : TEXT("off"));
+	Run.FramesPresented = Engine->GRenDev ? Engine->GRenDev->FramesPresented : 0;
+	GLog->Logf(
+		TEXT("Summary: %i frames presented, %i loading frames painted"), Run.FramesPresented, Run.LoadFramesPainted);
 	return Run;
 	unguard;
 }

@@ -11,10 +11,14 @@ struct FHeadlessRun
 	// Frames run, and the frames the world map took to load.
 	INT Frames = 0;
 	INT LoadFrames = 0;
+	// Loading frames that painted the loading screen, and every frame the render device presented.
+	INT LoadFramesPainted = 0;
+	INT FramesPresented = 0;
 	UBOOL bWorldLoaded = 0;
 };
 
-// Opens the world map through the console, runs frames until its stepped load has ended
+// Draws one normal frame, opens the world map through the console, runs frames until its
+// stepped load has ended (reporting each loading frame's screen)
 // (at most MaxFrames), then a few frames more, and reports what is loaded. A load that
 // does not end, or ends on another map, is an error.
 FHeadlessRun ZorRunHeadlessUserInterface(UGameEngine* Engine, FLOAT DeltaSeconds, INT MaxFrames);

@@ -10,11 +10,13 @@ namespace
 	UGameEngine* CreateGameEngine()
 	{
 		guard(CreateGameEngine);
+		// The class the engine ini names, else the host's own.
 		FString ClassName;
+		const TCHAR* Reference = TEXT("ini:Engine.Engine.GameEngine");
 		if (!GConfig->GetString(TEXT("Engine.Engine"), TEXT("GameEngine"), ClassName) || ClassName.IsEmpty())
-			ClassName = TEXT("ZorHost.HeadlessGameEngine");
+			Reference = TEXT("ZorHost.HeadlessGameEngine");
 		UClass* Class =
-			UObject::StaticLoadClass(UGameEngine::StaticClass(), nullptr, *ClassName, nullptr, LOAD_NoFail, nullptr);
+			UObject::StaticLoadClass(UGameEngine::StaticClass(), nullptr, Reference, nullptr, LOAD_NoFail, nullptr);
 		return (UGameEngine*)UObject::StaticConstructObject(Class);
 		unguard;
 	}

@@ -89,6 +89,28 @@ TEST(Host, ReportsWhatTheBaseServicesReadAndLoadsTheWorldInSteps)
 	EXPECT_FALSE(UObject::IsInitialized());
 }
 
+TEST(Host, TheGamesEngineObjectShowsTheLoadingScreenFrameByFrame)
+{
+	FTestFolder Folder;
+	WriteClientFolder(Folder,
+		"GameEngine=Zorvantha.ZorvanthaEngine\n[Engine.Client]\nWindowedViewportX=1024\nWindowedViewportY=768\n");
+	const FOutputDeviceRecorder Log = RunHost(Folder, TEXT(""));
+	EXPECT_TRUE(Log.Contains(NAME_Log, TEXT("GModelCache Size=0")));
+	const TArray<FString> Progress = ProgressLines(Log);
+	ASSERT_EQ(Progress.Num(), 16);
+	EXPECT_TEXTEQ(Progress(0), TEXT("LOADMAP STEP=0 MAX=16 TEXT=INITENGINE"));
+	EXPECT_TEXTEQ(Progress(15), TEXT("LOADMAP STEP=15 MAX=16 TEXT=LOADMAP"));
+	INT LoadingFrames = 0;
+	for (const FRecordedLine& Line : Log.Lines)
+		LoadingFrames += Line.Text.InStr(TEXT("Loading frame ")) == 0;
+	EXPECT_EQ(LoadingFrames, 16);
+	EXPECT_TRUE(Log.Contains(TEXT("Loading frame 2: step 1 of 16, 24 tiles, bar 14 px, presented 2")));
+	EXPECT_TRUE(Log.Contains(TEXT("Loading frame 16: step 15 of 16, 12 tiles, bar 206 px, presented 1")));
+	// The normal frame, the sixteen loading frames with one more paint in stage 1, four normal frames.
+	EXPECT_TRUE(Log.Contains(TEXT("Summary: 22 frames presented, 16 loading frames painted")));
+	EXPECT_TRUE(Log.Contains(NAME_Log, TEXT("Loaded Base in 16 frames")));
+}
+
 TEST(Host, RunsWithoutANetDriverWhenNetworkingIsSwitchedOff)
 {
 	FTestFolder Folder;
