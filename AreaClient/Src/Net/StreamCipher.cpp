@@ -11,6 +11,21 @@ namespace
 		// The layout is at least this long, so that short periods do not cut runs into tiny pieces.
 		MinimumLayout = 64 * 1024
 	};
+
+	// The byte loops of a run, built twice: for processors with 32-byte vectors and for the rest.
+	[[gnu::target_clones("avx2", "default")]] void AddShifts(
+		uint8_t* __restrict bytes, const uint8_t* __restrict shifts, size_t count)
+	{
+		for (size_t i = 0; i < count; ++i)
+			bytes[i] = uint8_t(bytes[i] + shifts[i]);
+	}
+
+	[[gnu::target_clones("avx2", "default")]] void SubtractShifts(
+		uint8_t* __restrict bytes, const uint8_t* __restrict shifts, size_t count)
+	{
+		for (size_t i = 0; i < count; ++i)
+			bytes[i] = uint8_t(bytes[i] - shifts[i]);
+	}
 }
 
 void StreamCipher::Shuffle(uint8_t table[256], uint8_t key)
@@ -57,10 +72,10 @@ void StreamCipher::Run(uint8_t* data, size_t length, size_t& at)
 	while (length > 0)
 	{
 		const size_t n = std::min(length, Length - at);
-		const uint8_t* __restrict shifts = Shifts.get() + at;
-		uint8_t* __restrict bytes = data;
-		for (size_t i = 0; i < n; ++i)
-			bytes[i] = Decode ? uint8_t(bytes[i] - shifts[i]) : uint8_t(bytes[i] + shifts[i]);
+		if (Decode)
+			SubtractShifts(data, Shifts.get() + at, n);
+		else
+			AddShifts(data, Shifts.get() + at, n);
 		data += n;
 		length -= n;
 		at += n;
