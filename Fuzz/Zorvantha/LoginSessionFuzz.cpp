@@ -1,0 +1,173 @@
+// The network interface during the connect and the login, fed any stream of a server: an
+// in-process test area server sends the input's bytes (framed or not, as they come) on the
+// session and closes it; the interface runs its CONNECT through the driver's ticks, or its
+// BATCHCONNECT, until the session has ended one way or the other.
+//
+// Input: byte 0 picks the moment (bit 0: in place of the connect answer, else after the
+// login request), the form (bit 1: BATCHCONNECT) and the cipher (bit 2); the rest is the stream.
+#include "AreaTestServer.h"
+#include "FuzzSeeds.h"
+#include "KelConfig.h"
+#include "Zorvantha.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+using namespace AreaTest;
+
+namespace
+{
+	const TCHAR* const User = TEXT("fuzz-user");
+	const TCHAR* const Password = TEXT("fuzz-password");
+
+	struct FWorld
+	{
+		FOutputDeviceNull Quiet;
+		FStringOutputDevice Console;
+		ULevel* Level = nullptr;
+		AClientController* Controller = nullptr;
+		UClientNetDriver* Driver = nullptr;
+		FScriptEventRecorder Events;
+		std::unique_ptr<AreaTestServer> Servers[4]; // by the moment and the cipher
+
+		FWorld()
+		{
+			GLog = &Quiet;
+			setenv("KEL_HANDSHAKE_KEY_FILE", ZOR_TEST_KEY_FILE, 1);
+			KelSetHandshakeKeyFile(ZOR_TEST_KEY_FILE);
+			InitLoginKey();
+			UObject::StaticInit();
+			UGameEngine* Engine = ConstructObject<UGameEngine>();
+			UClient* EngineClient = ConstructObject<UClient>();
+			Engine->Client = EngineClient;
+			Level = new (UObject::CreatePackage(nullptr, TEXT("FuzzWorld")), FName(TEXT("MyLevel"))) ULevel(Engine, 1);
+			Level->GetLevelInfo()->bBegunPlay = 1;
+			Controller = Cast<AClientController>(Level->SpawnActor(AClientController::StaticClass()));
+			UViewport* Viewport = ConstructObject<UViewport>();
+			Viewport->Client = EngineClient;
+			Viewport->Actor = Controller;
+			EngineClient->Viewports.AddItem(Viewport);
+			Driver = ConstructObject<UClientNetDriver>();
+			Driver->Level = Level;
+			for (FName Event : {ZORVANTHA_NetRecv_ConnectResult, ZORVANTHA_NetRecv_LoginResult})
+				Events.Attach(AClientController::StaticClass(), Event);
+			for (int i = 0; i < 4; i++)
+			{
+				ServerOptions Options;
+				Options.Cipher = (i & 2) != 0;
+				Options.Login.Enabled = true;
+				Options.Login.Answer = LoginAnswerMode::None;
+				if (i & 1)
+					Options.ConnectAnswer = std::vector<OutPacket>();
+				Servers[i] = std::make_unique<AreaTestServer>(Options);
+				if (!Servers[i]->Start())
+					__builtin_trap();
+			}
+		}
+	};
+
+	FWorld& World()
+	{
+		static FWorld* GWorld = new FWorld; // lives as long as the process
+		return *GWorld;
+	}
+
+	UBOOL SessionOver()
+	{
+		return !GSessionConnecting && !GSessionLoginPending;
+	}
+
+	// Ticks the driver with short real pauses until Done holds; false when it never did.
+	template <class TDone>
+	bool TickUntil(FWorld& W, TDone Done, FLOAT DeltaTime)
+	{
+		for (int i = 0; i < 4000; i++)
+		{
+			if (Done())
+				return true;
+			W.Driver->TickDispatch(DeltaTime);
+			std::this_thread::sleep_for(std::chrono::microseconds(100));
+		}
+		return Done();
+	}
+
+	Bytes WireOf(const OutPacket& Packet)
+	{
+		return EncodePacket(Packet);
+	}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+	if (Size < 1)
+		return 0;
+	FWorld& W = World();
+	const UBOOL bInPlaceOfConnect = (Data[0] & 1) != 0;
+	const UBOOL bBatch = (Data[0] & 2) != 0;
+	AreaTestServer& Server = *W.Servers[(Data[0] & 1) | ((Data[0] & 4) >> 1)];
+	const Bytes Stream(Data + 1, Data + Size);
+	const size_t Sessions = Server.AcceptedCount();
+	const size_t Logins = Server.LoginRequests().size();
+	const uint16_t Port = Server.Port();
+
+	// The server's side runs beside the client's: once the moment has come, the stream goes out
+	// and the session closes.
+	std::thread Feeder([&] {
+		const auto Limit = std::chrono::milliseconds(3000);
+		if (!Server.WaitForAccepted(Sessions + 1, Limit) || !Server.WaitForHandshake(int(Sessions), Limit))
+			return;
+		if (!bInPlaceOfConnect && !Server.WaitForLogins(Logins + 1, Limit))
+			return;
+		Server.SendRaw(Stream, int(Sessions));
+		Server.CloseSession(int(Sessions));
+	});
+
+	if (bBatch)
+		W.Driver->BatchConnect(TEXT("127.0.0.1"), Port, 0, User, Password, W.Console);
+	else
+	{
+		W.Driver->Connect(TEXT("127.0.0.1"), Port, User, Password, W.Console);
+		// Real time only: the connect's own limit is never reached while the stream plays.
+		if (!TickUntil(W, SessionOver, 0.f))
+			TickUntil(W, SessionOver, 1.f); // a stream that leaves the session hanging ends by the limit
+	}
+	Feeder.join();
+	if (!SessionOver() || !GConnectParams.Password.IsEmpty())
+		__builtin_trap();
+	UZorNetInterface* Session = Cast<UZorNetInterface>(W.Driver->Interface);
+	if (Session && GSessionConnected && !Session->MoveManager)
+		__builtin_trap(); // connected after the login phase only by a success
+	W.Driver->Disconnect();
+	W.Console.GetText().clear();
+	W.Events.Clear();
+	return 0;
+}
+
+std::vector<std::string> ZorFuzzSeeds()
+{
+	LoginAccount Account;
+	Account.ServerSetName = "Aster Reach";
+	Account.ServerSetId = 7;
+	const OutPacket Success = MakeTell(LoginReplyAppData(0, &Account));
+	const OutPacket Failure = MakeTell(LoginReplyAppData(16, nullptr));
+	auto Seed = [](uint8_t Choice, std::initializer_list<OutPacket> Packets) {
+		std::string Text(1, (char)Choice);
+		for (const OutPacket& Packet : Packets)
+		{
+			const Bytes Wire = WireOf(Packet);
+			Text.append(Wire.begin(), Wire.end());
+		}
+		return Text;
+	};
+	std::string Truncated = Seed(0, {Success});
+	Truncated.resize(Truncated.size() - 3);
+	return {
+		Seed(0, {Success}),
+		Seed(4, {Failure}),
+		Seed(2, {MakeBindOccu(3), Success}),
+		Seed(1, {MakeConnectOK({1, 1}), Success}),
+		Seed(5, {MakeDisconnect()}),
+		Truncated,
+	};
+}
