@@ -17,8 +17,8 @@ int main(int argc, char** argv)
 	Reporter.PrintRatio("codec int reads", "BM_CodecReadInts", "BM_MemcpyInts");
 	Reporter.PrintRatio("codec string reads (8 bytes)", "BM_CodecReadStrings", "BM_MemcpyStrings");
 	Reporter.PrintRatio("appAnsiToWideChar, 1 MB of CP949", "BM_AnsiToWideCharCP949", "BM_IconvCP949");
-	Reporter.PrintRatio("whole login, loopback", "BM_WholeLogin", "BM_ConnectAndHandshake");
-	if (const std::optional<double> Login = Reporter.Ratios.Median("BM_WholeLogin"))
+	Reporter.PrintRatio("whole login, loopback", "BM_WholeLogin/real_time", "BM_ConnectAndHandshake/real_time");
+	if (const std::optional<double> Login = Reporter.Ratios.Median("BM_WholeLogin/real_time"))
 		std::printf("  whole login: median %.2f ms (to stay under 50 ms)\n", *Login * 1000.0);
 	Reporter.PrintRatio("network log, bit off", "BM_NetLogOff", "BM_EmptyOutOfLineCall");
 	Reporter.PrintRatio("network log, bit on", "BM_NetLogOn", "BM_GLogAlone");

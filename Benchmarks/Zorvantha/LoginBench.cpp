@@ -35,7 +35,8 @@ namespace
 			Server = std::make_unique<AreaTest::AreaTestServer>(Options);
 			if (!Server->Start())
 				throw std::runtime_error("the test area server does not start");
-			UGameEngine* Engine = ConstructObject<UGameEngine>();
+			ZORVANTHA::InitZorvantha();
+			Engine = ConstructObject<UZorvanthaEngine>();
 			EngineClient = ConstructObject<UClient>();
 			Engine->Client = EngineClient;
 			Level = new (UObject::CreatePackage(nullptr, TEXT("BenchWorld")), FName(TEXT("MyLevel"))) ULevel(Engine, 1);
@@ -55,6 +56,7 @@ namespace
 			Events.Detach();
 			delete Driver;
 			delete EngineClient;
+			Engine->Client = nullptr;
 		}
 
 		// One login through the driver and its ticks, until the script hears the result.
@@ -76,6 +78,7 @@ namespace
 		FScopedKeySetting Key;
 		std::unique_ptr<AreaTest::AreaTestServer> Server;
 		FStringOutputDevice Console;
+		UZorvanthaEngine* Engine = nullptr;
 		UClient* EngineClient = nullptr;
 		ULevel* Level = nullptr;
 		AClientController* Controller = nullptr;
@@ -135,7 +138,11 @@ static void BM_NetLogOff(benchmark::State& State)
 	Interface->LogFlags = 4;
 	INT Value = 0;
 	for (auto _ : State)
+	{
+		benchmark::DoNotOptimize(Interface);
 		Interface->Log(2, TEXT("handler %i"), ++Value);
+		benchmark::ClobberMemory();
+	}
 	State.SetItemsProcessed(State.iterations());
 	delete Interface;
 }
@@ -145,7 +152,10 @@ static void BM_EmptyOutOfLineCall(benchmark::State& State)
 {
 	INT Value = 0;
 	for (auto _ : State)
+	{
 		EmptyCall(2, TEXT("handler %i"), ++Value);
+		benchmark::ClobberMemory();
+	}
 	State.SetItemsProcessed(State.iterations());
 }
 BENCHMARK(BM_EmptyOutOfLineCall);

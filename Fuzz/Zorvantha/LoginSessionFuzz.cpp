@@ -8,7 +8,7 @@
 #include "AreaTestServer.h"
 #include "FuzzSeeds.h"
 #include "KelConfig.h"
-#include "Zorvantha.h"
+#include "Net/NetTestSupport.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -25,6 +25,9 @@ namespace
 	{
 		FOutputDeviceNull Quiet;
 		FStringOutputDevice Console;
+		std::unique_ptr<ZorNetTest::FScopedConfig> Config;
+		// Sleeping takes no real time: the batch form's polls follow each other at once.
+		FFakeClock Clock;
 		ULevel* Level = nullptr;
 		AClientController* Controller = nullptr;
 		UClientNetDriver* Driver = nullptr;
@@ -34,11 +37,16 @@ namespace
 		FWorld()
 		{
 			GLog = &Quiet;
+			appSetClock(&Clock);
+			Config = std::make_unique<ZorNetTest::FScopedConfig>(
+				"[Engine.Engine]\nClientNetworkDevice=Engine.ClientNetDriver\n"
+				"ClientNetworkInterface=Zorvantha.ZorNetInterface\n");
 			setenv("KEL_HANDSHAKE_KEY_FILE", ZOR_TEST_KEY_FILE, 1);
 			KelSetHandshakeKeyFile(ZOR_TEST_KEY_FILE);
 			InitLoginKey();
 			UObject::StaticInit();
-			UGameEngine* Engine = ConstructObject<UGameEngine>();
+			ZORVANTHA::InitZorvantha();
+			UZorvanthaEngine* Engine = ConstructObject<UZorvanthaEngine>();
 			UClient* EngineClient = ConstructObject<UClient>();
 			Engine->Client = EngineClient;
 			Level = new (UObject::CreatePackage(nullptr, TEXT("FuzzWorld")), FName(TEXT("MyLevel"))) ULevel(Engine, 1);
@@ -108,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	AreaTestServer& Server = *W.Servers[(Data[0] & 1) | ((Data[0] & 4) >> 1)];
 	const Bytes Stream(Data + 1, Data + Size);
 	const size_t Sessions = Server.AcceptedCount();
-	const size_t Logins = Server.LoginRequests().size();
+	Server.ClearReceived();
 	const uint16_t Port = Server.Port();
 
 	// The server's side runs beside the client's: once the moment has come, the stream goes out
@@ -117,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 		const auto Limit = std::chrono::milliseconds(3000);
 		if (!Server.WaitForAccepted(Sessions + 1, Limit) || !Server.WaitForHandshake(int(Sessions), Limit))
 			return;
-		if (!bInPlaceOfConnect && !Server.WaitForLogins(Logins + 1, Limit))
+		if (!bInPlaceOfConnect && !Server.WaitForLogins(1, Limit))
 			return;
 		Server.SendRaw(Stream, int(Sessions));
 		Server.CloseSession(int(Sessions));

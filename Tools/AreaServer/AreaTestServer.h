@@ -242,6 +242,7 @@ namespace AreaTest
 		std::vector<ReceivedPacket> Received() const;
 		std::vector<ReceivedPacket> ReceivedOfType(uint16_t type) const;
 		size_t ReceivedCount() const;
+		// Forgets the received packets and the login requests.
 		void ClearReceived();
 		bool WaitForPackets(size_t count, Millis timeout) const;
 		bool WaitForType(uint16_t type, size_t count = 1, Millis timeout = Millis(5000)) const;

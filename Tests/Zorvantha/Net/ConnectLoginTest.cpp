@@ -269,3 +269,69 @@ TEST_F(ConnectLogin, DisconnectAndExitEndTheSession)
 	EXPECT_EQ(Controller->NetInterface, nullptr);
 	(void)Session;
 }
+
+TEST_F(ConnectLogin, ASuccessGivesTheEngineObjectTheServerSet)
+{
+	Connect(StartServer());
+	ASSERT_TRUE(TickUntilEvent(NAME_LoginResult));
+	EXPECT_TEXTEQ(GameEngine->ServerSetName, TEXT("Aster Reach"));
+	EXPECT_EQ(GameEngine->ServerSetId, 7);
+	EXPECT_EQ(GIsHacked, 0) << "the reply's developer flag is off";
+	FStringOutputDevice Name, Id;
+	GameEngine->Exec(TEXT("SERVERSETNAME"), Name);
+	GameEngine->Exec(TEXT("SERVERSETID"), Id);
+	EXPECT_TEXTEQ(Name, TEXT("Aster Reach"));
+	EXPECT_TEXTEQ(Id, TEXT("7"));
+}
+
+TEST_F(ConnectLogin, StatusZeroAloneIsASuccessWithoutServerSet)
+{
+	ServerOptions.Login.Answer = AreaTest::LoginAnswerMode::Packets;
+	ServerOptions.Login.AnswerPackets = {AreaTest::MakeTell({0x89, 0x13, 0, 0, 0, 0, 0})};
+	Connect(StartServer());
+	ASSERT_TRUE(TickUntilEvent(NAME_LoginResult));
+	EXPECT_EQ(LastCode(), 0);
+	EXPECT_TEXTEQ(GameEngine->ServerSetName, TEXT(""));
+	EXPECT_EQ(GameEngine->ServerSetId, 2147483647);
+	EXPECT_EQ(GIsHacked, 0);
+	EXPECT_NE(Interface()->MoveManager, nullptr);
+}
+
+TEST_F(ConnectLogin, AnEngineThatIsNotTheGamesGetsNoServerSet)
+{
+	UGameEngine* Plain = ConstructObject<UGameEngine>();
+	Plain->Client = EngineClient;
+	Driver->Level = new (UObject::CreatePackage(nullptr, TEXT("PlainWorld")), FName(TEXT("MyLevel"))) ULevel(Plain, 1);
+	Connect(StartServer());
+	ASSERT_TRUE(TickUntilEvent(NAME_LoginResult));
+	EXPECT_EQ(LastCode(), 0);
+	EXPECT_TEXTEQ(GameEngine->ServerSetName, TEXT(""));
+	EXPECT_EQ(GameEngine->ServerSetId, 0);
+	Plain->Client = nullptr;
+}
+
+TEST_F(ConnectLogin, TheConsoleCommandsOfTheEngineObjectLogIn)
+{
+	// CONNECT takes ports up to 9999 only: the server takes a free one of them.
+	uint16_t Port = 0;
+	for (uint16_t Candidate = 9999; !Port && Candidate > 9000; Candidate -= 7)
+	{
+		ServerOptions.Port = Candidate;
+		Server = std::make_unique<AreaTest::AreaTestServer>(ServerOptions);
+		if (Server->Start())
+			Port = Candidate;
+	}
+	ASSERT_NE(Port, 0);
+	GameEngine->ClientNetDriver = Driver;
+	GameEngine->Exec(*FString::Printf(TEXT("CONNECT Host=127.0.0.1 PORT=%i USER=%s PASSWORD=%s"), (INT)Port,
+						 TEXT("canary-user-Q7"), TEXT("canary-pass-Z9")),
+		Console);
+	ASSERT_TRUE(TickUntilEvent(NAME_LoginResult));
+	EXPECT_EQ(LastCode(), 0);
+	GameEngine->Exec(
+		*FString::Printf(TEXT("BATCHCONNECT Host=127.0.0.1 PORT=%i AUTHKEY=%s"), (INT)Port, TEXT("canary-key-X3")),
+		Console);
+	EXPECT_TEXTEQ(Console.Lines.Last().Text, TEXT("LOGINSUCCESS"));
+	EXPECT_TEXTEQ(GameEngine->ServerSetName, TEXT("Key Set"));
+	GameEngine->ClientNetDriver = nullptr;
+}

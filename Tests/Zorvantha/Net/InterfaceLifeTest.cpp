@@ -132,24 +132,3 @@ TEST_F(InterfaceLife, DeveloperAccountsMatchWholeNamesIgnoringCase)
 		EXPECT_FALSE(appIsDeveloperAccount(Name)) << appToUtf8(Name);
 	EXPECT_FALSE(appIsDeveloperAccount(nullptr));
 }
-
-TEST(ConsoleRedaction, HidesTheValuesOfUserPasswordAndKey)
-{
-	struct FCase
-	{
-		const TCHAR* Line;
-		const TCHAR* Recorded;
-	};
-	const FCase Cases[] = {
-		{TEXT("CONNECT Host=a PORT=1 USER=anna PASSWORD=pw"), TEXT("CONNECT Host=a PORT=1 USER=*** PASSWORD=***")},
-		{TEXT("batchconnect host=a authkey=\"k e y\" port=2"), TEXT("batchconnect host=a authkey=*** port=2")},
-		{TEXT("CONNECT user=\"open quote"), TEXT("CONNECT user=***")},
-		{TEXT("CONNECT PASSWORD= USER=x"), TEXT("CONNECT PASSWORD=*** USER=***")},
-		{TEXT("LOADMAP STEP=1 MAX=16"), TEXT("LOADMAP STEP=1 MAX=16")},
-		{TEXT("SAY Password=hunter2\tnext"), TEXT("SAY Password=***\tnext")},
-		{TEXT(""), TEXT("")},
-	};
-	for (const FCase& Case : Cases)
-		EXPECT_TEXTEQ(appRedactConsoleLine(Case.Line), Case.Recorded);
-	EXPECT_TEXTEQ(appRedactConsoleLine(nullptr), TEXT(""));
-}

@@ -68,7 +68,7 @@ namespace ZorNetTest
 		UObject::StaticInit();
 		// The event names, as the game's engine object gives them at its Init.
 		ZORVANTHA::InitZorvantha();
-		GameEngine = ConstructObject<UGameEngine>();
+		GameEngine = ConstructObject<UZorvanthaEngine>();
 		EngineClient = ConstructObject<UClient>();
 		GameEngine->Client = EngineClient;
 		UPackage* Package = UObject::CreatePackage(nullptr, TEXT("NetWorld"));

@@ -68,7 +68,7 @@ namespace ZorNetTest
 		std::unique_ptr<AreaTest::AreaTestServer> Server;
 
 		ULevel* Level = nullptr;
-		UGameEngine* GameEngine = nullptr;
+		UZorvanthaEngine* GameEngine = nullptr;
 		UClient* EngineClient = nullptr;
 		UViewport* Viewport = nullptr;
 		AClientController* Controller = nullptr;

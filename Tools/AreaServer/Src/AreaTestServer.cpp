@@ -491,6 +491,7 @@ namespace AreaTest
 	{
 		std::lock_guard lock(Self->Mutex);
 		Self->Records.clear();
+		Self->Logins.clear();
 	}
 
 	bool AreaTestServer::WaitForPackets(size_t count, Millis timeout) const

@@ -60,11 +60,5 @@ ZORVANTHA_API void appResetSession();
 // Whether User is one of the configured developer accounts (ignoring case).
 ZORVANTHA_API UBOOL appIsDeveloperAccount(const TCHAR* User);
 
-// Secrets leave memory overwritten: the characters of a text, the bytes of an
-// 8-bit text up to its 0 byte.
+// A secret text leaves memory overwritten (its whole buffer), then empty.
 ZORVANTHA_API void appWipeString(FString& Text);
-ZORVANTHA_API void appWipeAnsi(ANSICHAR* Text);
-
-// A console line as it may be recorded: the values of USER=, PASSWORD= and
-// AUTHKEY= (any case) replaced by "***".
-ZORVANTHA_API FString appRedactConsoleLine(const TCHAR* Line);

@@ -6,9 +6,11 @@
 #include "Net/ZorLoginCipher.h"
 #include "Net/ZorLoginReply.h"
 #include "Net/ZorNetSession.h"
+#include "Startup/UZorvanthaEngine.h"
+#include "Startup/ZorConsoleSecrets.h"
 #include "Text/ZorTextConvert.h"
 
-#include <openssl/crypto.h>
+#include <cstring>
 
 namespace
 {
@@ -33,7 +35,7 @@ namespace
 		AppData* Data = Msg.GetAppData();
 		const UBOOL bSent = Data && Target->Tell(Data);
 		if (Msg.Data && Msg.Data->GetBody())
-			OPENSSL_cleanse(Msg.Data->GetBody(), Msg.Data->GetMaxSize());
+			appWipeSecret(Msg.Data->GetBody(), Msg.Data->GetMaxSize());
 		return bSent;
 	}
 
@@ -42,7 +44,7 @@ namespace
 	{
 		ANSICHAR* Ansi = appWideCharToAnsi(Text ? Text : TEXT(""));
 		const UBOOL bDone = EncryptLoginText(Ansi, Out);
-		appWipeAnsi(Ansi);
+		appWipeSecret(Ansi, std::strlen(Ansi));
 		return bDone;
 	}
 }
@@ -65,7 +67,7 @@ UBOOL UZorNetInterface::Login(INT bAuthKey, const TCHAR* KeyOrUser, const TCHAR*
 		Msg.PutByte(LOGIN_VERSION_MINOR);
 		ANSICHAR* Key = appWideCharToAnsi(KeyOrUser ? KeyOrUser : TEXT(""));
 		Msg.PutString(Key);
-		appWipeAnsi(Key);
+		appWipeSecret(Key, std::strlen(Key));
 		if (!TellAndWipe(Client, Msg))
 		{
 			GLog->Log(TEXT("Login: the request could not be sent"));
@@ -146,6 +148,9 @@ FString UZorNetInterface::HandleLoginReply(const FLoginReply& Reply, INT& Code)
 
 void UZorNetInterface::StoreServerSet(const FLoginReply& Reply)
 {
-	// The game's engine object holds the server set; it comes with the module's start-up.
-	(void)Reply;
+	UZorvanthaEngine* GameEngine = Cast<UZorvanthaEngine>(Engine);
+	if (!GameEngine)
+		return;
+	GameEngine->ServerSetName = Reply.ServerSetName;
+	GameEngine->ServerSetId = Reply.ServerSetId;
 }

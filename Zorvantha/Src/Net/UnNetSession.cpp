@@ -1,9 +1,7 @@
 #include "Net/ZorNetSession.h"
 
+#include "Startup/ZorConsoleSecrets.h"
 #include "Text/ZorTextUtil.h"
-
-#include <cstring>
-#include <openssl/crypto.h>
 
 INT GSessionConnecting = 0;
 INT GSessionConnected = 0;
@@ -73,67 +71,6 @@ void appWipeString(FString& Text)
 	std::u16string& Chars = Text.GetText();
 	// The whole buffer, so that a text that shrank leaves nothing behind either.
 	Chars.resize(Chars.capacity());
-	if (!Chars.empty())
-		OPENSSL_cleanse(Chars.data(), Chars.size() * sizeof(TCHAR));
+	appWipeSecret(Chars.data(), Chars.size() * sizeof(TCHAR));
 	Text.Empty();
-}
-
-void appWipeAnsi(ANSICHAR* Text)
-{
-	if (Text)
-		OPENSSL_cleanse(Text, std::strlen(Text));
-}
-
-namespace
-{
-	const TCHAR* const GSecretKeys[] = {TEXT("USER="), TEXT("PASSWORD="), TEXT("AUTHKEY=")};
-
-	// The key that starts at Line, or 0.
-	INT SecretKeyLength(const TCHAR* Line)
-	{
-		for (const TCHAR* Key : GSecretKeys)
-		{
-			const INT Len = appStrlen(Key);
-			if (appStrnicmp(Line, Key, Len) == 0)
-				return Len;
-		}
-		return 0;
-	}
-
-	UBOOL EndsValue(TCHAR C)
-	{
-		return C == 0 || C == ' ' || C == '\t' || C == '\r' || C == '\n';
-	}
-}
-
-FString appRedactConsoleLine(const TCHAR* Line)
-{
-	FString Out;
-	if (!Line)
-		return Out;
-	for (const TCHAR* P = Line; *P;)
-	{
-		const INT KeyLen = SecretKeyLength(P);
-		if (!KeyLen)
-		{
-			Out += *P++;
-			continue;
-		}
-		Out.AppendChars(P, KeyLen);
-		P += KeyLen;
-		// The value as the parser reads it: quoted to the closing quote, else to a blank.
-		if (*P == '"')
-		{
-			P++;
-			while (*P && *P != '"')
-				P++;
-			if (*P == '"')
-				P++;
-		}
-		else
-			while (!EndsValue(*P))
-				P++;
-		Out += TEXT("***");
-	}
-	return Out;
 }

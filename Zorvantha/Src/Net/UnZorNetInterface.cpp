@@ -6,6 +6,7 @@
 #include "Net/ZorMoveManager.h"
 #include "Net/ZorNetSession.h"
 #include "Player/AClientController.h"
+#include "World/AGameManager.h"
 
 IMPLEMENT_CLASS(UZorNetInterface)
 
@@ -117,11 +118,10 @@ void UZorNetInterface::AttachController()
 void UZorNetInterface::SavePlayContext()
 {
 	guard(UZorNetInterface::SavePlayContext);
-	// The play context needs the game manager as the driver's game info, which
-	// the world brings; until then no session has one to save.
-	const UBOOL bGameManager = 0;
-	if (!Client || !Driver || !GSessionConnected || !bGameManager || !Controller || !Controller->PSI)
+	if (!Client || !Driver || !GSessionConnected || !Cast<AGameManager>(Driver->GameInfo) || !Controller
+		|| !Controller->PSI)
 		return;
+	// The play-context message comes with the return to the lobby.
 	unguard;
 }
 
