@@ -16,3 +16,8 @@ inline UBOOL ZOR_FlushResource(const FRenderResource& Resource)
 }
 // The same for Material when it is a bitmap with a render interface.
 ENGINE_API UBOOL ZOR_FlushBitmap(UMaterial* Material);
+
+// Reads Object now when it has been created but not read yet: a load that post-loads an actor
+// before the objects its reading created are read (the one-shot load does) would otherwise
+// count an empty material list or empty slots, and release full ones later.
+ENGINE_API void ZOR_PreloadResource(UObject* Object);

@@ -99,15 +99,19 @@ void ZOR_PostLoadActorResources(AActor* Actor)
 	if (UStaticMesh* Mesh = Actor->StaticMesh; Mesh && !Actor->CountedStaticMesh.Get())
 	{
 		Actor->CountedStaticMesh = FObjectHandle(Mesh);
+		ZOR_PreloadResource(Mesh);
 		if (Mesh->AddReference() == 1)
 			for (FStaticMeshMaterial& Entry : Mesh->Materials)
 				if (Entry.Material)
 					Entry.Material->AppAddReference();
 	}
 	if (USkeletalMesh* Mesh = Cast<USkeletalMesh>(Actor->Mesh); Mesh && Mesh->AddReference() == 1)
+	{
+		ZOR_PreloadResource(Mesh);
 		for (UMaterial* Material : Mesh->Materials)
 			if (Material)
 				Material->AppAddReference();
+	}
 	unguard;
 }
 
@@ -135,6 +139,7 @@ void AActor::execAddResourceReferences(FFrame& Stack, RESULT_DECL)
 	(void)Result;
 	if (ULodMesh* LodMesh = Cast<ULodMesh>(Mesh))
 	{
+		ZOR_PreloadResource(LodMesh);
 		LodMesh->AddReference();
 		for (UMaterial* Material : LodMesh->Materials)
 			if (Material)

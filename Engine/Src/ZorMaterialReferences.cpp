@@ -26,6 +26,7 @@ namespace
 	template <class T>
 	INT AddWithSubMaterials(T* Owner)
 	{
+		ZOR_PreloadResource(Owner);
 		FWalkScope Walk(Owner);
 		for (UMaterial* T::*Slot : T::SubMaterials)
 			if (UMaterial* Sub = Owner->*Slot; Sub && !IsWalked(Sub))
@@ -55,6 +56,14 @@ namespace
 			ReleaseSlot(Owner, T::SubMaterials[bReverse ? T::NumSubMaterials - 1 - i : i]);
 		return Owner->ReleaseReference();
 	}
+}
+
+void ZOR_PreloadResource(UObject* Object)
+{
+	guard(ZOR_PreloadResource);
+	if (Object && (Object->GetFlags() & RF_NeedLoad) && Object->GetLinker())
+		Object->GetLinker()->Preload(Object);
+	unguard;
 }
 
 UBOOL ZOR_FlushResource(QWORD CacheId)

@@ -5,9 +5,18 @@
 //   Maps/Base.zmp        the tiled world's main level, with a player start and a terrain
 //                        around the start tile
 //   Maps/CC-RR.zmp       the tiles of columns 35 to 37, rows 53 to 55, each "MyLevel" with
-//                        its level info, brush, a zone info for zone 1, a terrain and a few
-//                        actors
+//                        its level info, brush, a zone info for zone 1, a terrain, two lights,
+//                        static mesh actors and a few other actors
+//   Maps/38-54.zmp       a tile as those, with 2,000 static mesh actors
 //   Maps/36-46.zmp       the separate map of region 26
+//   Packages/ZorTextures.zpk  the shared materials: bitmaps Grass, Rock, Sand, Bark, Leaves,
+//                        DefaultTexture, the palettised Water, the shader Moss, the combiner
+//                        Stone, the final blend Glass
+//   Packages/ZorMeshes.zpk    the shared static meshes Boulder, Pine, Wall, Lamp (drawn by the
+//                        static mesh actors in turn) and Shrub (the terrains' decoration)
+// Every map with a terrain gives it a terrain map, four layers (three with alpha maps), two
+// render combinations, sectors and a decoration layer; its own textures are named
+// "Map<package>..." ("Map36_54Alpha0").
 //   Packages/FontKOR.zpk and Packages/Fontint.zpk   the language fonts "Gulim" and "Font"
 //   Packages/UI_Vig.zpk  the loading screen: materials Vig00 to Vig23 (row, column) and VigBar
 #pragma once
@@ -24,6 +33,10 @@ namespace ZorTestContent
 	// The tile the world starts in, and the height of the terrain at its centre.
 	constexpr INT StartColumn = 36, StartRow = 54;
 	constexpr FLOAT StartHeight = 480.f;
+	// Static mesh actors of a tile of the block, and the tile with many.
+	constexpr INT TileStaticMeshActors = 6;
+	constexpr INT BigColumn = 38, BigRow = 54;
+	constexpr INT BigTileStaticMeshActors = 2000;
 
 	// Relative paths of every file the content consists of ("Maps/Base.zmp", ...).
 	std::vector<std::string> FileNames();

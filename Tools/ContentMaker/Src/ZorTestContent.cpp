@@ -1,5 +1,6 @@
 // The test content: maps with level info, brush, zones, terrain and actors, and fonts.
 #include "ZorTestContent.h"
+#include "ZorWorldResources.h"
 
 #include <cmath>
 #include <filesystem>
@@ -16,6 +17,8 @@ namespace
 		UBOOL bPlayerStart = 1;
 		INT Decorations = 0;
 		INT Pawns = 0;
+		// Besides the lights, which every map with a terrain has.
+		INT StaticMeshActors = 0;
 	};
 
 	FBox AreaOf(const FMapSpec& Spec)
@@ -62,7 +65,8 @@ namespace
 			Model->Zones[0].Connectivity = Model->Zones[1].Connectivity = 0x3;
 			Model->Zones[0].Visibility = Model->Zones[1].Visibility = 0x3;
 			FBspNode Node;
-			Node.Box = Area;
+			// A little beyond the area, so that the terrain's corner lies in the zone.
+			Node.Box = FBox(Area.Min - FVector(16.f, 16.f, 0.f), Area.Max + FVector(16.f, 16.f, 0.f));
 			Node.iZone = 1;
 			Node.iLeaf = 0;
 			Model->Nodes.AddItem(Node);
@@ -76,6 +80,9 @@ namespace
 			for (INT Y = 0; Y < Terrain->SizeY; Y++)
 				for (INT X = 0; X < Terrain->SizeX; X++)
 					Terrain->Heights.AddItem(GroundHeight(X / 16.f, Y / 16.f));
+			ZorWorldResources::FurnishTerrain(
+				Terrain, FString(TEXT("Map")) + FString(PackageName).Replace(TEXT("-"), TEXT("_")));
+			ZorWorldResources::PlaceStaticMeshes(Level, Terrain, Area, Spec.StaticMeshActors);
 		}
 		if (Spec.bPlayerStart)
 			Place<APlayerStart>(Level, FVector(Centre.X, Centre.Y, ZorTestContent::StartHeight + 100.f));
@@ -140,6 +147,9 @@ std::vector<std::string> ZorTestContent::FileNames()
 	for (INT Column = FirstColumn; Column <= LastColumn; Column++)
 		for (INT Row = FirstRow; Row <= LastRow; Row++)
 			Names.push_back("Maps/" + appToUtf8(*ZOR_TilePackageName(Column, Row)) + ".zmp");
+	Names.push_back("Maps/" + appToUtf8(*ZOR_TilePackageName(BigColumn, BigRow)) + ".zmp");
+	Names.push_back("Packages/ZorTextures.zpk");
+	Names.push_back("Packages/ZorMeshes.zpk");
 	Names.push_back("Packages/FontKOR.zpk");
 	Names.push_back("Packages/Fontint.zpk");
 	Names.push_back("Packages/UI_Vig.zpk");
@@ -161,6 +171,10 @@ TArray<BYTE> ZorTestContent::BuildFile(const std::string& RelativePath)
 			return BuildFont(TEXT("Fontint"), TEXT("Font"), 8, 12);
 		if (Name == TEXT("UI_Vig"))
 			return BuildLoadingScreenPackage();
+		if (Name == TEXT("ZorTextures"))
+			return ZorWorldResources::BuildTexturePackage();
+		if (Name == TEXT("ZorMeshes"))
+			return ZorWorldResources::BuildMeshPackage();
 		appThrowf(TEXT("No content file %s"), *Path);
 	}
 	FMapSpec Spec;
@@ -186,6 +200,7 @@ TArray<BYTE> ZorTestContent::BuildFile(const std::string& RelativePath)
 		Spec.Column = 36;
 		Spec.Row = 46;
 		Spec.Decorations = 2;
+		Spec.StaticMeshActors = 4;
 	}
 	else
 	{
@@ -193,12 +208,16 @@ TArray<BYTE> ZorTestContent::BuildFile(const std::string& RelativePath)
 		Spec.Title = Text;
 		Spec.Column = appAtoi(Text);
 		Spec.Row = Name.Len() == 5 ? appAtoi(Text + 3) : -1;
-		if (Name.Len() != 5 || Name[2] != '-' || Spec.Column < FirstColumn || Spec.Column > LastColumn
-			|| Spec.Row < FirstRow || Spec.Row > LastRow)
+		const UBOOL bBig = Spec.Column == BigColumn && Spec.Row == BigRow;
+		if (Name.Len() != 5 || Name[2] != '-'
+			|| (!bBig
+				&& (Spec.Column < FirstColumn || Spec.Column > LastColumn || Spec.Row < FirstRow
+					|| Spec.Row > LastRow)))
 			appThrowf(TEXT("No content file %s"), *Path);
 		Spec.bPlayerStart = 0;
 		Spec.Decorations = 2;
 		Spec.Pawns = 1;
+		Spec.StaticMeshActors = bBig ? BigTileStaticMeshActors : TileStaticMeshActors;
 	}
 	return BuildMap(*Name, Spec);
 	unguard;
