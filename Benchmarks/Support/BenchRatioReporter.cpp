@@ -27,5 +27,5 @@ void BenchRatioReporter::ReportRuns(const std::vector<Run>& Runs)
 void BenchRatioReporter::PrintRatio(const char* Label, const std::string& Measured, const std::string& Baseline) const
 {
 	if (const std::optional<double> Speed = Ratios.Speed(Measured, Baseline))
-		std::printf("%-48s %8.2fx the time of %s\n", Label, 1.0 / *Speed, Baseline.c_str());
+		std::printf("%-48s %8.4gx the time of %s\n", Label, 1.0 / *Speed, Baseline.c_str());
 }

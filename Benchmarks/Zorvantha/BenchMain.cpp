@@ -22,6 +22,11 @@ int main(int argc, char** argv)
 		std::printf("  whole login: median %.2f ms (to stay under 50 ms)\n", *Login * 1000.0);
 	Reporter.PrintRatio("network log, bit off", "BM_NetLogOff", "BM_EmptyOutOfLineCall");
 	Reporter.PrintRatio("network log, bit on", "BM_NetLogOn", "BM_GLogAlone");
+	Reporter.PrintRatio(
+		"model cache by index, 2000 entries", "BM_ModelCacheGetCacheByIndex", "BM_ModelCacheScanIgnoringCase");
+	Reporter.PrintRatio(
+		"model cache by name, 2000 entries", "BM_ModelCacheGetCacheByName", "BM_ModelCacheScanIgnoringCase");
+	Reporter.PrintRatio("repeated GetClassCache", "BM_ModelCacheGetClassCache", "BM_StaticLoadClassOfTheSamePath");
 	benchmark::Shutdown();
 	UObject::StaticExit();
 	return 0;
