@@ -34,8 +34,12 @@ UBOOL FLoadingFrameReport::Log(INT FrameNumber) const
 	if (!Viewport || !Viewport->Canvas)
 		return 0;
 	// The game's engine object keeps the progress of its LOADMAP lines.
+	FString Step;
 	if (Engine->IsA(UZorvanthaEngine::StaticClass()))
+	{
 		GLog->Logf(NAME_Progress, TEXT("LOADMAP STEP=%d MAX=%d TEXT=%s"), GLoadingStep, GLoadingMax, GLoadingText);
+		Step = FString::Printf(TEXT(" step %i of %i,"), GLoadingStep, GLoadingMax);
+	}
 	const TArray<FCanvasTileCall>& Calls = Viewport->Canvas->TileCalls;
 	INT Tiles = 0, BarPixels = 0;
 	UBOOL bBar = 0;
@@ -49,8 +53,8 @@ UBOOL FLoadingFrameReport::Log(INT FrameNumber) const
 			Tiles++;
 	const INT Presented = Engine->GRenDev ? Engine->GRenDev->FramesPresented - PresentedBefore : 0;
 	const FString Bar = bBar ? FString::Printf(TEXT("bar %i px"), BarPixels) : FString(TEXT("no bar"));
-	GLog->Logf(TEXT("Loading frame %i: step %i of %i, %i tiles, %s, presented %i, pixels %08X"), FrameNumber,
-		GLoadingStep, GLoadingMax, Tiles, *Bar, Presented, ZorPixelChecksum(Viewport));
+	GLog->Logf(TEXT("Loading frame %i:%s %i tiles, %s, presented %i, pixels %08X"), FrameNumber, *Step, Tiles, *Bar,
+		Presented, ZorPixelChecksum(Viewport));
 	return Calls.Num() > TilesBefore;
 	unguard;
 }

@@ -28,6 +28,37 @@ namespace
 			|| appStricmp(*Text, TEXT("On")) == 0 || appStricmp(*Text, TEXT("1")) == 0;
 	}
 
+	// Sets a scalar member of Owner from its text; 0 for a member that is no scalar.
+	UBOOL SetScalar(const FConfigMember& Member, void* Owner, const FString& Text)
+	{
+		switch (Member.Type)
+		{
+		case CMT_Int:
+			*(INT*)Member.Address(Owner) = appAtoi(*Text);
+			return 1;
+		case CMT_Float:
+			*(FLOAT*)Member.Address(Owner) = appAtof(*Text);
+			return 1;
+		case CMT_Byte:
+			*(BYTE*)Member.Address(Owner) = (BYTE)Clamp(appAtoi(*Text), 0, 255);
+			return 1;
+		case CMT_Bool:
+			if (Member.SetBit)
+				Member.SetBit(Owner, ToBool(Text));
+			else
+				*(UBOOL*)Member.Address(Owner) = ToBool(Text);
+			return 1;
+		case CMT_String:
+			*(FString*)Member.Address(Owner) = Text;
+			return 1;
+		case CMT_Name:
+			*(FName*)Member.Address(Owner) = FName(*Text);
+			return 1;
+		default:
+			return 0;
+		}
+	}
+
 	class FStructTextReader
 	{
 	public:
@@ -192,32 +223,7 @@ namespace
 			FString Text;
 			if (!ReadText(Text))
 				return 0;
-			switch (Member.Type)
-			{
-			case CMT_Int:
-				*(INT*)Member.Address(Element) = appAtoi(*Text);
-				break;
-			case CMT_Float:
-				*(FLOAT*)Member.Address(Element) = appAtof(*Text);
-				break;
-			case CMT_Byte:
-				*(BYTE*)Member.Address(Element) = (BYTE)Clamp(appAtoi(*Text), 0, 255);
-				break;
-			case CMT_Bool:
-				if (Member.SetBit)
-					Member.SetBit(Element, ToBool(Text));
-				else
-					*(UBOOL*)Member.Address(Element) = ToBool(Text);
-				break;
-			case CMT_String:
-				*(FString*)Member.Address(Element) = Text;
-				break;
-			case CMT_Name:
-				*(FName*)Member.Address(Element) = FName(*Text);
-				break;
-			default:
-				break;
-			}
+			SetScalar(Member, Element, Text);
 			return 1;
 		}
 	};
@@ -265,33 +271,10 @@ namespace
 		if (!Values.Num())
 			return;
 		void* Owner = (void*)Object;
-		FString First = Values(0);
+		if (SetScalar(Member, Owner, Values(0)))
+			return;
 		switch (Member.Type)
 		{
-		case CMT_Int:
-			*(INT*)Member.Address(Owner) = appAtoi(*First);
-			break;
-		case CMT_Float:
-			*(FLOAT*)Member.Address(Owner) = appAtof(*First);
-			break;
-		case CMT_Byte:
-			*(BYTE*)Member.Address(Owner) = (BYTE)Clamp(appAtoi(*First), 0, 255);
-			break;
-		case CMT_Bool:
-		{
-			const UBOOL Value = ToBool(First);
-			if (Member.SetBit)
-				Member.SetBit(Owner, Value);
-			else
-				*(UBOOL*)Member.Address(Owner) = Value;
-			break;
-		}
-		case CMT_String:
-			*(FString*)Member.Address(Owner) = First;
-			break;
-		case CMT_Name:
-			*(FName*)Member.Address(Owner) = FName(*First);
-			break;
 		case CMT_StringArray:
 			*(TArray<FString>*)Member.Address(Owner) = Values;
 			break;
@@ -316,6 +299,8 @@ namespace
 		}
 		case CMT_NoText:
 			NoteNoText(Object, &Member, Logged);
+			break;
+		default:
 			break;
 		}
 	}
