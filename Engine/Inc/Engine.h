@@ -11,6 +11,7 @@
 #include "Platform/UnLevelInfo.h"
 #include "Platform/UnHUD.h"
 #include "Platform/UnBrush.h"
+#include "Platform/UnWorldActors.h"
 #include "Platform/UnTerrain.h"
 #include "Platform/UnModel.h"
 #include "Platform/UnRenderResource.h"

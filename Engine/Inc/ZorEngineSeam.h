@@ -65,3 +65,8 @@ ENGINE_API void ZOR_AddCombinationReferences(ATerrainInfo* Terrain);
 // ATerrainInfo::Destroy, before the engine's: the references the terrain added are released
 // and its streams flushed; then, in the editor too, the level's terrain lists are rebuilt.
 ENGINE_API void ZOR_DestroyTerrainResources(ATerrainInfo* Terrain);
+// ULevel::MultiLineCheck on the main level, in the tiled world: the terrains of the tile
+// levels, then their models, then their hashed actors.
+ENGINE_API void ZOR_TileTerrainLineCheck(ULevel* Level, FLineCheck& Check);
+ENGINE_API void ZOR_TileModelLineCheck(ULevel* Level, FLineCheck& Check);
+ENGINE_API void ZOR_TileActorLineCheck(ULevel* Level, FLineCheck& Check);

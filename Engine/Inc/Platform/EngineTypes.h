@@ -20,6 +20,7 @@ class APawn;
 class AController;
 class APlayerController;
 class ALevelInfo;
+class APhysicsVolume;
 class AZoneInfo;
 class AGameInfo;
 class ULevel;
@@ -122,6 +123,19 @@ enum EDrawType
 	DT_Mesh = 2,
 	DT_Brush = 3,
 	DT_StaticMesh = 8,
+	DT_Particle = 10,
+};
+
+// How an actor moves.
+enum EPhysics
+{
+	PHYS_None = 0,
+	PHYS_Walking = 1,
+	PHYS_Falling = 2,
+	PHYS_Swimming = 3,
+	PHYS_Flying = 4,
+	PHYS_Rotating = 5,
+	PHYS_Projectile = 6,
 };
 
 // How a travel URL is taken relative to the current one.
@@ -154,6 +168,12 @@ enum ETraceFlags
 	TRACE_Blocking = 0x40,
 	TRACE_LevelGeometry = 0x80,
 	TRACE_AllColliding = TRACE_Pawns | TRACE_Movers | TRACE_Level | TRACE_Volumes | TRACE_Others,
+	TRACE_NoTerrain = 0x100, // with TRACE_Level: the model only
+	TRACE_StopAtFirstHit = 0x200,
+	TRACE_SingleResult = 0x400,
+	TRACE_Material = 0x1000,
+	TRACE_World = TRACE_Movers | TRACE_Level | TRACE_LevelGeometry, // 0x86
+	TRACE_Actors = TRACE_Pawns | TRACE_Movers | TRACE_Volumes | TRACE_Others | TRACE_LevelGeometry, // 0x9B
 };
 
 // The result of a line check.

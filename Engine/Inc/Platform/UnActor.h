@@ -79,6 +79,22 @@ public:
 	INT KindTag = 0;
 	INT CombatFlag = 0;
 
+	// Start-up: the tag of the actor to base it on, and what the loaders set.
+	FName AttachTag;
+	BYTE Physics = PHYS_None;
+	// The physics volume it is in (the level info's default one outside any).
+	APhysicsVolume* PhysicsVolume = nullptr;
+	// Set once its start-up events have run (SetInitialState).
+	UBOOL bScriptInitialized = 0;
+	// Set by InitExecution: the actor may run script.
+	UBOOL bExecutionReady = 0;
+	// The start-up pass looks for a base under it.
+	UBOOL bShouldBaseAtStartup = 0;
+	// A base that keeps no list of what stands on it (terrain, static geometry).
+	UBOOL bWorldGeometry = 0;
+	// When it was last drawn; the loaders set it when the actor starts.
+	FLOAT LastRenderTime = 0.f;
+
 	// What its level holds it to.
 	ULevel* GetLevel() const { return XLevel; }
 	UBOOL IsPendingKill() const { return bDeleteMe; }
@@ -90,6 +106,17 @@ public:
 	// Moves the render data along after a change of level; nothing to draw here.
 	virtual void UpdateRenderData() {}
 	virtual void SetCollision(UBOOL NewCollideActors, UBOOL NewBlockActors, UBOOL NewBlockPlayers);
+	// Ready for script.
+	virtual void InitExecution();
+	// The physics volume of its location: the touched one of highest priority, else its
+	// level info's.
+	virtual void SetVolumes();
+	// Stands it on NewBase (null: on nothing); a base that is no world geometry lists it
+	// as attached.
+	virtual void SetBase(AActor* NewBase, FVector NewFloor = FVector(0.f, 0.f, 1.f), UBOOL bNotifyActor = 1);
+	// Bases it on what lies just below it.
+	virtual void FindBase();
+	FVector GetCylinderExtent() const { return FVector(CollisionRadius, CollisionRadius, CollisionHeight); }
 	// True for the player controller's own pawn and the like; 0 here.
 	virtual UBOOL IsPlayer() const { return 0; }
 	UBOOL IsOwnedBy(const AActor* TestOwner) const;
@@ -103,6 +130,9 @@ public:
 	void eventLostChild(AActor* Other);
 	void eventEndTouch(AActor* Other);
 	void eventZoneChange(AZoneInfo* NewZone);
+	void eventBaseChange();
+	void eventAttach(AActor* Other);
+	void eventDetach(AActor* Other);
 
 	// Script natives of the resource references.
 	DECLARE_FUNCTION(execAddResourceReferences);

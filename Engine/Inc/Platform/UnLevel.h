@@ -16,11 +16,14 @@
 
 class UNetDriver;
 class UPendingLevel;
+class FCollisionHash;
+class FLineCheck;
 
 enum
 {
 	LEVEL_TEXT_BLOCKS = 16,
 	LEVEL_MAX_ACTORS = 1 << 20, // longest actor list a package may give
+	LEVEL_MAX_HITS = 64, // hits one multi line check gathers
 };
 
 class ENGINE_API ULevelBase : public UObject
@@ -74,6 +77,8 @@ public:
 	ULevel* MainLevel = nullptr;
 	// Set by every successful SpawnActor into this level; read and cleared by its Tick.
 	INT bActorsSpawned = 0;
+	// The colliding actors by place; null while the level has no collision (owned).
+	FCollisionHash* Hash = nullptr;
 
 	ALevelInfo* GetLevelInfo() const;
 	class ABrush* GetBrush() const;
@@ -94,6 +99,20 @@ public:
 	// The first thing the segment End..Start hits; 0 when it hits something (Hit says what).
 	virtual UBOOL SingleLineCheck(FCheckResult& Hit, AActor* SourceActor, const FVector& End, const FVector& Start,
 		DWORD TraceFlags, FVector Extent = FVector());
+	// What the segment Start..End hits, sorted by time, at most LEVEL_MAX_HITS: the
+	// terrains, the model of LevelInfo (null: none) and the hashed actors, as TraceFlags
+	// ask; in the tiled world also those of the tile levels.
+	virtual void MultiLineCheck(TArray<FCheckResult>& Hits, const FVector& End, const FVector& Start,
+		const FVector& Extent, ALevelInfo* LevelInfo, DWORD TraceFlags, AActor* SourceActor);
+	// The parts of a line check: the terrains of the level's zones (a hit counts where the
+	// model puts it in the terrain's zone, DefaultZone standing for zone 0), the model's
+	// solid boxes (hits name HitActor) and the hashed actors.
+	void TerrainLineCheck(FLineCheck& Check, AZoneInfo* DefaultZone);
+	void ModelLineCheck(FLineCheck& Check, ALevelInfo* HitActor);
+	void ActorLineCheck(FLineCheck& Check);
+	// Collision on: a hash (made anew when bForce) holding every colliding actor; off:
+	// no hash.
+	virtual void SetActorCollision(UBOOL bCollision, UBOOL bForce = 0);
 	// Logs a player in and gives it a controller; null (with Error) when the login fails.
 	virtual APlayerController* SpawnPlayActor(UPlayer* Player, ENetRole RemoteRole, const FURL& URL, FString& Error);
 	virtual void Tick(ELevelTick TickType, FLOAT DeltaSeconds);

@@ -14,6 +14,10 @@ class ENGINE_API AZoneInfo : public AInfo
 public:
 	AZoneInfo();
 
+	// The zone's ambient light.
+	BYTE AmbientBrightness = 0;
+	BYTE AmbientHue = 0;
+	BYTE AmbientSaturation = 255;
 	FName ZoneTag;
 	FLOAT ZoneGravity = -950.f;
 	UBOOL bFogZone = 0;
@@ -53,6 +57,7 @@ public:
 	FString EngineVersion;
 	FString MinNetVersion;
 	FString ComputerName;
+	// Every controller of the level, linked through AController::nextController.
 	AController* ControllerList = nullptr;
 	APawn* PawnList = nullptr;
 	APlayerController* Pauser = nullptr;

@@ -1,5 +1,5 @@
 // UPrimitive and UModel: the level's BSP model, here a list of nodes, each a box of one
-// zone, and the model's zone table.
+// zone, the model's zone table, and solid boxes (Bounds) that line checks hit.
 //
 // What the model's Serialize writes, in order (one step of the stepped form each):
 // the primitive's bounds; the five leading arrays Vectors, Points, Nodes, Surfs, Verts;
@@ -105,6 +105,9 @@ public:
 	// The zone of a point: the zone of the first node whose box holds it, else zone 0
 	// (whose actor is the level info, given as ZoneDefault).
 	FPointRegion PointRegion(AZoneInfo* ZoneDefault, const FVector& Location) const;
+	// Where the segment Start..End, swept with Extent, first enters one of the solid boxes
+	// (Bounds); 1 when it does (Hit holds time, location and normal, no actor).
+	UBOOL LineCheck(FCheckResult& Hit, const FVector& Start, const FVector& End, const FVector& Extent) const;
 
 	void Serialize(FArchive& Ar) override;
 	// One zone entry as the model writes it.

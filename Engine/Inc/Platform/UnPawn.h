@@ -36,6 +36,10 @@ public:
 	// Takes control of a pawn (and lets go of the one it had).
 	virtual void Possess(APawn* InPawn);
 	virtual void UnPossess();
+	// Links it into (out of) its level info's controller list; the default PreBeginPlay
+	// and Destroyed do it.
+	void AddController();
+	void RemoveController();
 
 	void Serialize(FArchive& Ar) override;
 };

@@ -59,6 +59,63 @@ void AActor::SetCollision(UBOOL NewCollideActors, UBOOL NewBlockActors, UBOOL Ne
 	bBlockActors = NewBlockActors;
 }
 
+void AActor::InitExecution()
+{
+	bExecutionReady = 1;
+}
+
+void AActor::SetVolumes()
+{
+	guard(AActor::SetVolumes);
+	if (bDeleteMe || !XLevel)
+		return;
+	APhysicsVolume* Best = Level ? Level->PhysicsVolume : nullptr;
+	for (AActor* Actor : XLevel->Actors)
+		if (APhysicsVolume* Volume = Cast<APhysicsVolume>(Actor))
+			if (!Volume->bDeleteMe && Volume->Encompasses(Location) && (!Best || Volume->Priority > Best->Priority))
+				Best = Volume;
+	PhysicsVolume = Best;
+	unguard;
+}
+
+void AActor::SetBase(AActor* NewBase, FVector NewFloor, UBOOL bNotifyActor)
+{
+	guard(AActor::SetBase);
+	(void)NewFloor;
+	for (AActor* Loop = NewBase; Loop; Loop = Loop->Base)
+		if (Loop == this)
+			return;
+	if (NewBase == Base)
+		return;
+	if (Base && !Base->bWorldGeometry)
+	{
+		Base->Attached.RemoveItem(this);
+		Base->eventDetach(this);
+	}
+	Base = NewBase;
+	if (Base && !Base->bWorldGeometry)
+	{
+		Base->Attached.AddUniqueItem(this);
+		Base->eventAttach(this);
+	}
+	if (bNotifyActor)
+		eventBaseChange();
+	unguard;
+}
+
+void AActor::FindBase()
+{
+	guard(AActor::FindBase);
+	if (!XLevel)
+		return;
+	FCheckResult Hit;
+	XLevel->SingleLineCheck(
+		Hit, this, Location - FVector(0.f, 0.f, 8.f), Location, TRACE_AllColliding, GetCylinderExtent());
+	if (Hit.Actor && Hit.Actor != Base)
+		SetBase(Hit.Actor, Hit.Normal);
+	unguard;
+}
+
 UBOOL AActor::IsOwnedBy(const AActor* TestOwner) const
 {
 	for (const AActor* Arg = this; Arg; Arg = Arg->Owner)
@@ -69,7 +126,10 @@ UBOOL AActor::IsOwnedBy(const AActor* TestOwner) const
 
 void AActor::eventPreBeginPlay()
 {
-	EngineEvents::Raise(this, TEXT("PreBeginPlay"));
+	// Without a script the default one links a controller into its level's list.
+	if (!EngineEvents::Raise(this, TEXT("PreBeginPlay")))
+		if (AController* Controller = Cast<AController>(this))
+			Controller->AddController();
 }
 void AActor::eventBeginPlay()
 {
@@ -85,7 +145,9 @@ void AActor::eventSetInitialState()
 }
 void AActor::eventDestroyed()
 {
-	EngineEvents::Raise(this, TEXT("Destroyed"));
+	if (!EngineEvents::Raise(this, TEXT("Destroyed")))
+		if (AController* Controller = Cast<AController>(this))
+			Controller->RemoveController();
 }
 void AActor::eventLostChild(AActor* Other)
 {
@@ -103,6 +165,21 @@ void AActor::eventZoneChange(AZoneInfo* NewZone)
 	EngineEvents::Raise(this, TEXT("ZoneChange"), &Parms);
 }
 
+void AActor::eventBaseChange()
+{
+	EngineEvents::Raise(this, TEXT("BaseChange"));
+}
+void AActor::eventAttach(AActor* Other)
+{
+	EngineEvents::FObjectParms Parms{Other};
+	EngineEvents::Raise(this, TEXT("Attach"), &Parms);
+}
+void AActor::eventDetach(AActor* Other)
+{
+	EngineEvents::FObjectParms Parms{Other};
+	EngineEvents::Raise(this, TEXT("Detach"), &Parms);
+}
+
 void AActor::Serialize(FArchive& Ar)
 {
 	guard(AActor::Serialize);
@@ -111,10 +188,13 @@ void AActor::Serialize(FArchive& Ar)
 	Ar << bStatic << bNoDelete << bHidden << bCollideActors << bBlockActors << bCollideWorld;
 	Ar << CollisionRadius << CollisionHeight << LifeSpan << KindTag << CombatFlag;
 	Ar << StaticMesh << StaticMeshInstance;
+	Ar << AttachTag << Physics << bWorldGeometry;
 	// Walking references: what the level set at run time.
 	if (!Ar.IsLoading() && !Ar.IsSaving())
 	{
 		Ar << XLevel << Instigator << Deleted << Attached << Touching;
+		UObject* Volume = (UObject*)PhysicsVolume;
+		Ar << Volume;
 		UObject* DrawnMesh = (UObject*)Mesh;
 		UObject* Projector = (UObject*)OwnedProjector;
 		Ar << DrawnMesh << Projector;

@@ -7,12 +7,12 @@ namespace
 	{
 		FDeclareEngineEvents()
 		{
-			for (const TCHAR* Name : {TEXT("LostChild"), TEXT("EndTouch"), TEXT("GainedChild")})
+			for (const TCHAR* Name : {TEXT("LostChild"), TEXT("EndTouch"), TEXT("GainedChild"), TEXT("Attach"), TEXT("Detach")})
 				appDeclareScriptEvent(FName(Name), FScriptLayout().Object(FName(TEXT("Other"))));
 			appDeclareScriptEvent(FName(TEXT("ZoneChange")), FScriptLayout().Object(FName(TEXT("NewZone"))));
 			appDeclareScriptEvent(FName(TEXT("PostLogin")), FScriptLayout().Object(FName(TEXT("NewPlayer"))));
 			for (const TCHAR* Name : {TEXT("PreBeginPlay"), TEXT("BeginPlay"), TEXT("PostBeginPlay"),
-					 TEXT("SetInitialState"), TEXT("Destroyed")})
+					 TEXT("SetInitialState"), TEXT("Destroyed"), TEXT("BaseChange")})
 				appDeclareScriptEvent(FName(Name), FScriptLayout());
 			appDeclareScriptEvent(FName(TEXT("InitGame")),
 				FScriptLayout().Str(FName(TEXT("Options"))).Str(FName(TEXT("Error")), CPF_OutParm));

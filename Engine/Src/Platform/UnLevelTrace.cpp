@@ -1,93 +1,137 @@
-// ULevel::SingleLineCheck: terrains and the cylinders of colliding actors.
+// ULevel's line checks: the terrains of its zones, the solid boxes of its model and its
+// hashed actors; the tiled world adds those of the tile levels (ZorTileTrace.cpp).
 #include "Engine.h"
 
+#include <algorithm>
 #include <cmath>
 
-namespace
+FLineCheck::FLineCheck(const FVector& InStart, const FVector& InEnd, const FVector& InExtent, DWORD InTraceFlags,
+	AActor* InSource)
+	: Start(InStart), FullEnd(InEnd), Extent(InExtent), TraceFlags(InTraceFlags), Source(InSource), End(InEnd)
 {
-	// Where the segment Start..End first enters the vertical cylinder of Actor; 1 when it does.
-	UBOOL LineHitsCylinder(const AActor* Actor, const FVector& Start, const FVector& End, FLOAT& Time)
+}
+
+void FLineCheck::AddGeometryHit(const FCheckResult& InHit, FLOAT Margin)
+{
+	if (Hits.Num() >= LEVEL_MAX_HITS)
+		return;
+	FCheckResult Hit = InHit;
+	Hit.Time *= Scale;
+	Hits.AddItem(Hit);
+	const FVector ToHit = Hit.Location - Start;
+	const FLOAT D = std::sqrt(ToHit.X * ToHit.X + ToHit.Y * ToHit.Y + ToHit.Z * ToHit.Z);
+	Scale = Min(1.f, (D + Margin) * Hit.Time / (D + 0.0001f));
+	End = Start + (FullEnd - Start) * Scale;
+}
+
+void FLineCheck::AddActorHit(const FCheckResult& InHit)
+{
+	if (Hits.Num() >= LEVEL_MAX_HITS)
+		return;
+	FCheckResult Hit = InHit;
+	Hit.Time *= Scale;
+	Hits.AddItem(Hit);
+}
+
+void FLineCheck::Sort()
+{
+	std::stable_sort(Hits.begin(), Hits.end(), [](const FCheckResult& A, const FCheckResult& B) { return A.Time < B.Time; });
+}
+
+void ULevel::TerrainLineCheck(FLineCheck& Check, AZoneInfo* DefaultZone)
+{
+	guard(ULevel::TerrainLineCheck);
+	AZoneInfo* Seen[MODEL_MAX_ZONES];
+	INT NumSeen = 0;
+	for (INT iZone = 0; iZone < MODEL_MAX_ZONES; iZone++)
 	{
-		const FVector D = End - Start;
-		const FVector C = Actor->Location;
-		const FLOAT R = Actor->CollisionRadius, H = Actor->CollisionHeight;
-		FLOAT T0 = 0.f, T1 = 1.f;
-		// The slab in Z.
-		if (std::fabs(D.Z) < 1e-6f)
+		AZoneInfo* Zone = GetZoneActor(Model && iZone < Model->NumZones ? iZone : 0);
+		if (!Zone || std::find(Seen, Seen + NumSeen, Zone) != Seen + NumSeen)
+			continue;
+		Seen[NumSeen++] = Zone;
+		for (ATerrainInfo* Terrain : Zone->Terrains)
 		{
-			if (Start.Z < C.Z - H || Start.Z > C.Z + H)
-				return 0;
+			FCheckResult Hit;
+			if (!Terrain || Terrain->bDeleteMe || !Terrain->TraceLine(Hit, Check.Start, Check.End))
+				continue;
+			// Only where the terrain lies in its own zone.
+			const AZoneInfo* HitZone = Model ? Model->PointRegion(DefaultZone, Hit.Location).Zone : DefaultZone;
+			if (HitZone != Zone)
+				continue;
+			Hit.Actor = Terrain;
+			Check.AddGeometryHit(Hit, 20.f);
 		}
-		else
-		{
-			FLOAT A = (C.Z - H - Start.Z) / D.Z, B = (C.Z + H - Start.Z) / D.Z;
-			if (A > B)
-				Exchange(A, B);
-			T0 = Max(T0, A);
-			T1 = Min(T1, B);
-		}
-		// The circle in X and Y.
-		const FLOAT DX = Start.X - C.X, DY = Start.Y - C.Y;
-		const FLOAT QA = D.X * D.X + D.Y * D.Y;
-		const FLOAT QC = DX * DX + DY * DY - R * R;
-		if (QA < 1e-6f)
-		{
-			if (QC > 0.f)
-				return 0;
-		}
-		else
-		{
-			const FLOAT QB = 2.f * (DX * D.X + DY * D.Y);
-			const FLOAT Disc = QB * QB - 4.f * QA * QC;
-			if (Disc < 0.f)
-				return 0;
-			const FLOAT Root = std::sqrt(Disc);
-			T0 = Max(T0, (-QB - Root) / (2.f * QA));
-			T1 = Min(T1, (-QB + Root) / (2.f * QA));
-		}
-		if (T0 > T1)
-			return 0;
-		Time = T0;
-		return 1;
 	}
+	unguard;
+}
+
+void ULevel::ModelLineCheck(FLineCheck& Check, ALevelInfo* HitActor)
+{
+	FCheckResult Hit;
+	if (Model && Model->LineCheck(Hit, Check.Start, Check.End, Check.Extent))
+	{
+		Hit.Actor = HitActor;
+		Check.AddGeometryHit(Hit, 5.f);
+	}
+}
+
+void ULevel::ActorLineCheck(FLineCheck& Check)
+{
+	if (!Hash)
+		return;
+	TArray<FCheckResult> Found;
+	Hash->ActorLineCheck(Found, Check.End, Check.Start, Check.Extent, Check.TraceFlags, Check.Source);
+	for (const FCheckResult& Hit : Found)
+		Check.AddActorHit(Hit);
+}
+
+void ULevel::MultiLineCheck(TArray<FCheckResult>& Hits, const FVector& End, const FVector& Start,
+	const FVector& Extent, ALevelInfo* LevelInfo, DWORD TraceFlags, AActor* SourceActor)
+{
+	guard(ULevel::MultiLineCheck);
+	// A tile level's checks are answered by its main level.
+	if (MainLevel && MainLevel != this)
+	{
+		MainLevel->MultiLineCheck(Hits, End, Start, Extent, MainLevel->GetLevelInfo(), TraceFlags, SourceActor);
+		return;
+	}
+	FLineCheck Check(Start, End, Extent, TraceFlags, SourceActor);
+	if (Check.WantsTerrain())
+	{
+		TerrainLineCheck(Check, GetLevelInfo());
+		ZOR_TileTerrainLineCheck(this, Check);
+	}
+	if (!Check.Stops())
+	{
+		if ((TraceFlags & TRACE_Level) && LevelInfo && LevelInfo->XLevel)
+			LevelInfo->XLevel->ModelLineCheck(Check, LevelInfo);
+		ZOR_TileModelLineCheck(this, Check);
+	}
+	if (!Check.Stops() && Check.WantsActors())
+	{
+		ActorLineCheck(Check);
+		ZOR_TileActorLineCheck(this, Check);
+	}
+	Check.Sort();
+	Hits = Check.Hits;
+	unguard;
 }
 
 UBOOL ULevel::SingleLineCheck(
 	FCheckResult& Hit, AActor* SourceActor, const FVector& End, const FVector& Start, DWORD TraceFlags, FVector Extent)
 {
 	guard(ULevel::SingleLineCheck);
-	(void)Extent;
+	TArray<FCheckResult> Hits;
+	MultiLineCheck(Hits, End, Start, Extent, (TraceFlags & TRACE_Level) ? GetLevelInfo() : nullptr,
+		TraceFlags | TRACE_SingleResult, SourceActor);
+	for (const FCheckResult& Candidate : Hits)
+		if (!SourceActor || !Candidate.Actor
+			|| (Candidate.Actor != SourceActor && !SourceActor->IsOwnedBy(Candidate.Actor)))
+		{
+			Hit = Candidate;
+			return 0;
+		}
 	Hit = FCheckResult();
-	UBOOL bHit = 0;
-	for (AActor* Actor : Actors)
-	{
-		if (!Actor || Actor->bDeleteMe || Actor == SourceActor || !Actor->IsValid())
-			continue;
-		FCheckResult ThisHit;
-		if (ATerrainInfo* Terrain = Cast<ATerrainInfo>(Actor))
-		{
-			if (!(TraceFlags & TRACE_Level) || !Terrain->TraceLine(ThisHit, Start, End))
-				continue;
-		}
-		else
-		{
-			const UBOOL bWanted = (Actor->IsA(APawn::StaticClass()) && (TraceFlags & TRACE_Pawns))
-				|| (!Actor->IsA(APawn::StaticClass()) && (TraceFlags & TRACE_Others));
-			if (!bWanted || !Actor->bCollideActors || !Actor->bBlockActors)
-				continue;
-			FLOAT Time = 1.f;
-			if (!LineHitsCylinder(Actor, Start, End, Time))
-				continue;
-			ThisHit.Time = Time;
-			ThisHit.Location = Start + (End - Start) * Time;
-			ThisHit.Actor = Actor;
-		}
-		if (!bHit || ThisHit.Time < Hit.Time)
-		{
-			Hit = ThisHit;
-			bHit = 1;
-		}
-	}
-	return !bHit;
+	return 1;
 	unguard;
 }

@@ -51,6 +51,34 @@ void AController::UnPossess()
 	Pawn = nullptr;
 }
 
+void AController::AddController()
+{
+	guard(AController::AddController);
+	if (!Level)
+		return;
+	for (AController* C = Level->ControllerList; C; C = C->nextController)
+		if (C == this)
+			return;
+	nextController = Level->ControllerList;
+	Level->ControllerList = this;
+	unguard;
+}
+
+void AController::RemoveController()
+{
+	guard(AController::RemoveController);
+	if (!Level)
+		return;
+	for (AController** Link = &Level->ControllerList; *Link; Link = &(*Link)->nextController)
+		if (*Link == this)
+		{
+			*Link = nextController;
+			break;
+		}
+	nextController = nullptr;
+	unguard;
+}
+
 void AController::Serialize(FArchive& Ar)
 {
 	guard(AController::Serialize);
