@@ -59,6 +59,9 @@ struct FStateLink
 	FStateLink* Child = nullptr;
 };
 
+// Frees the link's child links (the whole chain) and leaves it without one.
+CORE_API void ZOR_FreeStateLinkChild(FStateLink& Link);
+
 // The load state of one cell.
 struct FDynamicObjLoadInfo
 {

@@ -105,6 +105,8 @@ void ZOR_EmptyCell(INT X, INT Y)
 			Book.Entries.erase(It);
 	}
 	Info.Objects.Empty();
+	ZOR_FreeStateLinkChild(Info.Link);
+	Info.Link = FStateLink();
 	Info.Result = nullptr;
 	Info.SecondObject = nullptr;
 	Info.Created = nullptr;
@@ -121,7 +123,10 @@ void ZOR_ResetCells()
 {
 	for (auto& Column : UObject::GDynamicObjLoadInfo)
 		for (FDynamicObjLoadInfo& Cell : Column)
+		{
+			ZOR_FreeStateLinkChild(Cell.Link);
 			Cell = FDynamicObjLoadInfo();
+		}
 	FCellBook& Book = CellBook();
 	Book.Entries.clear();
 	Book.CellsInUse.Empty();

@@ -71,6 +71,18 @@ namespace
 	}
 }
 
+void ZOR_FreeStateLinkChild(FStateLink& Link)
+{
+	FStateLink* Child = Link.Child;
+	Link.Child = nullptr;
+	while (Child)
+	{
+		FStateLink* Next = Child->Child;
+		delete Child;
+		Child = Next;
+	}
+}
+
 INT UObject::ZOR_Serialize(FArchive& Ar, FStateLink* Link, INT X, INT Y)
 {
 	(void)Ar;
@@ -130,6 +142,7 @@ namespace
 	EStep Fail(FCellLoad& Load)
 	{
 		Load.Cell.State = DYNOBJ_STATE_FAILED;
+		ZOR_FreeStateLinkChild(Load.Cell.Link);
 		return EStep::Failed;
 	}
 
@@ -141,6 +154,7 @@ namespace
 		Cell.SavedPos = 0;
 		Cell.PostLoadIndex = 0;
 		Cell.SecondObject = nullptr;
+		ZOR_FreeStateLinkChild(Cell.Link);
 		Cell.Link = FStateLink();
 		Cell.State = DYNOBJ_STATE_RESOLVE_NAME;
 		return EStep::Next;
@@ -261,6 +275,7 @@ namespace
 			appThrowf(TEXT("%s is no object of the package of %s"), Second->GetFullName(), First->GetFullName());
 		}
 		Cell.SecondSavedPos = Linker->ZOR_Preload(Second, Load.X, Load.Y, Load.bIncremental);
+		ZOR_FreeStateLinkChild(Cell.Link);
 		Cell.Link = FStateLink();
 		Cell.State = DYNOBJ_STATE_SERIALIZE_SECOND;
 		return EStep::Next;
@@ -377,6 +392,13 @@ namespace
 	{
 		return State >= DYNOBJ_STATE_RESOLVE_NAME && State <= DYNOBJ_STATE_FIND_OBJECT;
 	}
+
+	// States of a stepped serialisation: one that raised can't go on where it stopped, so
+	// the cell fails and its serialisation state goes.
+	UBOOL IsSerializingState(INT State)
+	{
+		return State >= DYNOBJ_STATE_BEGIN_FIRST && State <= DYNOBJ_STATE_SERIALIZE_SECOND;
+	}
 }
 
 UObject* UObject::ZOR_StaticLoadObject(UClass* Class, UObject* InOuter, const TCHAR* InName, const TCHAR* Filename,
@@ -416,8 +438,10 @@ UObject* UObject::ZOR_StaticLoadObject(UClass* Class, UObject* InOuter, const TC
 		}
 		catch (...)
 		{
-			if (FailsCellOnError(State))
+			if (FailsCellOnError(State) || IsSerializingState(State))
 				Cell.State = DYNOBJ_STATE_FAILED;
+			if (IsSerializingState(State))
+				ZOR_FreeStateLinkChild(Cell.Link);
 			if (Entry.GuardName)
 				appUnwindThrow(Entry.GuardName);
 			throw;

@@ -70,3 +70,34 @@ ENGINE_API void ZOR_DestroyTerrainResources(ATerrainInfo* Terrain);
 ENGINE_API void ZOR_TileTerrainLineCheck(ULevel* Level, FLineCheck& Check);
 ENGINE_API void ZOR_TileModelLineCheck(ULevel* Level, FLineCheck& Check);
 ENGINE_API void ZOR_TileActorLineCheck(ULevel* Level, FLineCheck& Check);
+
+// ULevel::SpawnActor, first: the level the spawn goes to instead (the main level's first
+// tile level once the main level's start-up is over), or null.
+ENGINE_API ULevel* ZOR_SpawnRedirect(ULevel* Level);
+// ULevel::SpawnActor, once owner and instigator are set: a skeletal mesh's reference (the
+// first user adds its materials' too).
+ENGINE_API void ZOR_SpawnedActorResources(AActor* Actor);
+// ULevel::SpawnActor, when the spawn succeeded: the level's migration pass is due.
+ENGINE_API void ZOR_NoteSpawn(ULevel* Level);
+// ULevel::Tick: what the frame time is scaled by (a tile level's main level's dilation).
+ENGINE_API FLOAT ZOR_LevelTimeDilation(ULevel* Level);
+// ULevel::Tick, the actor tick: the tiled world's (static level, special-event ring, level
+// repair); 0 in the editor, where the stock tick runs.
+ENGINE_API UBOOL ZOR_TickLevelActors(ULevel* Level, FLOAT DeltaSeconds, ELevelTick TickType);
+// ULevel::Tick, after the actor tick: the migration's source and destination (both null
+// when none is due); after the newly spawned pass: the migration.
+ENGINE_API void ZOR_ChooseMigration(ULevel* Level, ULevel*& Source, ULevel*& Destination);
+ENGINE_API void ZOR_MigrateActors(ULevel* Source, ULevel* Destination);
+// ULevel::DestroyActor, first: the actor's own level when it is another one (null: this).
+ENGINE_API ULevel* ZOR_DestroyingLevel(ULevel* Level, AActor* Actor);
+// ULevel::DestroyActor: the reference clean-up over the level and its tile levels (errors
+// logged and swallowed outside the editor); 1 when Actor was marked deleted meanwhile.
+ENGINE_API UBOOL ZOR_CleanupStandardRefs(ULevel* Level, AActor* Actor);
+// ULevel::DestroyActor, after its own hash: out of the tile levels' hashes.
+ENGINE_API void ZOR_UnhashFromTileLevels(ULevel* Level, AActor* Actor);
+// ULevel::DestroyActor, once its slot is empty: further slots of the level holding it
+// emptied (and logged), and in the tiled world it leaves the tile levels' lists.
+ENGINE_API void ZOR_UnlistDestroyed(ULevel* Level, AActor* Actor);
+// AActor::SetCollision, for an actor that collided: out of the hashes of its base level and
+// of that level's tile levels; 0 in the editor (the stock removal runs).
+ENGINE_API UBOOL ZOR_UnhashEverywhere(AActor* Actor);

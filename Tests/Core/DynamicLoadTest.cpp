@@ -477,7 +477,8 @@ TEST_F(DynamicLoadTest, GlobalsAreRestoredAfterErrorsAndNestedLoads)
 			break;
 		}
 	}
-	EXPECT_EQ(Cell(6, 6).State, DYNOBJ_STATE_SERIALIZE_FIRST);
+	// A stepped serialisation that raised can't go on: the cell fails.
+	EXPECT_EQ(Cell(6, 6).State, DYNOBJ_STATE_FAILED);
 	ExpectNoCellActive();
 
 	// A load of another cell from inside a post-load of this one.

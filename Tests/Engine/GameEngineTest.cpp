@@ -14,6 +14,15 @@ namespace
 			Level->GetLevelInfo()->bBegunPlay = 1;
 			return Level;
 		}
+
+		// The player's controller taken out of its level's list into To's.
+		void MovePlayer(ULevel* To)
+		{
+			APlayerController* Controller = Player();
+			Controller->XLevel->Actors.RemoveItem(Controller);
+			Controller->LevelIndex = To->Actors.AddItem(Controller);
+			Controller->XLevel = To;
+		}
 	};
 }
 
@@ -68,7 +77,7 @@ TEST_F(GameEngineTest, InTiledModeTheTileLevelsAndThePlayersLevelAreTickedOnceEa
 	UObject::GIsZorMap = 1;
 	Current->GetLevelInfo()->bDropDetail = 1;
 
-	Player()->XLevel = TileA;
+	MovePlayer(TileA);
 	Frame(0.1f);
 	EXPECT_EQ(Current->TickCount, 1);
 	EXPECT_EQ(TileA->TickCount, 1);
@@ -76,12 +85,12 @@ TEST_F(GameEngineTest, InTiledModeTheTileLevelsAndThePlayersLevelAreTickedOnceEa
 	EXPECT_EQ(TileB->GetLevelInfo()->bDropDetail, 1);
 	EXPECT_EQ(TileB->GetLevelInfo()->bAggressiveLOD, 1);
 
-	Player()->XLevel = Elsewhere;
+	MovePlayer(Elsewhere);
 	Frame();
 	EXPECT_EQ(Current->TickCount, 2);
 	EXPECT_EQ(TileA->TickCount, 2);
 	EXPECT_EQ(Elsewhere->TickCount, 1);
-	Player()->XLevel = Current;
+	MovePlayer(Current);
 }
 
 TEST_F(GameEngineTest, OutsideTiledModeOnlyThePlayersOtherLevelIsTicked)
@@ -91,12 +100,12 @@ TEST_F(GameEngineTest, OutsideTiledModeOnlyThePlayersOtherLevelIsTicked)
 	ULevel* Tile = NewLevel(TEXT("36-54"));
 	ULevel* Elsewhere = NewLevel(TEXT("Elsewhere"));
 	Current->TileLevels[0] = Tile;
-	Player()->XLevel = Elsewhere;
+	MovePlayer(Elsewhere);
 	Frame();
 	EXPECT_EQ(Current->TickCount, 1);
 	EXPECT_EQ(Tile->TickCount, 0);
 	EXPECT_EQ(Elsewhere->TickCount, 1);
-	Player()->XLevel = Current;
+	MovePlayer(Current);
 }
 
 TEST_F(GameEngineTest, TheEngineVersionComesFromTheVersionFile)

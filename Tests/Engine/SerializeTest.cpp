@@ -98,7 +98,6 @@ TEST_F(SerializeTest, ALevelComesBackWithItsActorsModelZonesAndTerrain)
 
 TEST_F(SerializeTest, OldPackagesKeepTheirTravelMapAsTwoLists)
 {
-	// No models: packages this old hold none that can be read.
 	ULevel* Original = MakeLevel(TEXT("Original"));
 	Original->Model = nullptr;
 	Original->GetBrush()->Brush = nullptr;
@@ -109,7 +108,7 @@ TEST_F(SerializeTest, OldPackagesKeepTheirTravelMapAsTwoLists)
 	EXPECT_TEXTEQ(*Level->TravelInfo.Find(TEXT("Player")), TEXT("Inventory"));
 }
 
-TEST_F(SerializeTest, ImpossibleCountsAndOldModelsAreRefusedCleanly)
+TEST_F(SerializeTest, ImpossibleCountsAreRefusedCleanly)
 {
 	struct Case
 	{
@@ -127,7 +126,6 @@ TEST_F(SerializeTest, ImpossibleCountsAndOldModelsAreRefusedCleanly)
 						T->SizeX = 3;
 			},
 			TEXT("heights for a grid")},
-		{"OldModel", [](ULevel*) {}, TEXT("are not supported"), 100},
 	};
 	for (const Case& C : Cases)
 	{

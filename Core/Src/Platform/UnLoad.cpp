@@ -197,7 +197,8 @@ UObject* UObject::StaticLoadObject(
 		if (!Result)
 			Result = StaticFindObject(Class, Outer ? Outer : (UObject*)ANY_PACKAGE, *Name);
 		Scope.End();
-		if (Result)
+		// Inside an outer load the outer EndLoad post-loads it, once all is preloaded.
+		if (Result && !GObjBeginLoadCount)
 			Result->ConditionalPostLoad();
 		if (!Result)
 			appThrowf(TEXT("Failed to load '%s %s': not found"), Class->GetName(), InName);
@@ -252,18 +253,24 @@ void UObject::EndLoad()
 	}
 	try
 	{
-		// Preloading and post-loading may create further objects: repeat until none are left.
+		// Post-loading may create further objects: repeat until none are left. Every object
+		// is preloaded, those its preload creates too, before any is post-loaded.
 		while (GObjLoaded.Num())
 		{
 			TArray<FObjectHandle> Batch;
-			Batch.Reserve(GObjLoaded.Num());
-			for (UObject* Object : GObjLoaded)
-				Batch.AddItem(FObjectHandle(Object));
-			GObjLoaded.Empty();
-			for (const FObjectHandle& Handle : Batch)
-				if (UObject* Object = Handle.Get())
-					if ((Object->GetFlags() & RF_NeedLoad) && Object->GetLinker())
-						Object->GetLinker()->Preload(Object);
+			while (GObjLoaded.Num())
+			{
+				TArray<FObjectHandle> Wave;
+				Wave.Reserve(GObjLoaded.Num());
+				for (UObject* Object : GObjLoaded)
+					Wave.AddItem(FObjectHandle(Object));
+				GObjLoaded.Empty();
+				for (const FObjectHandle& Handle : Wave)
+					if (UObject* Object = Handle.Get())
+						if ((Object->GetFlags() & RF_NeedLoad) && Object->GetLinker())
+							Object->GetLinker()->Preload(Object);
+				Batch += Wave;
+			}
 			for (const FObjectHandle& Handle : Batch)
 				if (UObject* Object = Handle.Get())
 					Object->ConditionalPostLoad();

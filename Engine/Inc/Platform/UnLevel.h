@@ -7,7 +7,10 @@
 //
 // What the level's Serialize writes, in order: the level base's actor list (two INT
 // counts, then the references) and URL; then the model reference, the elapsed time as
-// a float, the first deleted actor, 16 text block references and the travel map.
+// a float, the first deleted actor, 16 text block references and the travel map (two
+// arrays, keys and values, for package versions 61 and 62; nothing below 61). Reach
+// specifications, which files below version 98 held after the elapsed time, are not part
+// of this format. ZOR_Serialize reads the same in steps.
 #pragma once
 
 #include "Platform/UnURL.h"
@@ -42,7 +45,15 @@ public:
 	INT NextSerialActor = 0;
 
 	void Serialize(FArchive& Ar) override;
+	INT ZOR_Serialize(FArchive& Ar, FStateLink* Link, INT X, INT Y) override;
 	void Destroy() override;
+
+	// The pieces of Serialize after the object's own, which the stepped form runs apart:
+	// the actor list's header (the whole list when transactional: then 1), the actor
+	// references First to End, the URL (and the drivers for walkers).
+	UBOOL SerializeActorListHeader(FArchive& Ar);
+	void SerializeActorRefs(FArchive& Ar, INT First, INT End);
+	void SerializeURLAndDrivers(FArchive& Ar);
 };
 
 class ENGINE_API ULevel : public ULevelBase
@@ -91,6 +102,9 @@ public:
 		AActor* Owner = nullptr, APawn* Instigator = nullptr);
 	// 1 when the actor is (or already was) destroyed, 0 when the rules refuse it.
 	virtual UBOOL DestroyActor(AActor* Actor, UBOOL bNetForce = 0);
+	// The destroy's pass over this level's actors: what Actor owns loses its owner, what
+	// touches it stops; 1 when Actor was marked deleted meanwhile.
+	UBOOL CleanupRefsTo(AActor* Actor);
 	// Deletes the destroyed actors and closes the empty slots behind the first dynamic actor.
 	virtual void CleanupDestroyed(UBOOL bForce);
 	// Moves an actor at once; 1 when it is at its new place.
@@ -130,8 +144,14 @@ public:
 	virtual UBOOL Exec(const TCHAR* Cmd, FOutputDevice& Ar);
 
 	void Serialize(FArchive& Ar) override;
+	INT ZOR_Serialize(FArchive& Ar, FStateLink* Link, INT X, INT Y) override;
 	void PostLoad() override;
 	void Destroy() override;
+
+	// The pieces of Serialize after the level base's: the model, the elapsed time and the
+	// first deleted actor; the text blocks and the travel information.
+	void SerializeModelAndTime(FArchive& Ar);
+	void SerializeTextAndTravel(FArchive& Ar);
 
 private:
 	// The slot Actor holds, checking its LevelIndex first; INDEX_NONE when none.

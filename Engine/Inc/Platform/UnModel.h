@@ -1,12 +1,15 @@
 // UPrimitive and UModel: the level's BSP model, here a list of nodes, each a box of one
 // zone, the model's zone table, and solid boxes (Bounds) that line checks hit.
 //
-// What the model's Serialize writes, in order (one step of the stepped form each):
-// the primitive's bounds; the five leading arrays Vectors, Points, Nodes, Surfs, Verts;
-// NumSharedSides; NumZones; the NumZones zone entries (zone info, connectivity,
-// visibility, last render time); the polygon reference; the four arrays Bounds,
-// LeafHulls, Leaves, Lights; RootOutside and Linked; the vertex array; the light maps;
-// the last array, Sections. Packages older than MODEL_MIN_VERSION are not read.
+// What the model's Serialize writes, in order (its items, one step of the stepped form
+// each): 0 the primitive's bounds; 1 to 5 the arrays Vectors, Points, Nodes, Surfs, Verts;
+// 6 NumSharedSides; 7 NumZones; 8 the NumZones zone entries (zone info, connectivity,
+// visibility, last render time); 9 the polygon reference; 10 up to package version 104 the
+// vertex positions (an FVector array); 11 the arrays Bounds, LeafHulls, Leaves, Lights;
+// 12 RootOutside and Linked; 13 version 92 an old vertex stream (FVector array, dropped),
+// 93 to 104 old data (INT array, dropped), from 105 the vertex array; 14 versions 105 and
+// 106 old data (INT array, dropped); 15 from 105 the light maps (emptied below 107); 16
+// versions 107 to 109 an INT (dropped); 17 from 110 Sections.
 #pragma once
 
 #include "Platform/EngineTypes.h"
@@ -14,7 +17,7 @@
 enum
 {
 	MODEL_MAX_ZONES = 64, // zones of one model, zone 0 (the level info's) included
-	MODEL_MIN_VERSION = 110, // oldest package version whose models are read
+	MODEL_SERIAL_ITEMS = 18, // the items of Serialize, 0 (the primitive's) to 17
 };
 
 class ENGINE_API UPrimitive : public UObject
@@ -110,6 +113,9 @@ public:
 	UBOOL LineCheck(FCheckResult& Hit, const FVector& Start, const FVector& End, const FVector& Extent) const;
 
 	void Serialize(FArchive& Ar) override;
+	INT ZOR_Serialize(FArchive& Ar, FStateLink* Link, INT X, INT Y) override;
+	// One item of Serialize (0 to MODEL_SERIAL_ITEMS - 1); ZOR_Serialize reads one per step.
+	void SerializeItem(FArchive& Ar, INT Item);
 	// One zone entry as the model writes it.
 	static void SerializeZone(FArchive& Ar, FZoneProperties& Zone);
 };

@@ -54,9 +54,15 @@ void AActor::SetZone(UBOOL bTest, UBOOL bForceRefresh)
 
 void AActor::SetCollision(UBOOL NewCollideActors, UBOOL NewBlockActors, UBOOL NewBlockPlayers)
 {
+	guard(AActor::SetCollision);
 	(void)NewBlockPlayers;
+	if (bCollideActors && XLevel && !ZOR_UnhashEverywhere(this) && XLevel->Hash)
+		XLevel->Hash->RemoveActor(this);
 	bCollideActors = NewCollideActors;
 	bBlockActors = NewBlockActors;
+	if (bCollideActors && XLevel && XLevel->Hash && !bDeleteMe)
+		XLevel->Hash->AddActor(this);
+	unguard;
 }
 
 void AActor::InitExecution()
@@ -142,6 +148,7 @@ void AActor::eventPostBeginPlay()
 void AActor::eventSetInitialState()
 {
 	EngineEvents::Raise(this, TEXT("SetInitialState"));
+	bScriptInitialized = 1;
 }
 void AActor::eventDestroyed()
 {

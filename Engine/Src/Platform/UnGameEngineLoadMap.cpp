@@ -359,6 +359,7 @@ void UGameEngine::LoadMapInitGameInfo(FLoadMapContext& Context, FString& Error)
 void UGameEngine::LoadMapBeginPlay(FLoadMapContext& Context, FString& Error)
 {
 	ALevelInfo* Info = Context.Info;
+	GLevel->SetActorCollision(1);
 	GLevel->TimeSeconds = 0.f;
 	Info->TimeSeconds = 0.f;
 	if (Info->Game)

@@ -12,31 +12,49 @@ void ULevelBase::Serialize(FArchive& Ar)
 {
 	guard(ULevelBase::Serialize);
 	Super::Serialize(Ar);
+	if (!SerializeActorListHeader(Ar))
+		SerializeActorRefs(Ar, 0, Actors.Num());
+	SerializeURLAndDrivers(Ar);
+	unguard;
+}
+
+UBOOL ULevelBase::SerializeActorListHeader(FArchive& Ar)
+{
+	guard(ULevelBase::SerializeActorListHeader);
 	if (Ar.IsTrans())
-		Ar << Actors;
-	else
 	{
-		// The list header: its size to the byte counter, then the count twice.
-		Ar.CountBytes((size_t)Actors.Num() * 4, ((size_t)Actors.Num() + (size_t)Actors.GetSlack()) * 4);
-		INT Count = Actors.Num(), CountAgain = Actors.Num();
-		Ar << Count << CountAgain;
-		if (Ar.IsLoading())
-		{
-			if (Count < 0 || Count > LEVEL_MAX_ACTORS || Count != CountAgain || !Ar.CheckReadCount(Count, 4))
-				appThrowf(TEXT("%s: a list of %i actors (%i)"), GetPathName(), Count, CountAgain);
-			Actors.Empty(Count);
-			Actors.AddZeroed(Count);
-		}
-		for (INT i = 0; i < Actors.Num(); i++)
-			Ar << Actors(i);
+		Ar << Actors;
+		return 1;
 	}
+	// The list header: its size to the byte counter, then the count twice.
+	Ar.CountBytes((size_t)Actors.Num() * 4, ((size_t)Actors.Num() + (size_t)Actors.GetSlack()) * 4);
+	INT Count = Actors.Num(), CountAgain = Actors.Num();
+	Ar << Count << CountAgain;
+	if (Ar.IsLoading())
+	{
+		if (Count < 0 || Count > LEVEL_MAX_ACTORS || Count != CountAgain || !Ar.CheckReadCount(Count, 4))
+			appThrowf(TEXT("%s: a list of %i actors (%i)"), GetPathName(), Count, CountAgain);
+		Actors.Empty(Count);
+		Actors.AddZeroed(Count);
+	}
+	return 0;
+	unguard;
+}
+
+void ULevelBase::SerializeActorRefs(FArchive& Ar, INT First, INT End)
+{
+	for (INT i = Max(First, 0); i < End && i < Actors.Num(); i++)
+		Ar << Actors(i);
+}
+
+void ULevelBase::SerializeURLAndDrivers(FArchive& Ar)
+{
 	Ar << URL;
 	if (!Ar.IsLoading() && !Ar.IsSaving())
 	{
 		UObject* Drivers[2] = {(UObject*)NetDriver, (UObject*)DemoRecDriver};
 		Ar << Drivers[0] << Drivers[1];
 	}
-	unguard;
 }
 
 void ULevelBase::Destroy()
@@ -185,15 +203,36 @@ void ULevel::Serialize(FArchive& Ar)
 {
 	guard(ULevel::Serialize);
 	Super::Serialize(Ar);
+	SerializeModelAndTime(Ar);
+	SerializeTextAndTravel(Ar);
+	if (!Ar.IsLoading() && !Ar.IsSaving())
+		for (INT i = 0; i < 4; i++)
+		{
+			UObject* Tile = TileLevels[i];
+			Ar << Tile;
+		}
+	unguard;
+}
+
+void ULevel::SerializeModelAndTime(FArchive& Ar)
+{
+	guard(ULevel::SerializeModelAndTime);
+	// Files of versions below 98 held reach specifications here; this format has none.
 	Ar << Model;
 	FLOAT Elapsed = TimeSeconds;
 	Ar << Elapsed;
 	Ar << FirstDeleted;
+	unguard;
+}
+
+void ULevel::SerializeTextAndTravel(FArchive& Ar)
+{
+	guard(ULevel::SerializeTextAndTravel);
 	for (INT i = 0; i < LEVEL_TEXT_BLOCKS; i++)
 		Ar << TextBlocks[i];
 	if (Ar.Ver() > 62)
 		Ar << TravelInfo;
-	else
+	else if (Ar.Ver() >= 61)
 	{
 		// The older form: the keys, then the values.
 		TArray<FString> Keys, Values;
@@ -210,26 +249,6 @@ void ULevel::Serialize(FArchive& Ar)
 				TravelInfo.Set(Keys(i), Values(i));
 		}
 	}
-	if (!Ar.IsLoading() && !Ar.IsSaving())
-		for (INT i = 0; i < 4; i++)
-		{
-			UObject* Tile = TileLevels[i];
-			Ar << Tile;
-		}
-	unguard;
-}
-
-void ULevel::PostLoad()
-{
-	guard(ULevel::PostLoad);
-	Super::PostLoad();
-	// The actors of the level's package belong to it.
-	for (INT i = 0; i < Actors.Num(); i++)
-		if (AActor* Actor = Actors(i))
-		{
-			Actor->XLevel = this;
-			Actor->LevelIndex = i;
-		}
 	unguard;
 }
 
@@ -238,6 +257,8 @@ void ULevel::Destroy()
 	guard(ULevel::Destroy);
 	if (GGameEngine && GGameEngine->GLevel == this)
 		GGameEngine->GLevel = nullptr;
+	delete Hash;
+	Hash = nullptr;
 	Super::Destroy();
 	unguard;
 }

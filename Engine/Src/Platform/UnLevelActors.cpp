@@ -1,4 +1,5 @@
-// ULevel: spawning, destroying, moving and logging in actors; the order of the list.
+// ULevel: spawning, destroying, moving and logging in actors; the order of the list; the
+// collision hash.
 #include "Engine.h"
 
 enum
@@ -14,8 +15,9 @@ AActor* ULevel::SpawnActor(UClass* Class, FName InName, FVector Location, FRotat
 	UBOOL bNoCollisionFail, UBOOL bRemoteOwned, AActor* Owner, APawn* Instigator)
 {
 	guard(ULevel::SpawnActor);
-	(void)bNoCollisionFail;
-	(void)bRemoteOwned;
+	if (ULevel* Target = ZOR_SpawnRedirect(this))
+		return Target->SpawnActor(
+			Class, InName, Location, Rotation, Template, bNoCollisionFail, bRemoteOwned, Owner, Instigator);
 	if (!Class)
 		appThrowf(TEXT("SpawnActor failed: no class"));
 	if (!Class->IsChildOf(AActor::StaticClass()))
@@ -42,6 +44,7 @@ AActor* ULevel::SpawnActor(UClass* Class, FName InName, FVector Location, FRotat
 		Actor->CollisionRadius = Template->CollisionRadius;
 		Actor->CollisionHeight = Template->CollisionHeight;
 		Actor->Tag = Template->Tag;
+		Actor->Mesh = Template->Mesh;
 	}
 	Actor->LevelIndex = Actors.AddItem(Actor);
 	Actor->XLevel = this;
@@ -50,6 +53,10 @@ AActor* ULevel::SpawnActor(UClass* Class, FName InName, FVector Location, FRotat
 	Actor->Rotation = Rotation;
 	Actor->Owner = Owner;
 	Actor->Instigator = Instigator;
+	ZOR_SpawnedActorResources(Actor);
+	Actor->InitExecution();
+	if (Actor->bCollideActors && Hash)
+		Hash->AddActor(Actor);
 
 	// Before the level has begun play the map loader runs these events for every actor. An
 	// actor that destroys itself in one of them is no spawn.
@@ -62,10 +69,15 @@ AActor* ULevel::SpawnActor(UClass* Class, FName InName, FVector Location, FRotat
 	if (bBegunPlay && (!Survives(&AActor::eventPreBeginPlay) || !Survives(&AActor::eventBeginPlay)))
 		return nullptr;
 	Actor->SetZone(0, 1);
-	if (bBegunPlay && (!Survives(&AActor::eventPostBeginPlay) || !Survives(&AActor::eventSetInitialState)))
+	Actor->SetVolumes();
+	if (bBegunPlay && !Survives(&AActor::eventPostBeginPlay))
+		return nullptr;
+	Actor->PostBeginPlay();
+	if (bBegunPlay && !Survives(&AActor::eventSetInitialState))
 		return nullptr;
 	if (bInTick)
 		NewlySpawned.AddItem(Actor);
+	ZOR_NoteSpawn(this);
 	return Actor;
 	unguard;
 }
@@ -75,6 +87,8 @@ UBOOL ULevel::DestroyActor(AActor* Actor, UBOOL bNetForce)
 	guard(ULevel::DestroyActor);
 	check(Actor);
 	check(Actor->IsValid());
+	if (ULevel* Owning = ZOR_DestroyingLevel(this, Actor))
+		return Owning->DestroyActor(Actor, bNetForce);
 	if ((Actor->bStatic || Actor->bNoDelete) && !bNetForce)
 		return 0;
 	if (Actor->bDeleteMe)
@@ -93,19 +107,7 @@ UBOOL ULevel::DestroyActor(AActor* Actor, UBOOL bNetForce)
 		Actor->Base->Attached.RemoveItem(Actor);
 		Actor->Base = nullptr;
 	}
-	// The actors it owns lose their owner; the ones it touches stop touching it.
-	for (AActor* Other : Actors)
-		if (Other && Other != Actor)
-		{
-			if (Other->Owner == Actor)
-				Other->Owner = nullptr;
-			if (Other->Touching.ContainsItem(Actor))
-			{
-				Other->Touching.RemoveItem(Actor);
-				Other->eventEndTouch(Actor);
-			}
-		}
-	if (Actor->bDeleteMe)
+	if (ZOR_CleanupStandardRefs(this, Actor) || Actor->bDeleteMe)
 		return 1;
 	if (Actor->Owner)
 		Actor->Owner->eventLostChild(Actor);
@@ -114,15 +116,46 @@ UBOOL ULevel::DestroyActor(AActor* Actor, UBOOL bNetForce)
 	if (APawn* Pawn = Cast<APawn>(Actor))
 		if (Pawn->Controller && Pawn->Controller->Pawn == Pawn)
 			Pawn->Controller->Pawn = nullptr;
+	if (Hash)
+	{
+		if (Actor->bCollideActors)
+			Hash->RemoveActor(Actor);
+		Hash->CheckActorNotReferenced(Actor);
+	}
+	ZOR_UnhashFromTileLevels(this, Actor);
 
 	const INT Slot = FindActorSlot(Actor);
 	if (Slot != INDEX_NONE)
 		Actors(Slot) = nullptr;
 	Actor->bDeleteMe = 1;
+	ZOR_UnlistDestroyed(this, Actor);
 	Actor->LevelIndex = INDEX_NONE;
 	Actor->Deleted = FirstDeleted;
 	FirstDeleted = Actor;
 	return 1;
+	unguard;
+}
+
+UBOOL ULevel::CleanupRefsTo(AActor* Actor)
+{
+	guard(ULevel::CleanupRefsTo);
+	// The actors it owns lose their owner; the ones it touches stop touching it.
+	for (INT i = 0; i < Actors.Num(); i++)
+	{
+		AActor* Other = Actors(i);
+		if (!Other || Other == Actor || !Other->IsValid())
+			continue;
+		if (Other->Owner == Actor)
+			Other->Owner = nullptr;
+		if (Other->Touching.ContainsItem(Actor))
+		{
+			Other->Touching.RemoveItem(Actor);
+			Other->eventEndTouch(Actor);
+		}
+		if (Actor->bDeleteMe)
+			return 1;
+	}
+	return 0;
 	unguard;
 }
 
@@ -159,7 +192,13 @@ UBOOL ULevel::FarMoveActor(AActor* Actor, FVector DestLocation, UBOOL bTest, UBO
 		return 0;
 	if (!bTest)
 	{
+		FCollisionHash* ActorHash = Actor->XLevel ? Actor->XLevel->Hash : Hash;
+		const UBOOL bRehash = Actor->bCollideActors && ActorHash && ActorHash->IsHashed(Actor);
+		if (bRehash)
+			ActorHash->RemoveActor(Actor);
 		Actor->Location = DestLocation;
+		if (bRehash)
+			ActorHash->AddActor(Actor);
 		Actor->SetZone(0, 0);
 	}
 	return 1;
@@ -210,5 +249,21 @@ void ULevel::ReorderActors()
 	for (INT i = 0; i < Actors.Num(); i++)
 		if (Actors(i))
 			Actors(i)->LevelIndex = i;
+	unguard;
+}
+
+void ULevel::SetActorCollision(UBOOL bCollision, UBOOL bForce)
+{
+	guard(ULevel::SetActorCollision);
+	if (bCollision && Hash && !bForce)
+		return;
+	delete Hash;
+	Hash = nullptr;
+	if (!bCollision)
+		return;
+	Hash = new FCollisionHash;
+	for (AActor* Actor : Actors)
+		if (Actor && Actor->IsValid() && !Actor->bDeleteMe && Actor->bCollideActors)
+			Hash->AddActor(Actor);
 	unguard;
 }

@@ -1,12 +1,12 @@
-// ULevel::Tick: the clock, the dynamic actors, the newly spawned ones, the clean-up.
+// ULevel::Tick: the clock, the dynamic actors, the newly spawned ones, the clean-up; in the
+// tiled world the actors spawned into the wrong level move on (ZorLevelActors.cpp).
 #include "Engine.h"
 
 void ULevel::Tick(ELevelTick TickType, FLOAT DeltaSeconds)
 {
 	guard(ULevel::Tick);
 	ALevelInfo* Info = GetLevelInfo();
-	const FLOAT Dilation = Info ? Info->TimeDilation : 1.f;
-	DeltaSeconds *= Dilation;
+	DeltaSeconds *= ZOR_LevelTimeDilation(this);
 	TimeSeconds += DeltaSeconds;
 	if (Info)
 		Info->TimeSeconds += DeltaSeconds;
@@ -17,13 +17,19 @@ void ULevel::Tick(ELevelTick TickType, FLOAT DeltaSeconds)
 	{
 		if (TickType != LEVELTICK_TimeOnly)
 		{
-			const INT End = Actors.Num();
-			for (INT i = iFirstDynamicActor; i < End && i < Actors.Num(); i++)
+			if (!ZOR_TickLevelActors(this, DeltaSeconds, TickType))
 			{
-				AActor* Actor = Actors(i);
-				if (Actor && Actor->IsValid() && !Actor->bDeleteMe)
-					Actor->Tick(DeltaSeconds, TickType);
+				const INT End = Actors.Num();
+				for (INT i = iFirstDynamicActor; i < End && i < Actors.Num(); i++)
+				{
+					AActor* Actor = Actors(i);
+					if (Actor && Actor->IsValid() && !Actor->bDeleteMe)
+						Actor->Tick(DeltaSeconds, TickType);
+				}
 			}
+			ULevel* Source = nullptr;
+			ULevel* Destination = nullptr;
+			ZOR_ChooseMigration(this, Source, Destination);
 			// What was spawned during the tick has its first tick now.
 			for (INT i = 0; i < NewlySpawned.Num(); i++)
 			{
@@ -31,6 +37,7 @@ void ULevel::Tick(ELevelTick TickType, FLOAT DeltaSeconds)
 				if (Actor && Actor->IsValid() && !Actor->bDeleteMe)
 					Actor->Tick(DeltaSeconds, TickType);
 			}
+			ZOR_MigrateActors(Source, Destination);
 		}
 	}
 	catch (...)

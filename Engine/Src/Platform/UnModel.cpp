@@ -23,20 +23,118 @@ void UModel::Serialize(FArchive& Ar)
 {
 	guard(UModel::Serialize);
 	Super::Serialize(Ar);
-	if (Ar.IsLoading() && Ar.Ver() < MODEL_MIN_VERSION)
-		appThrowf(TEXT("%s: models of package version %i are not supported"), GetPathName(), Ar.Ver());
-	Ar << Vectors << Points << Nodes << Surfs << Verts;
-	Ar << NumSharedSides << NumZones;
-	if (Ar.IsLoading() && (NumZones < 0 || NumZones > MODEL_MAX_ZONES))
-		appThrowf(TEXT("%s: %i zones, at most %i"), GetPathName(), NumZones, (INT)MODEL_MAX_ZONES);
-	for (INT i = 0; i < NumZones && i < MODEL_MAX_ZONES; i++)
-		SerializeZone(Ar, Zones[i]);
-	Ar << Polys;
-	Ar << Bounds << LeafHulls << Leaves << Lights;
-	Ar << RootOutside << Linked;
-	Ar << Vertices;
-	Ar << LightMaps;
-	Ar << Sections;
+	for (INT Item = 1; Item < MODEL_SERIAL_ITEMS; Item++)
+		SerializeItem(Ar, Item);
+	unguard;
+}
+
+void UModel::SerializeItem(FArchive& Ar, INT Item)
+{
+	guard(UModel::SerializeItem);
+	const INT Ver = Ar.Ver();
+	switch (Item)
+	{
+	case 0:
+		UPrimitive::Serialize(Ar);
+		break;
+	case 1:
+		Ar << Vectors;
+		break;
+	case 2:
+		Ar << Points;
+		break;
+	case 3:
+		Ar << Nodes;
+		break;
+	case 4:
+		Ar << Surfs;
+		break;
+	case 5:
+		Ar << Verts;
+		break;
+	case 6:
+		Ar << NumSharedSides;
+		break;
+	case 7:
+		Ar << NumZones;
+		if (Ar.IsLoading() && (NumZones < 0 || NumZones > MODEL_MAX_ZONES))
+		{
+			const INT Read = NumZones;
+			NumZones = 0;
+			appThrowf(TEXT("%s: %i zones, at most %i"), GetPathName(), Read, (INT)MODEL_MAX_ZONES);
+		}
+		break;
+	case 8:
+		for (INT i = 0; i < NumZones && i < MODEL_MAX_ZONES; i++)
+			SerializeZone(Ar, Zones[i]);
+		break;
+	case 9:
+		Ar << Polys;
+		if (Polys && Ar.IsLoading() && !Ar.IsTrans())
+			if (ULinkerLoad* Linker = Polys->GetLinker())
+				Linker->Preload(Polys);
+		break;
+	case 10:
+		// Up to version 104 the vertices came here, as plain positions.
+		if (Ver <= 104)
+		{
+			TArray<FVector> OldVertices = Vertices;
+			Ar << OldVertices;
+			if (Ar.IsLoading())
+				Vertices = OldVertices;
+		}
+		break;
+	case 11:
+		Ar << Bounds << LeafHulls << Leaves << Lights;
+		break;
+	case 12:
+		Ar << RootOutside << Linked;
+		break;
+	case 13:
+		if (Ver == 92)
+		{
+			// An old vertex stream.
+			TArray<FVector> OldStream;
+			Ar << OldStream;
+		}
+		else if (Ver >= 93 && Ver <= 104)
+		{
+			TArray<INT> OldData;
+			Ar << OldData;
+		}
+		else if (Ver >= 105)
+			Ar << Vertices;
+		break;
+	case 14:
+		if (Ver == 105 || Ver == 106)
+		{
+			TArray<INT> OldData;
+			Ar << OldData;
+		}
+		break;
+	case 15:
+		if (Ver >= 105)
+		{
+			Ar << LightMaps;
+			// Light maps before version 107 are of an older kind: they go.
+			if (Ar.IsLoading() && Ver < 107)
+				LightMaps.Empty();
+		}
+		break;
+	case 16:
+		if (Ver >= 107 && Ver <= 109)
+		{
+			INT Unused = 0;
+			Ar << Unused;
+		}
+		break;
+	case 17:
+		if (Ver >= 110)
+			Ar << Sections;
+		break;
+	default:
+		break;
+	}
 	unguard;
 }
 
