@@ -152,6 +152,9 @@ void ULevel::UpdateTerrainArrays()
 		AZoneInfo* Zone = Terrain->Region.Zone;
 		if (!Zone || !Actors.ContainsItem(Zone))
 			Zone = Model ? Model->PointRegion(GetLevelInfo(), Terrain->Location).Zone : GetLevelInfo();
+		// Only a zone of this level: a model kept from an earlier load may name one gone since.
+		if (Zone != GetLevelInfo() && !Actors.ContainsItem(Zone))
+			Zone = GetLevelInfo();
 		if (Zone)
 			Zone->Terrains.AddUniqueItem(Terrain);
 	}
