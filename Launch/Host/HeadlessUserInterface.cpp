@@ -1,4 +1,5 @@
 #include "HeadlessUserInterface.h"
+#include "HeadlessLogin.h"
 #include "HostLoadingReport.h"
 
 namespace
@@ -25,6 +26,7 @@ FHeadlessRun ZorRunHeadlessUserInterface(UGameEngine* Engine, FLOAT DeltaSeconds
 	// A normal frame first: the viewport has its render interface from then on.
 	Frame(Engine, DeltaSeconds, Run);
 	GLog->Logf(TEXT("Drew a normal frame: pixels %08X"), ZorPixelChecksum(Engine->Client->Viewports(0)));
+	ZorRunHeadlessLogin(Engine, DeltaSeconds);
 
 	GLog->Logf(TEXT("Opening %s"), *Run.WorldMap);
 	Engine->Exec(*(FString(TEXT("OPEN ")) + Run.WorldMap), *GLog);

@@ -17,8 +17,8 @@ struct FHeadlessRun
 	UBOOL bWorldLoaded = 0;
 };
 
-// Draws one normal frame, opens the world map through the console, runs frames until its
-// stepped load has ended (reporting each loading frame's screen)
-// (at most MaxFrames), then a few frames more, and reports what is loaded. A load that
-// does not end, or ends on another map, is an error.
+// Draws one normal frame, logs in when a server is given (HeadlessLogin.h), opens the world
+// map through the console, runs frames until its stepped load has ended (reporting each
+// loading frame's screen; at most MaxFrames), then a few frames more, and reports what is
+// loaded. A load that does not end, or ends on another map, is an error.
 FHeadlessRun ZorRunHeadlessUserInterface(UGameEngine* Engine, FLOAT DeltaSeconds, INT MaxFrames);

@@ -1,5 +1,6 @@
 // The engine session: the object system, the game engine, the headless run, the exit.
 #include "HeadlessGameEngine.h"
+#include "HeadlessLogin.h"
 #include "HeadlessUserInterface.h"
 
 namespace
@@ -39,6 +40,7 @@ void ZorRunEngineSession()
 		// The host's own engine class is registered before the ini may name it.
 		UHeadlessGameEngine::StaticClass();
 		UGameEngine* Engine = CreateGameEngine();
+		ZorAttachHeadlessLoginScripts();
 		Engine->Init();
 		GLog->Logf(TEXT("Started on %s"), Engine->GLevel->GetOuter()->GetName());
 		ReportClientServices(Engine);

@@ -1,0 +1,102 @@
+// The host's login against the in-process test area server: the main job's sequence with a
+// canary account that must never show in the log.
+#include "AreaTestServer.h"
+#include "Net/NetTestSupport.h"
+#include "ZorHost.h"
+#include "ZorTestContent.h"
+#include "Utf16Printers.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+	const char* const CanaryUser = "canary-host-user";
+	const char* const CanaryPassword = "canary-host-pass";
+
+	std::string SourceFile(const std::string& Relative)
+	{
+		const char* Root = getenv("ZOR_SOURCE_DIR");
+		std::ifstream File(std::string(Root ? Root : ZOR_SOURCE_DIR_FALLBACK) + "/" + Relative, std::ios::binary);
+		std::ostringstream All;
+		All << File.rdbuf();
+		return All.str();
+	}
+
+	// A client folder with the game's engine object and network interface, the game's texts and
+	// the demo account.
+	void WriteClientFolder(const FTestFolder& Folder)
+	{
+		{
+			FOutputDeviceNull Quiet;
+			TGuardValue<FOutputDevice*> UseLog(GLog, &Quiet);
+			UObject::StaticInit();
+			ZorTestContent::WriteAll(Folder.Path());
+			UObject::StaticExit();
+		}
+		Folder.Write("System/Zor.ini",
+			"[Engine.Engine]\nLanguage=int\nGameEngine=Zorvantha.ZorvanthaEngine\n"
+			"ClientNetworkDevice=Engine.ClientNetDriver\nClientNetworkInterface=Zorvantha.ZorNetInterface\n"
+			"ClientOption=Engine.ClientOption\n[Core.System]\nPaths=../Maps/*.zmp\nPaths=../Packages/*.zpk\n"
+			"[URL]\nLocalMap=Gray_SEL\n");
+		Folder.Write("System/Zorvantha.int", SourceFile("System/Data/Zorvantha.int"));
+		Folder.Write("System/TestKeys/DemoAccount.ini",
+			std::string("[DemoAccount]\nUser=") + CanaryUser + "\nPassword=" + CanaryPassword + "\n");
+		Folder.Write("Version.ini", "[ZorvanthaVersion]\nVersion=2.3.4.5\n");
+	}
+
+	// The server on a port CONNECT takes (up to 9999).
+	std::unique_ptr<AreaTest::AreaTestServer> StartServer()
+	{
+		AreaTest::ServerOptions Options;
+		Options.KeyFile = ZorNetTest::TestKeyFile();
+		Options.Login.Enabled = true;
+		AreaTest::LoginAccount Account;
+		Account.User = CanaryUser;
+		Account.Password = CanaryPassword;
+		Account.ServerSetName = "Aster Reach";
+		Account.ServerSetId = 3;
+		Options.Login.Accounts.push_back(Account);
+		for (uint16_t Port = 9990; Port > 9000; Port -= 11)
+		{
+			Options.Port = Port;
+			auto Server = std::make_unique<AreaTest::AreaTestServer>(Options);
+			if (Server->Start())
+				return Server;
+		}
+		return nullptr;
+	}
+}
+
+TEST(HostLogin, RefusesAWrongPasswordLogsInAndGoesOnToTheWorld)
+{
+	ZorNetTest::FScopedKeySetting Key(ZorNetTest::TestKeyFile());
+	const std::unique_ptr<AreaTest::AreaTestServer> Server = StartServer();
+	ASSERT_NE(Server, nullptr);
+	FTestFolder Folder;
+	WriteClientFolder(Folder);
+
+	FOutputDeviceRecorder Log;
+	{
+		FScopedBaseDir BaseDir(Folder.Text("System/"));
+		TGuardValue<FOutputDevice*> UseLog(GLog, &Log);
+		FScopedCmdLine KeepCmdLine;
+		ZorRunHost(*FString::Printf(TEXT("-server=127.0.0.1:%i"), (INT)Server->Port()));
+	}
+	EXPECT_TRUE(Log.Contains(TEXT("Login result: The password does not match this account. 1")));
+	EXPECT_TRUE(Log.Contains(TEXT("Login result: Success 0")));
+	EXPECT_TRUE(Log.Contains(TEXT("Server set: Aster Reach, id 3")));
+	EXPECT_TRUE(Log.Contains(TEXT("Batch connect: LOGINSUCCESS")));
+	EXPECT_TRUE(Log.Contains(TEXT("Loaded Base in 16 frames")));
+	std::vector<int> Results;
+	for (const AreaTest::LoginRequest& Request : Server->LoginRequests())
+		Results.push_back(Request.Result);
+	EXPECT_EQ(Results, (std::vector<int>{1, 0, 0}));
+	for (const FRecordedLine& Line : Log.Lines)
+	{
+		const std::string Text = appToUtf8(*Line.Text);
+		EXPECT_EQ(Text.find("canary"), std::string::npos) << Text;
+	}
+}
