@@ -12,19 +12,32 @@ namespace
 		MinimumLayout = 64 * 1024
 	};
 
-	// The byte loops of a run, built twice: for processors with 32-byte vectors and for the rest.
-	[[gnu::target_clones("avx2", "default")]] void AddShifts(
+	// The byte loop of a run, built twice: for processors with 32-byte vectors and for the rest.
+	// The choice is made at run time (no load-time resolver, which sanitised builds cannot take).
+	template <bool Decode>
+	[[gnu::always_inline]] inline void ShiftBytes(
 		uint8_t* __restrict bytes, const uint8_t* __restrict shifts, size_t count)
 	{
 		for (size_t i = 0; i < count; ++i)
-			bytes[i] = uint8_t(bytes[i] + shifts[i]);
+			bytes[i] = Decode ? uint8_t(bytes[i] - shifts[i]) : uint8_t(bytes[i] + shifts[i]);
 	}
 
-	[[gnu::target_clones("avx2", "default")]] void SubtractShifts(
-		uint8_t* __restrict bytes, const uint8_t* __restrict shifts, size_t count)
+	template <bool Decode>
+	[[gnu::target("avx2")]] void ShiftBytesWide(uint8_t* bytes, const uint8_t* shifts, size_t count)
 	{
-		for (size_t i = 0; i < count; ++i)
-			bytes[i] = uint8_t(bytes[i] - shifts[i]);
+		ShiftBytes<Decode>(bytes, shifts, count);
+	}
+
+	template <bool Decode>
+	void ShiftBytesPlain(uint8_t* bytes, const uint8_t* shifts, size_t count)
+	{
+		ShiftBytes<Decode>(bytes, shifts, count);
+	}
+
+	template <bool Decode>
+	StreamCipher::ShiftLoop ChooseShiftLoop()
+	{
+		return __builtin_cpu_supports("avx2") ? &ShiftBytesWide<Decode> : &ShiftBytesPlain<Decode>;
 	}
 }
 
@@ -62,9 +75,11 @@ void StreamCipher::Init(const uint8_t* serverKey, size_t serverKeyLength, const 
 		Shifts[s + 1] = 0;
 	}
 	SendAt = RecvAt = 0;
+	Encode = ChooseShiftLoop<false>();
+	Decode = ChooseShiftLoop<true>();
 }
 
-template <bool Decode>
+template <bool Decoding>
 void StreamCipher::Run(uint8_t* data, size_t length, size_t& at)
 {
 	if (!Shifts)
@@ -72,10 +87,7 @@ void StreamCipher::Run(uint8_t* data, size_t length, size_t& at)
 	while (length > 0)
 	{
 		const size_t n = std::min(length, Length - at);
-		if (Decode)
-			SubtractShifts(data, Shifts.get() + at, n);
-		else
-			AddShifts(data, Shifts.get() + at, n);
+		(Decoding ? Decode : Encode)(data, Shifts.get() + at, n);
 		data += n;
 		length -= n;
 		at += n;

@@ -27,6 +27,9 @@ public:
 	// In place, the bytes of one receive.
 	void DecodeRun(uint8_t* data, size_t length);
 
+	// Adds (or takes off) shifts byte by byte.
+	using ShiftLoop = void (*)(uint8_t* bytes, const uint8_t* shifts, size_t count);
+
 private:
 	// A counter's position, restart value and bound.
 	struct Counter
@@ -48,7 +51,7 @@ private:
 	};
 
 	static void Shuffle(uint8_t table[256], uint8_t key);
-	template <bool Decode>
+	template <bool Decoding>
 	void Run(uint8_t* data, size_t length, size_t& at);
 
 	// Shifts[s] is added to the byte at stream position s (counted modulo Length); the odd
@@ -58,4 +61,7 @@ private:
 	size_t Length = 0;
 	size_t SendAt = 0;
 	size_t RecvAt = 0;
+	// The widest byte loops this processor runs.
+	ShiftLoop Encode = nullptr;
+	ShiftLoop Decode = nullptr;
 };
