@@ -15,15 +15,11 @@ namespace
 	const TCHAR* const User = TEXT("bench-user");
 	const TCHAR* const Password = TEXT("bench-password");
 
-	// The server, the configuration, the key and a world whose first viewport's actor is the
-	// player controller, as the game has them when it logs in.
-	class FLoginWorld
+	// The server, the configuration, the key and the world of a login.
+	class FBenchLogin
 	{
 	public:
-		FLoginWorld()
-			: Config("[Engine.Engine]\nClientNetworkDevice=Engine.ClientNetDriver\n"
-					 "ClientNetworkInterface=Zorvantha.ZorNetInterface\n"),
-			  Key(TestKeyFile())
+		FBenchLogin() : Config(LoginEngineIni), Key(TestKeyFile())
 		{
 			AreaTest::ServerOptions Options;
 			Options.KeyFile = TestKeyFile();
@@ -36,33 +32,21 @@ namespace
 			if (!Server->Start())
 				throw std::runtime_error("the test area server does not start");
 			ZORVANTHA::InitZorvantha();
-			Engine = ConstructObject<UZorvanthaEngine>();
-			EngineClient = ConstructObject<UClient>();
-			Engine->Client = EngineClient;
-			Level = new (UObject::CreatePackage(nullptr, TEXT("BenchWorld")), FName(TEXT("MyLevel"))) ULevel(Engine, 1);
-			Level->GetLevelInfo()->bBegunPlay = 1;
-			Controller = Cast<AClientController>(Level->SpawnActor(AClientController::StaticClass()));
-			UViewport* Viewport = ConstructObject<UViewport>();
-			Viewport->Client = EngineClient;
-			Viewport->Actor = Controller;
-			EngineClient->Viewports.AddItem(Viewport);
-			Driver = ConstructObject<UClientNetDriver>();
-			Driver->Level = Level;
+			World.Make(TEXT("BenchWorld"));
 			Events.Attach(AClientController::StaticClass(), ZORVANTHA_NetRecv_LoginResult);
 		}
 
-		~FLoginWorld()
+		~FBenchLogin()
 		{
 			Events.Detach();
-			delete Driver;
-			delete EngineClient;
-			Engine->Client = nullptr;
+			World.Release();
 		}
 
 		// One login through the driver and its ticks, until the script hears the result.
 		bool Login()
 		{
 			const INT Before = Events.Count(ZORVANTHA_NetRecv_LoginResult);
+			UClientNetDriver* Driver = World.Driver;
 			Driver->Connect(TEXT("127.0.0.1"), Server->Port(), User, Password, Console);
 			while (
 				Events.Count(ZORVANTHA_NetRecv_LoginResult) == Before && (GSessionConnecting || GSessionLoginPending))
@@ -78,11 +62,7 @@ namespace
 		FScopedKeySetting Key;
 		std::unique_ptr<AreaTest::AreaTestServer> Server;
 		FStringOutputDevice Console;
-		UZorvanthaEngine* Engine = nullptr;
-		UClient* EngineClient = nullptr;
-		ULevel* Level = nullptr;
-		AClientController* Controller = nullptr;
-		UClientNetDriver* Driver = nullptr;
+		FLoginWorld World;
 		FScriptEventRecorder Events;
 	};
 
@@ -96,7 +76,7 @@ namespace
 
 static void BM_WholeLogin(benchmark::State& State)
 {
-	FLoginWorld World;
+	FBenchLogin World;
 	for (auto _ : State)
 		if (!World.Login())
 		{
@@ -109,7 +89,7 @@ BENCHMARK(BM_WholeLogin)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_ConnectAndHandshake(benchmark::State& State)
 {
-	FLoginWorld World;
+	FBenchLogin World;
 	for (auto _ : State)
 	{
 		Client Bare(false);

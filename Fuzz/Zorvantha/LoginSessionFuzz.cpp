@@ -28,8 +28,7 @@ namespace
 		std::unique_ptr<ZorNetTest::FScopedConfig> Config;
 		// Sleeping takes no real time: the batch form's polls follow each other at once.
 		FFakeClock Clock;
-		ULevel* Level = nullptr;
-		AClientController* Controller = nullptr;
+		ZorNetTest::FLoginWorld Login;
 		UClientNetDriver* Driver = nullptr;
 		FScriptEventRecorder Events;
 		std::unique_ptr<AreaTestServer> Servers[4]; // by the moment and the cipher
@@ -38,26 +37,14 @@ namespace
 		{
 			GLog = &Quiet;
 			appSetClock(&Clock);
-			Config = std::make_unique<ZorNetTest::FScopedConfig>(
-				"[Engine.Engine]\nClientNetworkDevice=Engine.ClientNetDriver\n"
-				"ClientNetworkInterface=Zorvantha.ZorNetInterface\n");
+			Config = std::make_unique<ZorNetTest::FScopedConfig>(ZorNetTest::LoginEngineIni);
 			setenv("KEL_HANDSHAKE_KEY_FILE", ZOR_TEST_KEY_FILE, 1);
 			KelSetHandshakeKeyFile(ZOR_TEST_KEY_FILE);
 			InitLoginKey();
 			UObject::StaticInit();
 			ZORVANTHA::InitZorvantha();
-			UZorvanthaEngine* Engine = ConstructObject<UZorvanthaEngine>();
-			UClient* EngineClient = ConstructObject<UClient>();
-			Engine->Client = EngineClient;
-			Level = new (UObject::CreatePackage(nullptr, TEXT("FuzzWorld")), FName(TEXT("MyLevel"))) ULevel(Engine, 1);
-			Level->GetLevelInfo()->bBegunPlay = 1;
-			Controller = Cast<AClientController>(Level->SpawnActor(AClientController::StaticClass()));
-			UViewport* Viewport = ConstructObject<UViewport>();
-			Viewport->Client = EngineClient;
-			Viewport->Actor = Controller;
-			EngineClient->Viewports.AddItem(Viewport);
-			Driver = ConstructObject<UClientNetDriver>();
-			Driver->Level = Level;
+			Login.Make(TEXT("FuzzWorld"));
+			Driver = Login.Driver;
 			for (FName Event : {ZORVANTHA_NetRecv_ConnectResult, ZORVANTHA_NetRecv_LoginResult})
 				Events.Attach(AClientController::StaticClass(), Event);
 			for (int i = 0; i < 4; i++)

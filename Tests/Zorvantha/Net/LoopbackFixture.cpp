@@ -8,13 +8,6 @@ namespace ZorNetTest
 {
 	namespace
 	{
-		std::string EngineIni(const std::string& Extra)
-		{
-			return "[Engine.Engine]\nClientNetworkDevice=Engine.ClientNetDriver\n"
-				   "ClientNetworkInterface=Zorvantha.ZorNetInterface\n"
-				+ Extra;
-		}
-
 		bool HasCanary(const std::string& Text)
 		{
 			for (const char* Canary : {CanaryUser, CanaryPassword, CanaryKey})
@@ -41,7 +34,7 @@ namespace ZorNetTest
 		}
 	}
 
-	FLoopbackTest::FLoopbackTest(const std::string& ExtraIni) : Config(EngineIni(ExtraIni))
+	FLoopbackTest::FLoopbackTest(const std::string& ExtraIni) : Config(LoginEngineIni + ExtraIni)
 	{
 	}
 
@@ -68,22 +61,16 @@ namespace ZorNetTest
 		UObject::StaticInit();
 		// The event names, as the game's engine object gives them at its Init.
 		ZORVANTHA::InitZorvantha();
-		GameEngine = ConstructObject<UZorvanthaEngine>();
-		EngineClient = ConstructObject<UClient>();
-		GameEngine->Client = EngineClient;
-		UPackage* Package = UObject::CreatePackage(nullptr, TEXT("NetWorld"));
-		Level = new (Package, FName(TEXT("MyLevel"))) ULevel(GameEngine, 1);
-		Level->GetLevelInfo()->bBegunPlay = 1;
-		Controller = Cast<AClientController>(Level->SpawnActor(AClientController::StaticClass()));
+		World.Make(TEXT("NetWorld"));
+		GameEngine = World.Engine;
+		EngineClient = World.EngineClient;
+		Viewport = World.Viewport;
+		Level = World.Level;
+		Controller = World.Controller;
+		Driver = World.Driver;
 		HUD = Cast<AHUD>(Level->SpawnActor(AHUD::StaticClass()));
 		ASSERT_TRUE(Controller && HUD);
 		Controller->myHUD = HUD;
-		Viewport = ConstructObject<UViewport>();
-		Viewport->Client = EngineClient;
-		Viewport->Actor = Controller;
-		EngineClient->Viewports.AddItem(Viewport);
-		Driver = ConstructObject<UClientNetDriver>();
-		Driver->Level = Level;
 		Events.Attach(AClientController::StaticClass(), ZORVANTHA_NetRecv_ConnectResult);
 		Events.Attach(AClientController::StaticClass(), ZORVANTHA_NetRecv_LoginResult);
 		Events.Attach(AHUD::StaticClass(), FName(TEXT("AddMessage")));
@@ -92,12 +79,9 @@ namespace ZorNetTest
 	void FLoopbackTest::TearDown()
 	{
 		Events.Detach();
-		// The driver ends the interface; the client its viewports, while their actors live.
-		delete Driver;
+		World.Release();
 		Driver = nullptr;
-		delete EngineClient;
 		EngineClient = nullptr;
-		GameEngine->Client = nullptr;
 		Server.reset();
 		GServerInfoMap.Empty();
 		UObject::StaticExit();

@@ -67,6 +67,7 @@ namespace ZorNetTest
 		AreaTest::ServerOptions ServerOptions;
 		std::unique_ptr<AreaTest::AreaTestServer> Server;
 
+		FLoginWorld World;
 		ULevel* Level = nullptr;
 		UZorvanthaEngine* GameEngine = nullptr;
 		UClient* EngineClient = nullptr;

@@ -83,6 +83,33 @@ namespace ZorNetTest
 		ReloadKeys();
 	}
 
+	void FLoginWorld::Make(const TCHAR* PackageName)
+	{
+		Engine = ConstructObject<UZorvanthaEngine>();
+		EngineClient = ConstructObject<UClient>();
+		Engine->Client = EngineClient;
+		Level = new (UObject::CreatePackage(nullptr, PackageName), FName(TEXT("MyLevel"))) ULevel(Engine, 1);
+		Level->GetLevelInfo()->bBegunPlay = 1;
+		Controller = Cast<AClientController>(Level->SpawnActor(AClientController::StaticClass()));
+		Viewport = ConstructObject<UViewport>();
+		Viewport->Client = EngineClient;
+		Viewport->Actor = Controller;
+		EngineClient->Viewports.AddItem(Viewport);
+		Driver = ConstructObject<UClientNetDriver>();
+		Driver->Level = Level;
+	}
+
+	void FLoginWorld::Release()
+	{
+		delete Driver;
+		Driver = nullptr;
+		delete EngineClient;
+		EngineClient = nullptr;
+		Viewport = nullptr;
+		if (Engine)
+			Engine->Client = nullptr;
+	}
+
 	std::string TestKeyFile()
 	{
 		return ZOR_TEST_KEY_FILE;

@@ -48,6 +48,28 @@ namespace ZorNetTest
 		std::optional<std::string> SavedSeed;
 	};
 
+	// The engine ini of a login: the client net driver and the game's network interface.
+	inline constexpr const char* LoginEngineIni = "[Engine.Engine]\nClientNetworkDevice=Engine.ClientNetDriver\n"
+												  "ClientNetworkInterface=Zorvantha.ZorNetInterface\n";
+
+	// What the game has when it logs in, on a running object system with the event names
+	// given: the game's engine object, whose first viewport's actor is the player controller,
+	// a level of that engine and the client net driver of that level.
+	struct FLoginWorld
+	{
+		UZorvanthaEngine* Engine = nullptr;
+		UClient* EngineClient = nullptr;
+		UViewport* Viewport = nullptr;
+		ULevel* Level = nullptr;
+		AClientController* Controller = nullptr;
+		UClientNetDriver* Driver = nullptr;
+
+		void Make(const TCHAR* PackageName);
+		// The driver first (it ends the interface), then the client with its viewports while
+		// their actors live; the engine keeps no pointer to them.
+		void Release();
+	};
+
 	// The build's throw-away key pair.
 	std::string TestKeyFile();
 

@@ -47,7 +47,9 @@ ZORVANTHA_API extern INT GDeveloperAnimFlag;
 // The time limit of a connect and of the wait for the login reply.
 constexpr FLOAT ZOR_CONNECT_TIME_LIMIT = 60.f;
 
-// Every session flag and GConnectElapsed cleared, GConnectParams reset.
+// Every session flag and GConnectElapsed cleared.
+ZORVANTHA_API void appClearSessionFlags();
+// The same, and GConnectParams reset.
 ZORVANTHA_API void appResetSession();
 
 // The [Developer] keys of the engine ini that the interface reads (besides the

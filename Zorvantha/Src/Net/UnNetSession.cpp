@@ -32,7 +32,7 @@ void FConnectParams::Reset()
 	TimeLimit = 0.f;
 }
 
-void appResetSession()
+void appClearSessionFlags()
 {
 	GSessionConnecting = 0;
 	GSessionConnected = 0;
@@ -40,6 +40,11 @@ void appResetSession()
 	GSessionLoginSent = 0;
 	GSessionPlaying = 0;
 	GConnectElapsed = 0.f;
+}
+
+void appResetSession()
+{
+	appClearSessionFlags();
 	GConnectParams.Reset();
 }
 

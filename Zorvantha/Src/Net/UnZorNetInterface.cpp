@@ -82,12 +82,7 @@ void UZorNetInterface::Disconnect()
 	guard(UZorNetInterface::Disconnect);
 	if (Client)
 		Client->Disconnect();
-	GSessionConnecting = 0;
-	GSessionConnected = 0;
-	GSessionLoginPending = 0;
-	GSessionLoginSent = 0;
-	GSessionPlaying = 0;
-	GConnectElapsed = 0.f;
+	appClearSessionFlags();
 	GConnectParams.WipeSecrets(1);
 	unguard;
 }
