@@ -11,7 +11,7 @@
 
 #include "Platform/UnClass.h"
 
-#define RESULT_DECL void* const Result
+#define RESULT_DECL [[maybe_unused]] void* const Result
 typedef void (UObject::*Native)(FFrame& TheStack, RESULT_DECL);
 #define DECLARE_FUNCTION(func) void func(FFrame& Stack, RESULT_DECL)
 
