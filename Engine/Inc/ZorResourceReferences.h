@@ -17,6 +17,11 @@ inline UBOOL ZOR_FlushResource(const FRenderResource& Resource)
 // The same for Material when it is a bitmap with a render interface.
 ENGINE_API UBOOL ZOR_FlushBitmap(UMaterial* Material);
 
+// Unloads a material, texture or mesh whose last user released it, after taking it out of
+// every material, mesh, terrain, projector and actor in memory that still refers to it (one
+// that counted no reference: a mesh only a terrain's decoration draws, a composite material no
+// mesh uses yet), so that none is left pointing at freed memory.
+ENGINE_API void ZOR_UnloadResource(UObject* Resource);
 // Reads Object now when it has been created but not read yet: a load that post-loads an actor
 // before the objects its reading created are read (the one-shot load does) would otherwise
 // count an empty material list or empty slots, and release full ones later.

@@ -32,8 +32,8 @@ namespace
 	}
 
 	// The last user of a static mesh is gone: the materials only it used go with it, the
-	// render device forgets its streams, and it is unloaded.
-	void UnloadStaticMesh(AActor* Actor, UStaticMesh* Mesh)
+	// render device forgets its streams, and it is unloaded (the actor's reference with it).
+	void UnloadStaticMesh(UStaticMesh* Mesh)
 	{
 		for (FStaticMeshMaterial& Entry : Mesh->Materials)
 		{
@@ -41,18 +41,12 @@ namespace
 			if (!Material)
 				continue;
 			ZOR_FlushBitmap(Material);
-			if (IsDefaultTexture(Material) || IsComposite(Material) || Material->AppReleaseReference() != 0)
-				continue;
-			for (FStaticMeshMaterial& Other : Mesh->Materials)
-				if (Other.Material == Material)
-					Other.Material = nullptr;
-			UObject::ZOR_UnloadObject(Material);
+			if (!IsDefaultTexture(Material) && !IsComposite(Material) && Material->AppReleaseReference() == 0)
+				ZOR_UnloadResource(Material);
 		}
 		for (QWORD CacheId : Mesh->GetStreamCacheIds())
 			ZOR_FlushResource(CacheId);
-		if (Actor->StaticMesh == Mesh)
-			Actor->StaticMesh = nullptr;
-		UObject::ZOR_UnloadObject(Mesh);
+		ZOR_UnloadResource(Mesh);
 	}
 
 	void ReleaseStaticMesh(AActor* Actor)
@@ -62,7 +56,7 @@ namespace
 		UStaticMesh* Mesh = Actor->CountedStaticMesh.Get<UStaticMesh>();
 		Actor->CountedStaticMesh = FObjectHandle();
 		if (Mesh && Mesh->ReleaseReference() < 1)
-			UnloadStaticMesh(Actor, Mesh);
+			UnloadStaticMesh(Mesh);
 	}
 
 	void EmptyLighting(UStaticMeshInstance* Instance)
@@ -157,7 +151,7 @@ void AActor::execUnloadTexture(FFrame& Stack, RESULT_DECL)
 	P_FINISH;
 	(void)Result;
 	if (bUnload && Material && Material->AppReleaseReference() == 0)
-		UObject::ZOR_UnloadObject(Material);
+		ZOR_UnloadResource(Material);
 	unguard;
 }
 IMPLEMENT_FUNCTION(AActor, -1, execUnloadTexture);

@@ -1,6 +1,7 @@
 // The materials' reference counts: a composite material passes its user's reference on to
 // the materials in its slots, and on the last release of one of them unloads it; a bitmap's
-// last release flushes its render resource.
+// last release flushes its render resource. A resource that is unloaded is first taken out of
+// every material, mesh, terrain, projector and actor that still refers to it.
 #include "Engine.h"
 
 namespace
@@ -34,18 +35,86 @@ namespace
 		return Owner->AddReference();
 	}
 
-	// Releases the material of one slot. When that was its last user it is unloaded, and
-	// every slot of Owner that held it is cleared.
+	// Releases the material of one slot; when that was its last user it is unloaded.
 	template <class T>
 	void ReleaseSlot(T* Owner, UMaterial* T::*Slot)
 	{
 		UMaterial* Sub = Owner->*Slot;
-		if (!Sub || IsWalked(Sub) || Sub->AppReleaseReference() != 0)
-			return;
-		for (UMaterial* T::*Other : T::SubMaterials)
-			if (Owner->*Other == Sub)
-				Owner->*Other = nullptr;
-		UObject::ZOR_UnloadObject(Sub);
+		if (Sub && !IsWalked(Sub) && Sub->AppReleaseReference() == 0)
+			ZOR_UnloadResource(Sub);
+	}
+
+	template <class TSlot>
+	void Forget(TSlot*& Slot, const UObject* Gone)
+	{
+		if (Slot && (const UObject*)Slot == Gone)
+			Slot = nullptr;
+	}
+
+	template <class T>
+	void ForgetInSlots(T* Owner, const UObject* Gone)
+	{
+		for (UMaterial* T::*Slot : T::SubMaterials)
+			Forget(Owner->*Slot, Gone);
+	}
+
+	void ForgetInTerrain(ATerrainInfo* Terrain, const UObject* Gone)
+	{
+		Forget(Terrain->TerrainMap, Gone);
+		for (FTerrainLayer& Layer : Terrain->Layers)
+		{
+			Forget(Layer.Texture, Gone);
+			Forget(Layer.AlphaMap, Gone);
+			Forget(Layer.LayerWeightMap, Gone);
+		}
+		for (FTerrainRenderCombination& Combination : Terrain->RenderCombinations)
+			Forget(Combination.Texture, Gone);
+		for (FDecorationLayer& Layer : Terrain->DecoLayers)
+		{
+			Forget(Layer.ScaleMap, Gone);
+			Forget(Layer.DensityMap, Gone);
+			Forget(Layer.ColorMap, Gone);
+			Forget(Layer.StaticMesh, Gone);
+		}
+	}
+
+	// Takes Gone out of Object's references to materials and meshes.
+	void ForgetIn(UObject* Object, const UObject* Gone)
+	{
+		if (Object->IsA(UMaterial::StaticClass()))
+		{
+			if (UShader* Shader = Cast<UShader>(Object))
+				ForgetInSlots(Shader, Gone);
+			else if (UCombiner* Combiner = Cast<UCombiner>(Object))
+				ForgetInSlots(Combiner, Gone);
+			else if (UModifier* Modifier = Cast<UModifier>(Object))
+				ForgetInSlots(Modifier, Gone);
+		}
+		else if (Object->IsA(UPrimitive::StaticClass()))
+		{
+			if (UStaticMesh* Mesh = Cast<UStaticMesh>(Object))
+				for (FStaticMeshMaterial& Entry : Mesh->Materials)
+					Forget(Entry.Material, Gone);
+			else if (ULodMesh* LodMesh = Cast<ULodMesh>(Object))
+				for (UMaterial*& Material : LodMesh->Materials)
+					Forget(Material, Gone);
+		}
+		else if (AActor* Actor = Cast<AActor>(Object))
+		{
+			Forget(Actor->StaticMesh, Gone);
+			Forget(Actor->Mesh, Gone);
+			if (ATerrainInfo* Terrain = Cast<ATerrainInfo>(Actor))
+				ForgetInTerrain(Terrain, Gone);
+			else if (AProjector* Projector = Cast<AProjector>(Actor))
+			{
+				Forget(Projector->ProjTexture, Gone);
+				if (FProjectorRenderInfo* RenderInfo = Projector->RenderInfo.get())
+				{
+					Forget(RenderInfo->Texture, Gone);
+					Forget(RenderInfo->GradientTexture, Gone);
+				}
+			}
+		}
 	}
 
 	template <class T>
@@ -56,6 +125,18 @@ namespace
 			ReleaseSlot(Owner, T::SubMaterials[bReverse ? T::NumSubMaterials - 1 - i : i]);
 		return Owner->ReleaseReference();
 	}
+}
+
+void ZOR_UnloadResource(UObject* Resource)
+{
+	guard(ZOR_UnloadResource);
+	if (!Resource)
+		return;
+	for (UObject* Object : UObject::GObjObjects)
+		if (Object && Object != Resource)
+			ForgetIn(Object, Resource);
+	UObject::ZOR_UnloadObject(Resource);
+	unguard;
 }
 
 void ZOR_PreloadResource(UObject* Object)

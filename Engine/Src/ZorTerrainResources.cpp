@@ -14,24 +14,6 @@ namespace
 		Terrain->AddedReferences.AddItem(FObjectHandle(Material));
 	}
 
-	// Every slot of the terrain that holds Material, which is about to be unloaded, is cleared.
-	void ForgetMaterial(ATerrainInfo* Terrain, UMaterial* Material)
-	{
-		auto Clear = [Material](auto*& Slot) {
-			if (Slot && (UMaterial*)Slot == Material)
-				Slot = nullptr;
-		};
-		Clear(Terrain->TerrainMap);
-		for (FTerrainRenderCombination& Combination : Terrain->RenderCombinations)
-			Clear(Combination.Texture);
-		for (FTerrainLayer& Layer : Terrain->Layers)
-		{
-			Clear(Layer.AlphaMap);
-			Clear(Layer.Texture);
-			Clear(Layer.LayerWeightMap);
-		}
-	}
-
 	void ReleaseAddedReferences(ATerrainInfo* Terrain)
 	{
 		TArray<FObjectHandle> Added;
@@ -39,10 +21,8 @@ namespace
 		for (const FObjectHandle& Handle : Added)
 		{
 			UMaterial* Material = Handle.Get<UMaterial>();
-			if (!Material || Material->AppReleaseReference() != 0)
-				continue;
-			ForgetMaterial(Terrain, Material);
-			UObject::ZOR_UnloadObject(Material);
+			if (Material && Material->AppReleaseReference() == 0)
+				ZOR_UnloadResource(Material);
 		}
 	}
 

@@ -205,3 +205,31 @@ TEST_F(TerrainResourcesTest, CanWalkthroughReadsTheLayersAlphaAndIsWalkableOutsi
 		EXPECT_EQ(Terrain->CanWalkthrough(Case.X, Case.Y, Case.Layer), Case.Expected)
 			<< Case.X << ", " << Case.Y << " layer " << Case.Layer;
 }
+
+TEST_F(TerrainResourcesTest, AnUnloadedTextureIsTakenOutOfEverythingThatStillRefersToIt)
+{
+	// Grass has one user, the terrain; a shader, a mesh, a decoration and a projector refer to
+	// it without counting (no static mesh actor draws them yet).
+	UShader* Moss = Make<UShader>(TEXT("Moss"));
+	Moss->Diffuse = Grass;
+	UStaticMesh* Shrub = Make<UStaticMesh>(TEXT("Shrub"));
+	Shrub->Materials = {FStaticMeshMaterial{Moss, 1}, FStaticMeshMaterial{Grass, 1}};
+	Terrain->DecoLayers.AddZeroed();
+	Terrain->DecoLayers(0).DensityMap = Grass;
+	AProjector* Projector = Place<AProjector>();
+	Projector->ProjTexture = Grass;
+	Terrain->PostLoad();
+	const FObjectHandle Handle(Grass);
+	UObject::ZOR_UnloadObject(Terrain);
+	ASSERT_FALSE(Handle.IsValid());
+	EXPECT_EQ(Moss->Diffuse, nullptr);
+	EXPECT_EQ(Shrub->Materials(1).Material, nullptr);
+	EXPECT_EQ(Projector->ProjTexture, nullptr);
+
+	// The shrub's first user later counts what is left.
+	AStaticMeshActor* Actor = Place<AStaticMeshActor>();
+	Actor->StaticMesh = Shrub;
+	Actor->PostLoad();
+	EXPECT_EQ(Count(Moss), 1);
+	EXPECT_EQ(Count(TEXT("Grass")), 0);
+}

@@ -1,0 +1,96 @@
+// Materials, textures, static meshes, their actors and terrains from the bytes of a package
+// file, beside the shared texture and mesh packages of the test content: the package is
+// loaded whole outside the editor, then its materials are counted and released, its textures
+// build their mipmaps, its terrains update and answer the walkability test, and its terrains
+// and static mesh actors go as a tile's teardown takes them, releasing their references in the
+// tiled world.
+#include "QuietWorld.h"
+#include "FuzzSeeds.h"
+#include "ZorTestContent.h"
+
+#include <cstdint>
+
+namespace
+{
+	const char* const SharedPackages[] = {"Packages/ZorTextures.zpk", "Packages/ZorMeshes.zpk"};
+
+	void WriteSharedPackages(FQuietWorld& World)
+	{
+		TGuardValue<UBOOL> Editor(GIsEditor, 1);
+		UObject::StaticInit();
+		for (const char* Name : SharedPackages)
+			World.Folder.WriteBytes(World.Folder.Text(Name), ZorTestContent::BuildFile(Name));
+		UObject::StaticExit();
+	}
+
+	template <class T>
+	TArray<FObjectHandle> ObjectsOf(UObject* Package)
+	{
+		TArray<FObjectHandle> Handles;
+		for (TObjectIterator<T> It; It; ++It)
+			if (It->IsIn(Package))
+				Handles.AddItem(FObjectHandle(*It));
+		return Handles;
+	}
+
+	void UseResources(UObject* Package)
+	{
+		for (const FObjectHandle& Handle : ObjectsOf<UMaterial>(Package))
+			if (UMaterial* Material = Handle.Get<UMaterial>())
+			{
+				Material->AppAddReference();
+				Material->AppReleaseReference();
+			}
+		for (const FObjectHandle& Handle : ObjectsOf<UTexture>(Package))
+			if (UTexture* Texture = Handle.Get<UTexture>())
+				Texture->BuildMips();
+		for (const FObjectHandle& Handle : ObjectsOf<ATerrainInfo>(Package))
+			if (ATerrainInfo* Terrain = Handle.Get<ATerrainInfo>())
+			{
+				Terrain->CheckComputeDataOnLoad();
+				Terrain->Update(0.f, 0, 0, 0, 0, 1);
+				for (INT Layer : {-1, 0, 1, 2, 31, 32})
+					for (INT Point : {-70000, 0, 30000, 65023, 100000})
+						Terrain->CanWalkthrough(Point, Point / 2, Layer);
+			}
+		// As a tile's teardown: the terrains, then the static mesh actors; the rest goes with
+		// the object system.
+		for (const FObjectHandle& Handle : ObjectsOf<ATerrainInfo>(Package))
+			UObject::ZOR_UnloadObject(Handle.Get());
+		for (const FObjectHandle& Handle : ObjectsOf<AStaticMeshActor>(Package))
+			UObject::ZOR_UnloadObject(Handle.Get());
+	}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+	FQuietWorld& World = FQuietWorld::Get();
+	static const UBOOL bShared = (WriteSharedPackages(World), 1);
+	(void)bShared;
+	World.WritePackage("Fuzz", Data, Size);
+
+	TGuardValue<INT> Tiled(UObject::GIsZorMap, 1);
+	TGuardValue<UBOOL> Editor(GIsEditor, 0);
+	UObject::StaticInit();
+	UGameEngine* Engine = (UGameEngine*)UObject::StaticConstructObject(UGameEngine::StaticClass());
+	Engine->GRenDev = new URenderDevice;
+	TGuardValue<UGameEngine*> GameEngine(GGameEngine, Engine);
+	FuzzTry([] { UseResources(UObject::LoadPackage(nullptr, TEXT("Fuzz"), LOAD_Throw | LOAD_NoWarn)); });
+	UObject::StaticExit();
+	return 0;
+}
+
+std::vector<std::string> ZorFuzzSeeds()
+{
+	FQuietWorld::Get();
+	UObject::StaticInit();
+	TGuardValue<UBOOL> Editor(GIsEditor, 1);
+	std::vector<std::string> Seeds;
+	for (const char* Name : {"Maps/36-54.zmp", "Maps/36-46.zmp", SharedPackages[0], SharedPackages[1]})
+	{
+		const TArray<BYTE> Bytes = ZorTestContent::BuildFile(Name);
+		Seeds.emplace_back((const char*)Bytes.GetData(), Bytes.Num());
+	}
+	UObject::StaticExit();
+	return Seeds;
+}
