@@ -45,4 +45,5 @@
 #include "ZorClientNet.h"
 #include "ZorLoadMap.h"
 #include "ZorLevelActors.h"
+#include "ZorTileStreaming.h"
 #include "ZorResourceReferences.h"

@@ -1,15 +1,385 @@
-// Tile unloading: separate maps and tile levels torn down object by object.
+// Tile unloading: separate maps and tile levels torn down object by object, during play
+// (the ones the player has left) and on the return to the lobby (all of them).
 #include "Engine.h"
+
+#include <cmath>
+
+namespace
+{
+	constexpr DOUBLE KEEP_Margin = 97024.0; // one tile and 32000 units around the pawn
+
+	APlayerController* ViewportActor(UGameEngine* Engine)
+	{
+		UClient* Client = Engine->Client;
+		APlayerController* Actor = Client && Client->Viewports.Num() ? Client->Viewports(0)->Actor : nullptr;
+		return Actor && Actor->IsValid() ? Actor : nullptr;
+	}
+
+	APawn* PawnOf(APlayerController* Controller)
+	{
+		return Controller && Controller->Pawn && Controller->Pawn->IsValid() ? Controller->Pawn : nullptr;
+	}
+
+	// The tile of a kept-window bound: truncated toward zero, divided rounding down.
+	INT KeepBound(FLOAT Coordinate, DOUBLE Offset)
+	{
+		DOUBLE V = std::trunc((DOUBLE)Coordinate + Offset);
+		if (!(V == V))
+			V = 0.0;
+		V = Clamp(V, -1e12, 1e12);
+		return (INT)Clamp(std::floor(V / ZOR_TILE_SIZE) + ZOR_TILE_ORIGIN, -1e9, 1e9);
+	}
+
+	// The zone info of zone 1 of a level's model, or null.
+	AZoneInfo* ZoneOne(ULevel* Level)
+	{
+		return Level->Model && Level->Model->NumZones > 1 ? Level->Model->Zones[1].ZoneActor : nullptr;
+	}
+
+	// A terrain goes without its level: its sectors are unloaded, then it is.
+	void UnloadTerrain(ATerrainInfo* Terrain)
+	{
+		for (UTerrainSector* Sector : Terrain->Sectors)
+			if (Sector)
+			{
+				Sector->VertexStreamNum = INDEX_NONE;
+				UObject::ZOR_UnloadObject(Sector);
+			}
+		Terrain->Sectors.Empty();
+		UObject::ZOR_UnloadObject(Terrain);
+	}
+
+	// The actors from slot 2 on are destroyed and unloaded; the controller's pawn stays.
+	void UnloadActors(UGameEngine* Engine, ULevel* L, APlayerController* Controller)
+	{
+		APawn* Pawn = PawnOf(Controller);
+		for (INT i = 2; i < L->Actors.Num(); i++)
+		{
+			AActor* A = L->Actors(i);
+			if (!A || A == Pawn || A == Controller || !A->IsValid())
+				continue;
+			if (Controller && Controller->ViewTarget == A)
+				Controller->ViewTarget = nullptr;
+			if (ALight* Light = Cast<ALight>(A))
+				Light->FreeRenderData();
+			if (Engine->Audio)
+				Engine->Audio->StopSound(A, nullptr);
+			L->DestroyActor(A, 0);
+			UObject::ZOR_UnloadObject(A);
+			if (L->Actors.IsValidIndex(i))
+				L->Actors(i) = nullptr;
+		}
+	}
+
+	// The level's brush and level info, its models, the level itself.
+	void UnloadLevelObjects(ULevel* L)
+	{
+		for (INT Slot : {1, 0})
+			if (L->Actors.IsValidIndex(Slot))
+				if (AActor* Actor = L->Actors(Slot))
+				{
+					L->DestroyActor(Actor, 0);
+					UObject::ZOR_UnloadObject(Actor);
+				}
+		L->ShrinkLevel();
+		if (ULinkerLoad* Linker = L->GetLinker())
+		{
+			TArray<UModel*> Models;
+			for (TObjectIterator<UModel> It; It; ++It)
+				if (It->GetLinker() == Linker)
+					Models.AddItem(*It);
+			for (UModel* Model : Models)
+			{
+				Model->EmptyModel(1, 1);
+				UObject::ZOR_UnloadObject(Model);
+			}
+		}
+		UObject::ZOR_UnloadObject(L);
+	}
+
+	// A spared actor that lives in a level about to go moves into the main level instead of
+	// pointing at nothing.
+	void RehomeIntoMain(UGameEngine* Engine, AActor* Actor, ULevel* Leaving)
+	{
+		ULevel* Main = Engine->GLevel;
+		if (!Actor || Actor->XLevel != Leaving || !Main || Main == Leaving)
+			return;
+		const INT Index = Leaving->Actors.FindItemIndex(Actor);
+		if (Index != INDEX_NONE)
+			ZOR_MoveActorToLevel(Leaving, Index, Main);
+		else
+		{
+			if (Leaving->Hash)
+				Leaving->Hash->RemoveActor(Actor);
+			Actor->LevelIndex = Main->Actors.AddItem(Actor);
+			Actor->XLevel = Main;
+			Actor->Level = Main->GetLevelInfo();
+			if (Actor->bCollideActors && Main->Hash)
+				Main->Hash->AddActor(Actor);
+		}
+	}
+
+	void RehomeViewer(UGameEngine* Engine, APlayerController* Controller, ULevel* Leaving)
+	{
+		RehomeIntoMain(Engine, PawnOf(Controller), Leaving);
+		RehomeIntoMain(Engine, Controller, Leaving);
+	}
+
+	// Every link of the main level to a level that goes.
+	void ForgetLevel(UGameEngine* Engine, ULevel* L)
+	{
+		if (ULevel* Main = Engine->GLevel)
+			for (ULevel*& Tile : Main->TileLevels)
+				if (Tile == L)
+					Tile = nullptr;
+	}
+
+	void TearDownTile(UGameEngine* Engine, ULevel* L, INT X, INT Y, APlayerController* Controller, INT bRehome)
+	{
+		GLog->Logf(TEXT("Begin unloading %d:%d"), X, Y);
+		if (AZoneInfo* Zone = ZoneOne(L))
+		{
+			const TArray<ATerrainInfo*> Terrains = Zone->Terrains;
+			for (ATerrainInfo* Terrain : Terrains)
+				if (Terrain && Terrain->IsValid())
+					UnloadTerrain(Terrain);
+		}
+		UnloadActors(Engine, L, Controller);
+		if (bRehome)
+			if (APawn* Pawn = PawnOf(Controller))
+				for (TObjectIterator<AActor> It; It; ++It)
+					if (It->XLevel == L)
+					{
+						It->Level = Pawn->Level;
+						It->XLevel = Pawn->XLevel;
+					}
+		RehomeViewer(Engine, Controller, L);
+		ForgetLevel(Engine, L);
+		UnloadLevelObjects(L);
+		UObject::ZOR_PurgeGarbage(X, Y);
+		UGameEngine::DynamicLevels[X][Y].Reset();
+		GLog->Logf(TEXT("End unloading %d:%d"), X, Y);
+	}
+
+	// The first zone (0 to 63) whose zone info holds terrains, else zone 1.
+	AZoneInfo* TerrainZone(ULevel* S)
+	{
+		if (!S->Model)
+			return nullptr;
+		for (INT i = 0; i < MODEL_MAX_ZONES; i++)
+			if (AZoneInfo* Zone = S->Model->Zones[i].ZoneActor; Zone && Zone->Terrains.Num())
+				return Zone;
+		return ZoneOne(S);
+	}
+
+	// The terrains of a separate map, each out of the actor list and unloaded.
+	void UnloadSeparateMapTerrains(ULevel* S)
+	{
+		AZoneInfo* Zone = TerrainZone(S);
+		TArray<ATerrainInfo*> Terrains = Zone ? Zone->Terrains : TArray<ATerrainInfo*>();
+		GLog->Logf(TEXT("TerrainInfoNum=%d"), Terrains.Num());
+		while (Terrains.Num())
+		{
+			ATerrainInfo* Terrain = Terrains(0);
+			for (INT i = 0; i < S->Actors.Num();)
+				if (S->Actors(i) == Terrain)
+					S->Actors.Remove(i);
+				else
+					i++;
+			if (Terrain && Terrain->IsValid())
+				UnloadTerrain(Terrain);
+			// Its destruction rebuilt the zone's list; a terrain that stayed in it is done.
+			TArray<ATerrainInfo*> Left = Zone->Terrains;
+			Left.RemoveItem(Terrain);
+			Terrains = Left;
+			GLog->Logf(TEXT("TerrainInfoNum=%d"), Terrains.Num());
+		}
+		if (Zone)
+			Zone->Terrains.Empty();
+		for (INT i = 0; i < S->Actors.Num(); i++)
+			if (S->Actors(i))
+				S->Actors(i)->LevelIndex = i;
+	}
+
+	void TearDownSeparateMap(UGameEngine* Engine, ULevel* S, APlayerController* Controller)
+	{
+		UnloadSeparateMapTerrains(S);
+		UnloadActors(Engine, S, Controller);
+		RehomeViewer(Engine, Controller, S);
+		ForgetLevel(Engine, S);
+		UnloadLevelObjects(S);
+	}
+
+	// Whether the viewer still lives in a level.
+	UBOOL ViewerLivesIn(APlayerController* Controller, ULevel* Level)
+	{
+		APawn* Pawn = PawnOf(Controller);
+		return (Controller && Controller->XLevel == Level) || (Pawn && Pawn->XLevel == Level);
+	}
+}
 
 void UGameEngine::ZOR_DynamicUnloadMap(FString& Error, APlayerController* PC, INT bRehome)
 {
-	(void)Error;
-	(void)PC;
-	(void)bRehome;
+	guardNamed("UGameEngine::DynamicUnloadMap");
+	const UBOOL bUsablePC = PC && PC->IsValid() && !PC->bDeleteMe && PawnOf(PC);
+	if (!GStaticLevel && !bUsablePC)
+	{
+		Error = TEXT("No PlayerController");
+		return;
+	}
+	// The controller checked is the one used; without one, the viewport's.
+	APlayerController* Controller = bUsablePC ? PC : ViewportActor(this);
+	APawn* Pawn = PawnOf(Controller);
+
+	// A separate map the player has left.
+	ULevel* S = GPreviousStaticLevel;
+	if (!S && GStaticLevel)
+	{
+		UClientNetInterface* Interface = ClientNetDriver ? ClientNetDriver->Interface : nullptr;
+		FVector Start;
+		UBOOL bPosition = 1;
+		if (Interface)
+			Start = Interface->GetStartVector();
+		else if (Pawn)
+			Start = Pawn->Location;
+		else
+			bPosition = 0;
+		if (bPosition && !ZOR_IsSeparateMapRegion(GetTileRegion(ZOR_TileOfA(Start.X), ZOR_TileOfA(Start.Y))))
+			S = GStaticLevel;
+	}
+	if (S)
+	{
+		// Not while the viewer still lives in it: a later call drops it.
+		if (ViewerLivesIn(Controller, S))
+			return;
+		TearDownSeparateMap(this, S, Controller);
+		if (S == GPreviousStaticLevel)
+			GPreviousStaticLevel = nullptr;
+		else
+			GStaticLevel = nullptr;
+		return;
+	}
+
+	INT KeptX0 = 0, KeptX1 = 0, KeptY0 = 0, KeptY1 = 0;
+	if (Pawn)
+	{
+		KeptX0 = KeepBound(Pawn->Location.X, -KEEP_Margin);
+		KeptX1 = KeepBound(Pawn->Location.X, KEEP_Margin);
+		KeptY0 = KeepBound(Pawn->Location.Y, -KEEP_Margin);
+		KeptY1 = KeepBound(Pawn->Location.Y, KEEP_Margin);
+	}
+	for (INT X = 0; X < ZOR_TILE_COUNT; X++)
+		for (INT Y = 0; Y < ZOR_TILE_COUNT; Y++)
+		{
+			const UBOOL bKept = Pawn && X > KeptX0 && X < KeptX1 && Y > KeptY0 && Y < KeptY1;
+			ULevel* L = DynamicLevels[X][Y].Level;
+			if ((!GStaticLevel && bKept) || !L)
+				continue;
+			TearDownTile(this, L, X, Y, Controller, bRehome);
+		}
+	unguard;
 }
 
 void UGameEngine::ZOR_DynamicUnloadMapAll(FString& Error, APlayerController* PC)
 {
+	guardNamed("UGameEngine::DynamicUnloadMapAll");
 	(void)Error;
-	(void)PC;
+	GLog->Log(TEXT("Begin unloading ZOR_DynamicUnloadMapAll"));
+	APlayerController* Controller = PC && PC->IsValid() ? PC : nullptr;
+	APawn* Pawn = PawnOf(Controller);
+	// What is gathered is unloaded at the end, once each.
+	TArray<AActor*> Pending;
+	auto Gather = [&](ULevel* L) {
+		for (INT i = 2; i < L->Actors.Num(); i++)
+		{
+			AActor* A = L->Actors(i);
+			if (!A || A == Pawn || A == Controller)
+				continue;
+			if (!A->IsValid())
+			{
+				L->Actors(i) = nullptr;
+				continue;
+			}
+			// A light's render data goes first; the light goes with the rest, as its level
+			// does (kept, it would name a level that is gone).
+			if (ALight* Light = Cast<ALight>(A))
+				Light->FreeRenderData();
+			Pending.AddUniqueItem(A);
+			L->Actors(i) = nullptr;
+		}
+	};
+	// The separate maps: the current one and one that another replaced.
+	TArray<ULevel*> SeparateMaps;
+	if (GStaticLevel)
+		SeparateMaps.AddItem(GStaticLevel);
+	if (GPreviousStaticLevel && GPreviousStaticLevel != GStaticLevel)
+		SeparateMaps.AddItem(GPreviousStaticLevel);
+	for (ULevel* S : SeparateMaps)
+	{
+		GLog->Logf(TEXT("GStaticLevel=%x, GLevel=%x"), (DWORD)(PTRINT)S, (DWORD)(PTRINT)GLevel);
+		UnloadSeparateMapTerrains(S);
+		Gather(S);
+	}
+	if (!SeparateMaps.Num())
+		for (INT X = 0; X < ZOR_TILE_COUNT; X++)
+			for (INT Y = 0; Y < ZOR_TILE_COUNT; Y++)
+				if (ULevel* L = DynamicLevels[X][Y].Level)
+				{
+					GLog->Logf(TEXT("Begin unloading TerrainInfo %d:%d"), X, Y);
+					if (AZoneInfo* Zone = ZoneOne(L))
+					{
+						const TArray<ATerrainInfo*> Terrains = Zone->Terrains;
+						for (ATerrainInfo* Terrain : Terrains)
+							if (Terrain && Terrain->IsValid())
+							{
+								for (UTerrainSector* Sector : Terrain->Sectors)
+									if (Sector)
+									{
+										Sector->VertexStreamNum = INDEX_NONE;
+										UObject::ZOR_UnloadObject(Sector);
+									}
+								Terrain->Sectors.Empty();
+								L->DestroyActor(Terrain, 0);
+								UObject::ZOR_UnloadObject(Terrain);
+							}
+					}
+					ULevel* Main = L->MainLevel ? L->MainLevel : L;
+					for (ULevel*& Tile : Main->TileLevels)
+						Tile = nullptr;
+					GLog->Logf(TEXT("Begin unloading LevelActors %d:%d"), X, Y);
+					Gather(L);
+				}
+	for (AActor* A : Pending)
+	{
+		if (!A->IsValid())
+			continue;
+		if (Audio)
+			Audio->StopSound(A, nullptr);
+		UObject::ZOR_UnloadObject(A);
+	}
+	if (SeparateMaps.Num())
+	{
+		for (ULevel* S : SeparateMaps)
+		{
+			RehomeViewer(this, Controller, S);
+			ForgetLevel(this, S);
+			UnloadLevelObjects(S);
+		}
+		GStaticLevel = nullptr;
+		GPreviousStaticLevel = nullptr;
+		GLog->Log(TEXT("End unloading DungeonMap"));
+	}
+	else
+		for (INT X = 0; X < ZOR_TILE_COUNT; X++)
+			for (INT Y = 0; Y < ZOR_TILE_COUNT; Y++)
+				if (ULevel* L = DynamicLevels[X][Y].Level)
+				{
+					RehomeViewer(this, Controller, L);
+					UnloadLevelObjects(L);
+					UObject::ZOR_PurgeGarbage(X, Y);
+					DynamicLevels[X][Y].Reset();
+					GLog->Logf(TEXT("End unloading %d:%d"), X, Y);
+				}
+	GLog->Log(TEXT("End unloading ZOR_DynamicUnloadMapAll"));
+	unguard;
 }

@@ -51,7 +51,15 @@ ULevel* UTestGameEngine::ZOR_DynamicLoadMap(const FString& Map, FString& Error, 
 	const FString Call = FString::Printf(TEXT("%s %i %s"), *Map, Stepwise, PC ? PC->GetName() : TEXT("None"));
 	DynamicLoadCalls.AddItem(Call);
 	GJournal.AddItem(FString(TEXT("Engine.DynamicLoadMap ")) + Call);
+	if (bStreamTiles)
+		return UGameEngine::ZOR_DynamicLoadMap(Map, Error, Stepwise, PC);
 	return GLevel;
+}
+
+void UTestGameEngine::ZOR_DynamicUnloadMap(FString& Error, APlayerController* PC, INT bRehome)
+{
+	DynamicUnloadCalls.AddItem(FString::Printf(TEXT("%s %i"), PC ? PC->GetName() : TEXT("None"), bRehome));
+	UGameEngine::ZOR_DynamicUnloadMap(Error, PC, bRehome);
 }
 
 /*-----------------------------------------------------------------------------
@@ -211,7 +219,8 @@ void FEngineTest::SetUp()
 			+ "ClientNetworkDevice=Engine.ClientNetDriver\n"
 			  "ClientNetworkInterface=EngineTests.RecordingNetInterface\nClientOption=EngineTests.RecordingOption\n"
 			  "[Core.System]\nPaths="
-			+ Content + "Maps/*.zmp\nPaths=" + Content + "Packages/*.zpk\n[URL]\nMap=Gray_SEL\nLocalMap=Gray_SEL\n");
+			+ Folder->Path() + "Maps/*.zmp\nPaths=" + Content + "Maps/*.zmp\nPaths=" + Content
+			+ "Packages/*.zpk\n[URL]\nMap=Gray_SEL\nLocalMap=Gray_SEL\n");
 	Folder->Write("System/Core.int", "[Errors]\nUrlFailed=Failed to enter the map\n");
 	Folder->Write("System/Zorvantha.int", "[Progress]\nConnect=Connecting to %s port %d\nDisconnect=Left %s\n");
 	Folder->Write("Version.ini", "[ZorvanthaVersion]\nVersion=1.2.3.4\n");
@@ -255,6 +264,11 @@ UTestGameEngine* FEngineTest::StartEngine(const TCHAR* CmdLine)
 	Engine = (UTestGameEngine*)UObject::StaticConstructObject(UTestGameEngine::StaticClass());
 	Engine->Init();
 	return Engine;
+}
+
+void FEngineTest::WriteMap(const TCHAR* Name, const TArray<BYTE>& Bytes)
+{
+	Folder->Write("Maps/" + appToUtf8(Name) + ".zmp", std::string((const char*)Bytes.GetData(), Bytes.Num()));
 }
 
 INT FEngineTest::FramesUntilLoaded(INT Limit)

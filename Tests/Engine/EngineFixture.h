@@ -29,13 +29,18 @@ public:
 	TArray<FString> ProgressLines; // the "LOADMAP ..." lines sent to the console
 	INT PaintProgressCount = 0;
 	INT SetProgressCount = 0;
-	// Each ZOR_DynamicLoadMap call: "Map Stepwise PC-or-None".
+	// Each ZOR_DynamicLoadMap call: "Map Stepwise PC-or-None"; with bStreamTiles the
+	// engine's own streaming runs after it is recorded.
 	TArray<FString> DynamicLoadCalls;
+	UBOOL bStreamTiles = 0;
+	// Each ZOR_DynamicUnloadMap call: "PC-or-None bRehome".
+	TArray<FString> DynamicUnloadCalls;
 
 	UBOOL Exec(const TCHAR* Cmd, FOutputDevice& Ar) override;
 	void PaintProgress() override;
 	void SetProgress(const TCHAR* Str1, const TCHAR* Str2, FLOAT Seconds) override;
 	ULevel* ZOR_DynamicLoadMap(const FString& Map, FString& Error, INT Stepwise, APlayerController* PC) override;
+	void ZOR_DynamicUnloadMap(FString& Error, APlayerController* PC, INT bRehome) override;
 };
 
 // A network interface that journals every call; what Connect returns and the start vector
@@ -130,6 +135,8 @@ protected:
 	APlayerController* Player() const;
 	// The folder with Maps/ and Packages/ of the test content.
 	static const FTestFolder& Content();
+	// Writes a map of this test only; it is found before the content's map of that name.
+	void WriteMap(const TCHAR* Name, const TArray<BYTE>& Bytes);
 
 private:
 	std::string ExtraIni;

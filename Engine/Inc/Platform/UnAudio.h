@@ -21,6 +21,8 @@ public:
 	UViewport* GetViewport() const { return Viewport; }
 	virtual void Update();
 	virtual void CleanUp();
+	// Stops Sound (null: every sound) that Actor plays.
+	virtual void StopSound(AActor* Actor, UObject* Sound = nullptr);
 	// SETMUSICVOLUME, SETSOUNDVOLUME, GETMUSICVOLUME and GETSOUNDVOLUME.
 	UBOOL Exec(const TCHAR* Cmd, FOutputDevice& Ar) override;
 	void Destroy() override;

@@ -47,8 +47,8 @@ public:
 	virtual void ActorLineCheck(TArray<FCheckResult>& Hits, const FVector& End, const FVector& Start,
 		const FVector& Extent, DWORD TraceFlags, AActor* Source);
 	// Every hashed actor whose cylinder (grown by Extent) holds Location.
-	virtual void ActorPointCheck(TArray<FCheckResult>& Hits, const FVector& Location, const FVector& Extent,
-		DWORD TraceFlags, AActor* Source);
+	virtual void ActorPointCheck(
+		TArray<FCheckResult>& Hits, const FVector& Location, const FVector& Extent, DWORD TraceFlags, AActor* Source);
 	// Fails a check when a link still names Actor.
 	virtual void CheckActorNotReferenced(AActor* Actor);
 

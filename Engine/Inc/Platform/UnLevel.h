@@ -107,6 +107,8 @@ public:
 	UBOOL CleanupRefsTo(AActor* Actor);
 	// Deletes the destroyed actors and closes the empty slots behind the first dynamic actor.
 	virtual void CleanupDestroyed(UBOOL bForce);
+	// Gives back the memory its lists hold in reserve.
+	virtual void ShrinkLevel();
 	// Moves an actor at once; 1 when it is at its new place.
 	virtual UBOOL FarMoveActor(
 		AActor* Actor, FVector DestLocation, UBOOL bTest = 0, UBOOL bNoCheck = 0, UBOOL bAttachedMove = 0);

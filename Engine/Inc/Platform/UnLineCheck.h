@@ -8,8 +8,8 @@
 class ENGINE_API FLineCheck
 {
 public:
-	FLineCheck(const FVector& InStart, const FVector& InEnd, const FVector& InExtent, DWORD InTraceFlags,
-		AActor* InSource);
+	FLineCheck(
+		const FVector& InStart, const FVector& InEnd, const FVector& InExtent, DWORD InTraceFlags, AActor* InSource);
 
 	const FVector Start;
 	const FVector FullEnd;

@@ -116,6 +116,8 @@ public:
 	INT ZOR_Serialize(FArchive& Ar, FStateLink* Link, INT X, INT Y) override;
 	// One item of Serialize (0 to MODEL_SERIAL_ITEMS - 1); ZOR_Serialize reads one per step.
 	void SerializeItem(FArchive& Ar, INT Item);
+	// Empties the model: its geometry, and with bEmptyZones its zones and lights too.
+	void EmptyModel(UBOOL bEmptySurfInfo, UBOOL bEmptyZones);
 	// One zone entry as the model writes it.
 	static void SerializeZone(FArchive& Ar, FZoneProperties& Zone);
 };

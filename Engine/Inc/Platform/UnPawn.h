@@ -61,6 +61,8 @@ public:
 	FLOAT DeltaTime = 0.f;
 	// Set, the camera shows no level (only what is drawn over it).
 	UBOOL bHideWorld = 0;
+	// What the camera looks at (null: the pawn).
+	AActor* ViewTarget = nullptr;
 
 	// Hands the controller to Player (and Player the controller).
 	void SetPlayer(UPlayer* InPlayer);

@@ -117,7 +117,7 @@ void AActor::FindBase()
 	FCheckResult Hit;
 	XLevel->SingleLineCheck(
 		Hit, this, Location - FVector(0.f, 0.f, 8.f), Location, TRACE_AllColliding, GetCylinderExtent());
-	if (Hit.Actor && Hit.Actor != Base)
+	if (Hit.Actor != Base)
 		SetBase(Hit.Actor, Hit.Normal);
 	unguard;
 }
@@ -195,7 +195,7 @@ void AActor::Serialize(FArchive& Ar)
 	Ar << bStatic << bNoDelete << bHidden << bCollideActors << bBlockActors << bCollideWorld;
 	Ar << CollisionRadius << CollisionHeight << LifeSpan << KindTag << CombatFlag;
 	Ar << StaticMesh << StaticMeshInstance;
-	Ar << AttachTag << Physics << bWorldGeometry;
+	Ar << AttachTag << Physics << bWorldGeometry << bShouldBaseAtStartup;
 	// Walking references: what the level set at run time.
 	if (!Ar.IsLoading() && !Ar.IsSaving())
 	{

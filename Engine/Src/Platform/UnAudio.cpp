@@ -20,6 +20,12 @@ void UAudioSubsystem::Update()
 	Calls.AddItem(TEXT("Update"));
 }
 
+void UAudioSubsystem::StopSound(AActor* Actor, UObject* Sound)
+{
+	Calls.AddItem(FString::Printf(
+		TEXT("StopSound %s %s"), Actor ? Actor->GetName() : TEXT("None"), Sound ? Sound->GetName() : TEXT("None")));
+}
+
 void UAudioSubsystem::CleanUp()
 {
 	Calls.AddItem(TEXT("CleanUp"));

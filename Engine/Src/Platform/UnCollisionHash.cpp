@@ -32,8 +32,7 @@ namespace
 	}
 }
 
-UBOOL appLineHitsCylinder(
-	const FVector& C, FLOAT R, FLOAT H, const FVector& Start, const FVector& End, FLOAT& Time)
+UBOOL appLineHitsCylinder(const FVector& C, FLOAT R, FLOAT H, const FVector& Start, const FVector& End, FLOAT& Time)
 {
 	const FVector D = End - Start;
 	FLOAT T0 = 0.f, T1 = 1.f;

@@ -7,7 +7,8 @@ namespace
 	{
 		FDeclareEngineEvents()
 		{
-			for (const TCHAR* Name : {TEXT("LostChild"), TEXT("EndTouch"), TEXT("GainedChild"), TEXT("Attach"), TEXT("Detach")})
+			for (const TCHAR* Name :
+				{TEXT("LostChild"), TEXT("EndTouch"), TEXT("GainedChild"), TEXT("Attach"), TEXT("Detach")})
 				appDeclareScriptEvent(FName(Name), FScriptLayout().Object(FName(TEXT("Other"))));
 			appDeclareScriptEvent(FName(TEXT("ZoneChange")), FScriptLayout().Object(FName(TEXT("NewZone"))));
 			appDeclareScriptEvent(FName(TEXT("PostLogin")), FScriptLayout().Object(FName(TEXT("NewPlayer"))));

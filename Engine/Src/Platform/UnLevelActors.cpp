@@ -182,6 +182,12 @@ void ULevel::CleanupDestroyed(UBOOL bForce)
 	unguard;
 }
 
+void ULevel::ShrinkLevel()
+{
+	Actors.Shrink();
+	NewlySpawned.Shrink();
+}
+
 UBOOL ULevel::FarMoveActor(AActor* Actor, FVector DestLocation, UBOOL bTest, UBOOL bNoCheck, UBOOL bAttachedMove)
 {
 	guard(ULevel::FarMoveActor);

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-FLineCheck::FLineCheck(const FVector& InStart, const FVector& InEnd, const FVector& InExtent, DWORD InTraceFlags,
-	AActor* InSource)
+FLineCheck::FLineCheck(
+	const FVector& InStart, const FVector& InEnd, const FVector& InExtent, DWORD InTraceFlags, AActor* InSource)
 	: Start(InStart), FullEnd(InEnd), Extent(InExtent), TraceFlags(InTraceFlags), Source(InSource), End(InEnd)
 {
 }
@@ -35,7 +35,8 @@ void FLineCheck::AddActorHit(const FCheckResult& InHit)
 
 void FLineCheck::Sort()
 {
-	std::stable_sort(Hits.begin(), Hits.end(), [](const FCheckResult& A, const FCheckResult& B) { return A.Time < B.Time; });
+	std::stable_sort(
+		Hits.begin(), Hits.end(), [](const FCheckResult& A, const FCheckResult& B) { return A.Time < B.Time; });
 }
 
 void ULevel::TerrainLineCheck(FLineCheck& Check, AZoneInfo* DefaultZone)
@@ -85,8 +86,8 @@ void ULevel::ActorLineCheck(FLineCheck& Check)
 		Check.AddActorHit(Hit);
 }
 
-void ULevel::MultiLineCheck(TArray<FCheckResult>& Hits, const FVector& End, const FVector& Start,
-	const FVector& Extent, ALevelInfo* LevelInfo, DWORD TraceFlags, AActor* SourceActor)
+void ULevel::MultiLineCheck(TArray<FCheckResult>& Hits, const FVector& End, const FVector& Start, const FVector& Extent,
+	ALevelInfo* LevelInfo, DWORD TraceFlags, AActor* SourceActor)
 {
 	guard(ULevel::MultiLineCheck);
 	// A tile level's checks are answered by its main level.

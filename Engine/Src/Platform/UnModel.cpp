@@ -153,6 +153,33 @@ FPointRegion UModel::PointRegion(AZoneInfo* ZoneDefault, const FVector& Location
 	return Region;
 }
 
+void UModel::EmptyModel(UBOOL bEmptySurfInfo, UBOOL bEmptyZones)
+{
+	guard(UModel::EmptyModel);
+	Nodes.Empty();
+	Verts.Empty();
+	Bounds.Empty();
+	LeafHulls.Empty();
+	Leaves.Empty();
+	Vertices.Empty();
+	Sections.Empty();
+	if (bEmptySurfInfo)
+	{
+		Vectors.Empty();
+		Points.Empty();
+		Surfs.Empty();
+		LightMaps.Empty();
+	}
+	if (bEmptyZones)
+	{
+		NumZones = 0;
+		for (FZoneProperties& Zone : Zones)
+			Zone = FZoneProperties();
+		Lights.Empty();
+	}
+	unguard;
+}
+
 UBOOL UModel::LineCheck(FCheckResult& Hit, const FVector& Start, const FVector& End, const FVector& Extent) const
 {
 	guard(UModel::LineCheck);

@@ -33,6 +33,7 @@ ATerrainInfo::ATerrainInfo()
 	bNoDelete = 1;
 	bCollideWorld = 0;
 	bBlockActors = 1;
+	bWorldGeometry = 1;
 }
 
 UBOOL ATerrainInfo::GetHeight(FLOAT X, FLOAT Y, FLOAT& Z) const
