@@ -78,42 +78,98 @@ namespace
 		}
 	}
 
-	// Takes Gone out of Object's references to materials and meshes.
-	void ForgetIn(UObject* Object, const UObject* Gone)
+	// What an object may refer to resources through, by its class.
+	enum class EReferrer : BYTE
 	{
-		if (Object->IsA(UMaterial::StaticClass()))
+		None,
+		Shader,
+		Combiner,
+		Modifier,
+		StaticMesh,
+		LodMesh,
+		Terrain,
+		Projector,
+		Actor,
+	};
+
+	EReferrer ReferrerOf(UClass* Class)
+	{
+		const std::pair<UClass*, EReferrer> Kinds[] = {{UShader::StaticClass(), EReferrer::Shader},
+			{UCombiner::StaticClass(), EReferrer::Combiner}, {UModifier::StaticClass(), EReferrer::Modifier},
+			{UStaticMesh::StaticClass(), EReferrer::StaticMesh}, {ULodMesh::StaticClass(), EReferrer::LodMesh},
+			{ATerrainInfo::StaticClass(), EReferrer::Terrain}, {AProjector::StaticClass(), EReferrer::Projector},
+			{AActor::StaticClass(), EReferrer::Actor}};
+		for (const auto& [Base, Kind] : Kinds)
+			if (Class->IsChildOf(Base))
+				return Kind;
+		return EReferrer::None;
+	}
+
+	// ReferrerOf, remembered for the classes of one pass over the object table.
+	class FReferrerCache
+	{
+	public:
+		EReferrer Of(UClass* Class)
 		{
-			if (UShader* Shader = Cast<UShader>(Object))
-				ForgetInSlots(Shader, Gone);
-			else if (UCombiner* Combiner = Cast<UCombiner>(Object))
-				ForgetInSlots(Combiner, Gone);
-			else if (UModifier* Modifier = Cast<UModifier>(Object))
-				ForgetInSlots(Modifier, Gone);
+			Entry& Slot = Entries[((UPTRINT)Class >> 4) % ARRAY_COUNT(Entries)];
+			if (Slot.Class != Class)
+				Slot = Entry{Class, ReferrerOf(Class)};
+			return Slot.Kind;
 		}
-		else if (Object->IsA(UPrimitive::StaticClass()))
+
+	private:
+		struct Entry
 		{
-			if (UStaticMesh* Mesh = Cast<UStaticMesh>(Object))
-				for (FStaticMeshMaterial& Entry : Mesh->Materials)
-					Forget(Entry.Material, Gone);
-			else if (ULodMesh* LodMesh = Cast<ULodMesh>(Object))
-				for (UMaterial*& Material : LodMesh->Materials)
-					Forget(Material, Gone);
+			UClass* Class = nullptr;
+			EReferrer Kind = EReferrer::None;
+		};
+		Entry Entries[61];
+	};
+
+	// Takes Gone out of Object's references to materials and meshes.
+	void ForgetIn(UObject* Object, EReferrer Kind, const UObject* Gone)
+	{
+		switch (Kind)
+		{
+		case EReferrer::Shader:
+			ForgetInSlots((UShader*)Object, Gone);
+			break;
+		case EReferrer::Combiner:
+			ForgetInSlots((UCombiner*)Object, Gone);
+			break;
+		case EReferrer::Modifier:
+			ForgetInSlots((UModifier*)Object, Gone);
+			break;
+		case EReferrer::StaticMesh:
+			for (FStaticMeshMaterial& Entry : ((UStaticMesh*)Object)->Materials)
+				Forget(Entry.Material, Gone);
+			break;
+		case EReferrer::LodMesh:
+			for (UMaterial*& Material : ((ULodMesh*)Object)->Materials)
+				Forget(Material, Gone);
+			break;
+		case EReferrer::Terrain:
+			ForgetInTerrain((ATerrainInfo*)Object, Gone);
+			break;
+		case EReferrer::Projector:
+		{
+			AProjector* Projector = (AProjector*)Object;
+			Forget(Projector->ProjTexture, Gone);
+			if (FProjectorRenderInfo* RenderInfo = Projector->RenderInfo.get())
+			{
+				Forget(RenderInfo->Texture, Gone);
+				Forget(RenderInfo->GradientTexture, Gone);
+			}
+			break;
 		}
-		else if (AActor* Actor = Cast<AActor>(Object))
+		default:
+			break;
+		}
+		if (Kind == EReferrer::Terrain || Kind == EReferrer::Projector || Kind == EReferrer::Actor)
 		{
+			AActor* Actor = (AActor*)Object;
 			Forget(Actor->StaticMesh, Gone);
 			Forget(Actor->Mesh, Gone);
-			if (ATerrainInfo* Terrain = Cast<ATerrainInfo>(Actor))
-				ForgetInTerrain(Terrain, Gone);
-			else if (AProjector* Projector = Cast<AProjector>(Actor))
-			{
-				Forget(Projector->ProjTexture, Gone);
-				if (FProjectorRenderInfo* RenderInfo = Projector->RenderInfo.get())
-				{
-					Forget(RenderInfo->Texture, Gone);
-					Forget(RenderInfo->GradientTexture, Gone);
-				}
-			}
 		}
 	}
 
@@ -132,9 +188,11 @@ void ZOR_UnloadResource(UObject* Resource)
 	guard(ZOR_UnloadResource);
 	if (!Resource)
 		return;
+	FReferrerCache Referrers;
 	for (UObject* Object : UObject::GObjObjects)
 		if (Object && Object != Resource)
-			ForgetIn(Object, Resource);
+			if (const EReferrer Kind = Referrers.Of(Object->GetClass()); Kind != EReferrer::None)
+				ForgetIn(Object, Kind, Resource);
 	UObject::ZOR_UnloadObject(Resource);
 	unguard;
 }

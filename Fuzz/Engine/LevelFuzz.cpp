@@ -1,9 +1,8 @@
 // Levels, models, actors, terrains and fonts from the bytes of a package file: the whole
 // package is loaded, then its level "MyLevel", whose loaded data the level's own code then
 // walks (zones, zone distances, the order of the list, a tick, a line check down).
-#include "QuietWorld.h"
 #include "FuzzSeeds.h"
-#include "ZorTestContent.h"
+#include "SharedContent.h"
 
 #include <cstdint>
 
@@ -30,6 +29,7 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
 	FQuietWorld& World = FQuietWorld::Get();
+	WriteSharedContent(World);
 	World.WritePackage("Fuzz", Data, Size);
 
 	UObject::StaticInit();

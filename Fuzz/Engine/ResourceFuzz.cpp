@@ -4,25 +4,13 @@
 // build their mipmaps, its terrains update and answer the walkability test, and its terrains
 // and static mesh actors go as a tile's teardown takes them, releasing their references in the
 // tiled world.
-#include "QuietWorld.h"
 #include "FuzzSeeds.h"
-#include "ZorTestContent.h"
+#include "SharedContent.h"
 
 #include <cstdint>
 
 namespace
 {
-	const char* const SharedPackages[] = {"Packages/ZorTextures.zpk", "Packages/ZorMeshes.zpk"};
-
-	void WriteSharedPackages(FQuietWorld& World)
-	{
-		TGuardValue<UBOOL> Editor(GIsEditor, 1);
-		UObject::StaticInit();
-		for (const char* Name : SharedPackages)
-			World.Folder.WriteBytes(World.Folder.Text(Name), ZorTestContent::BuildFile(Name));
-		UObject::StaticExit();
-	}
-
 	template <class T>
 	TArray<FObjectHandle> ObjectsOf(UObject* Package)
 	{
@@ -65,8 +53,7 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
 	FQuietWorld& World = FQuietWorld::Get();
-	static const UBOOL bShared = (WriteSharedPackages(World), 1);
-	(void)bShared;
+	WriteSharedContent(World);
 	World.WritePackage("Fuzz", Data, Size);
 
 	TGuardValue<INT> Tiled(UObject::GIsZorMap, 1);
@@ -86,7 +73,7 @@ std::vector<std::string> ZorFuzzSeeds()
 	UObject::StaticInit();
 	TGuardValue<UBOOL> Editor(GIsEditor, 1);
 	std::vector<std::string> Seeds;
-	for (const char* Name : {"Maps/36-54.zmp", "Maps/36-46.zmp", SharedPackages[0], SharedPackages[1]})
+	for (const char* Name : {"Maps/36-54.zmp", "Maps/36-46.zmp", "Packages/ZorTextures.zpk", "Packages/ZorMeshes.zpk"})
 	{
 		const TArray<BYTE> Bytes = ZorTestContent::BuildFile(Name);
 		Seeds.emplace_back((const char*)Bytes.GetData(), Bytes.Num());
