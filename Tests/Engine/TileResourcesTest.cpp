@@ -20,6 +20,12 @@ namespace
 			return (ULevel*)UObject::StaticLoadObject(ULevel::StaticClass(), nullptr,
 				*(ZOR_TilePackageName(Column, Row) + TEXT(".MyLevel")), nullptr, LOAD_Throw, nullptr);
 		}
+		// Through the per-cell loader, in one call, as the tile streaming loads it.
+		static ULevel* LoadCell(INT Column, INT Row)
+		{
+			return Cast<ULevel>(UObject::ZOR_StaticLoadObject(ULevel::StaticClass(), nullptr, TEXT("MyLevel"),
+				*ZOR_TilePackageName(Column, Row), LOAD_NoFail, nullptr, Column, Row, 0));
+		}
 		// Its terrains and actors, unloaded as the tile teardown does it.
 		static void Unload(ULevel* Level)
 		{
@@ -104,4 +110,25 @@ TEST_F(TileResourcesTest, TheBigTileHoldsItsStaticMeshActors)
 	ASSERT_NE(Level, nullptr);
 	EXPECT_GE(Level->Actors.Num(), 2000);
 	EXPECT_EQ(Count(TEXT("Boulder")), ZorTestContent::BigTileStaticMeshActors / 4);
+}
+
+TEST_F(TileResourcesTest, ATileLoadedForItsCellCountsEachStaticMeshActorOnce)
+{
+	// The cell loader post-loads a static mesh actor twice: at its creation and with the rest.
+	ULevel* Level = LoadCell(36, 54);
+	ASSERT_NE(Level, nullptr);
+	EXPECT_EQ(Count(TEXT("Boulder")), 2);
+	EXPECT_EQ(Count(TEXT("Rock")), 3);
+	const FObjectHandle Boulder(Shared(TEXT("ZorMeshes.Boulder")));
+	Unload(Level);
+	UObject::ZOR_PurgeGarbage(36, 54);
+	EXPECT_FALSE(Boulder.IsValid());
+	EXPECT_EQ(Count(TEXT("Boulder")), 0);
+
+	Level = LoadCell(36, 54);
+	ASSERT_NE(Level, nullptr);
+	EXPECT_EQ(Count(TEXT("Boulder")), 2);
+	UStaticMesh* Again = Cast<UStaticMesh>(Shared(TEXT("ZorMeshes.Boulder")));
+	ASSERT_NE(Again, nullptr);
+	EXPECT_EQ(Again->Materials.Num(), 2);
 }
