@@ -51,15 +51,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 
 std::vector<std::string> ZorFuzzSeeds()
 {
-	FQuietWorld::Get();
-	UObject::StaticInit();
-	TGuardValue<UBOOL> Editor(GIsEditor, 1);
-	std::vector<std::string> Seeds;
-	for (const char* Name : {"Maps/Entry.zmp", "Maps/36-54.zmp", "Maps/Base.zmp", "Packages/Fontint.zpk"})
-	{
-		const TArray<BYTE> Bytes = ZorTestContent::BuildFile(Name);
-		Seeds.emplace_back((const char*)Bytes.GetData(), Bytes.Num());
-	}
-	UObject::StaticExit();
-	return Seeds;
+	return ContentSeeds({"Maps/Entry.zmp", "Maps/36-54.zmp", "Maps/Base.zmp", "Packages/Fontint.zpk"});
 }

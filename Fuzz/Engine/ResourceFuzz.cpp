@@ -69,15 +69,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 
 std::vector<std::string> ZorFuzzSeeds()
 {
-	FQuietWorld::Get();
-	UObject::StaticInit();
-	TGuardValue<UBOOL> Editor(GIsEditor, 1);
-	std::vector<std::string> Seeds;
-	for (const char* Name : {"Maps/36-54.zmp", "Maps/36-46.zmp", "Packages/ZorTextures.zpk", "Packages/ZorMeshes.zpk"})
-	{
-		const TArray<BYTE> Bytes = ZorTestContent::BuildFile(Name);
-		Seeds.emplace_back((const char*)Bytes.GetData(), Bytes.Num());
-	}
-	UObject::StaticExit();
-	return Seeds;
+	return ContentSeeds({"Maps/36-54.zmp", "Maps/36-46.zmp", "Packages/ZorTextures.zpk", "Packages/ZorMeshes.zpk"});
 }

@@ -1,9 +1,14 @@
-// The shared texture and static mesh packages of the test content, written once into the
-// quiet world's folder, so that the maps a target reads find what they import.
+// The test content for the Engine targets: the shared texture and static mesh packages,
+// written once into the quiet world's folder so that the maps a target reads find what they
+// import, and seeds made of content files.
 #pragma once
 
 #include "QuietWorld.h"
 #include "ZorTestContent.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 inline void WriteSharedContent(FQuietWorld& World)
 {
@@ -16,4 +21,20 @@ inline void WriteSharedContent(FQuietWorld& World)
 		return 1;
 	}();
 	(void)bWritten;
+}
+
+// The bytes of each named content file ("Maps/36-54.zmp"), as seeds.
+inline std::vector<std::string> ContentSeeds(std::initializer_list<const char*> Names)
+{
+	FQuietWorld::Get();
+	UObject::StaticInit();
+	TGuardValue<UBOOL> Editor(GIsEditor, 1);
+	std::vector<std::string> Seeds;
+	for (const char* Name : Names)
+	{
+		const TArray<BYTE> Bytes = ZorTestContent::BuildFile(Name);
+		Seeds.emplace_back((const char*)Bytes.GetData(), Bytes.Num());
+	}
+	UObject::StaticExit();
+	return Seeds;
 }

@@ -5,23 +5,6 @@ namespace
 	class ActorResourcesTest : public FResourceTest
 	{
 	protected:
-		ULevel* Level = nullptr;
-
-		void SetUp() override
-		{
-			FResourceTest::SetUp();
-			Level = new (Package, FName(TEXT("MyLevel"))) ULevel(nullptr, 1);
-		}
-		// An actor in the level's next slot, as a loaded level holds it.
-		template <class T>
-		T* Place()
-		{
-			T* Actor = new (Package) T;
-			Actor->XLevel = Level;
-			Actor->Level = Level->GetLevelInfo();
-			Actor->LevelIndex = Level->Actors.AddItem(Actor);
-			return Actor;
-		}
 		AStaticMeshActor* PlaceMeshActor(UStaticMesh* Mesh)
 		{
 			AStaticMeshActor* Actor = Place<AStaticMeshActor>();

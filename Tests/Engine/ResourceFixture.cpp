@@ -25,6 +25,7 @@ void FResourceTest::SetUp()
 	Engine->GRenDev = Device;
 	GGameEngine = Engine;
 	Package = UObject::CreatePackage(nullptr, TEXT("Res"));
+	Level = new (Package, FName(TEXT("MyLevel"))) ULevel(nullptr, 1);
 }
 
 void FResourceTest::TearDown()

@@ -1,6 +1,6 @@
 // Resources counted by name, for one test: a running object system, a game engine with a
-// recording render device, the tiled world switched on, and a package with helpers that
-// make textures and recording materials and read their counts.
+// recording render device, the tiled world switched on, and a package with a level and
+// helpers that make textures, recording materials and actors and read counts.
 #pragma once
 
 #include "Engine.h"
@@ -25,6 +25,8 @@ protected:
 	UGameEngine* Engine = nullptr;
 	URenderDevice* Device = nullptr;
 	UPackage* Package = nullptr;
+	// A level of the package, "MyLevel".
+	ULevel* Level = nullptr;
 
 	void SetUp() override;
 	void TearDown() override;
@@ -36,6 +38,16 @@ protected:
 	T* Make(const TCHAR* Name)
 	{
 		return new (Package, FName(Name)) T;
+	}
+	// An actor in the level's next slot, as a loaded level holds it.
+	template <class T>
+	T* Place()
+	{
+		T* Actor = new (Package) T;
+		Actor->XLevel = Level;
+		Actor->Level = Level->GetLevelInfo();
+		Actor->LevelIndex = Level->Actors.AddItem(Actor);
+		return Actor;
 	}
 	// The count of Object's name (0 when it has none).
 	static INT Count(const UObject* Object);

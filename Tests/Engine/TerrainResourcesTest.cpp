@@ -5,7 +5,6 @@ namespace
 	class TerrainResourcesTest : public FResourceTest
 	{
 	protected:
-		ULevel* Level = nullptr;
 		AZoneInfo* Zone = nullptr;
 		ATerrainInfo* Terrain = nullptr;
 		UTexture* Grass = nullptr;
@@ -14,7 +13,6 @@ namespace
 		void SetUp() override
 		{
 			FResourceTest::SetUp();
-			Level = new (Package, FName(TEXT("MyLevel"))) ULevel(nullptr, 1);
 			Zone = Place<AZoneInfo>();
 			Terrain = Place<ATerrainInfo>();
 			Terrain->Region.Zone = Zone;
@@ -36,14 +34,6 @@ namespace
 			UTerrainSector* Sector = Make<UTerrainSector>(TEXT("Sector0"));
 			Sector->QuadsX = Sector->QuadsY = 2;
 			Terrain->Sectors.AddItem(Sector);
-		}
-		template <class T>
-		T* Place()
-		{
-			T* Actor = new (Package) T;
-			Actor->XLevel = Level;
-			Actor->LevelIndex = Level->Actors.AddItem(Actor);
-			return Actor;
 		}
 		UTexture* Alpha(const TCHAR* Name, const TArray<BYTE>& Texels, BYTE Format = TEXF_L8, INT Size = 2)
 		{
