@@ -3,6 +3,7 @@
 #include "Engine.h"
 
 #include <cmath>
+#include <unordered_set>
 
 namespace
 {
@@ -36,6 +37,56 @@ namespace
 		return Level->Model && Level->Model->NumZones > 1 ? Level->Model->Zones[1].ZoneActor : nullptr;
 	}
 
+	// The levels that may hold actors pointing into a level that goes.
+	TArray<ULevel*> NeighbourLevels(UGameEngine* Engine, ULevel* Leaving)
+	{
+		TArray<ULevel*> Levels;
+		if (ULevel* Main = Engine->GLevel)
+		{
+			Levels.AddUniqueItem(Main);
+			for (ULevel* Tile : Main->TileLevels)
+				if (Tile)
+					Levels.AddUniqueItem(Tile);
+		}
+		if (Engine->GStaticLevel)
+			Levels.AddUniqueItem(Engine->GStaticLevel);
+		if (GPreviousStaticLevel)
+			Levels.AddUniqueItem(GPreviousStaticLevel);
+		Levels.RemoveItem(Leaving);
+		return Levels;
+	}
+
+	// Every actor of a level that goes (but the spared ones) is forgotten by the actors of
+	// the other levels, and by the spared ones: a base, owner, attached or touching actor
+	// that is unloaded would be left behind as a dangling pointer (world geometry and the
+	// actors that refuse to be destroyed are never let go of by the destroy itself).
+	void ForgetActorsOf(UGameEngine* Engine, ULevel* Leaving, AActor* SparedA, AActor* SparedB)
+	{
+		std::unordered_set<AActor*> Gone;
+		for (AActor* Actor : Leaving->Actors)
+			if (Actor && Actor != SparedA && Actor != SparedB)
+				Gone.insert(Actor);
+		auto Forget = [&](AActor* Actor) {
+			if (!Actor || Gone.count(Actor))
+				return;
+			if (Gone.count(Actor->Base))
+				Actor->Base = nullptr;
+			if (Gone.count(Actor->Owner))
+				Actor->Owner = nullptr;
+			for (INT i = Actor->Attached.Num() - 1; i >= 0; i--)
+				if (Gone.count(Actor->Attached(i)))
+					Actor->Attached.Remove(i);
+			for (INT i = Actor->Touching.Num() - 1; i >= 0; i--)
+				if (Gone.count(Actor->Touching(i)))
+					Actor->Touching.Remove(i);
+		};
+		for (ULevel* Level : NeighbourLevels(Engine, Leaving))
+			for (AActor* Actor : Level->Actors)
+				Forget(Actor);
+		Forget(SparedA);
+		Forget(SparedB);
+	}
+
 	// A terrain goes without its level: its sectors are unloaded, then it is.
 	void UnloadTerrain(ATerrainInfo* Terrain)
 	{
@@ -47,6 +98,16 @@ namespace
 			}
 		Terrain->Sectors.Empty();
 		UObject::ZOR_UnloadObject(Terrain);
+	}
+
+	// Destroyed through the level, then freed: no list of destroyed actors keeps it.
+	void DestroyAndUnload(ULevel* L, AActor* A)
+	{
+		L->DestroyActor(A, 0);
+		if (A->XLevel && A->XLevel != L)
+			A->XLevel->ForgetDestroyed(A);
+		L->ForgetDestroyed(A);
+		UObject::ZOR_UnloadObject(A);
 	}
 
 	// The actors from slot 2 on are destroyed and unloaded; the controller's pawn stays.
@@ -64,8 +125,7 @@ namespace
 				Light->FreeRenderData();
 			if (Engine->Audio)
 				Engine->Audio->StopSound(A, nullptr);
-			L->DestroyActor(A, 0);
-			UObject::ZOR_UnloadObject(A);
+			DestroyAndUnload(L, A);
 			if (L->Actors.IsValidIndex(i))
 				L->Actors(i) = nullptr;
 		}
@@ -77,10 +137,7 @@ namespace
 		for (INT Slot : {1, 0})
 			if (L->Actors.IsValidIndex(Slot))
 				if (AActor* Actor = L->Actors(Slot))
-				{
-					L->DestroyActor(Actor, 0);
-					UObject::ZOR_UnloadObject(Actor);
-				}
+					DestroyAndUnload(L, Actor);
 		L->ShrinkLevel();
 		if (ULinkerLoad* Linker = L->GetLinker())
 		{
@@ -137,6 +194,7 @@ namespace
 	void TearDownTile(UGameEngine* Engine, ULevel* L, INT X, INT Y, APlayerController* Controller, INT bRehome)
 	{
 		GLog->Logf(TEXT("Begin unloading %d:%d"), X, Y);
+		ForgetActorsOf(Engine, L, Controller, PawnOf(Controller));
 		if (AZoneInfo* Zone = ZoneOne(L))
 		{
 			const TArray<ATerrainInfo*> Terrains = Zone->Terrains;
@@ -173,7 +231,7 @@ namespace
 	}
 
 	// The terrains of a separate map, each out of the actor list and unloaded.
-	void UnloadSeparateMapTerrains(ULevel* S)
+	void UnloadSeparateMapTerrains(UGameEngine* Engine, ULevel* S)
 	{
 		AZoneInfo* Zone = TerrainZone(S);
 		TArray<ATerrainInfo*> Terrains = Zone ? Zone->Terrains : TArray<ATerrainInfo*>();
@@ -203,7 +261,8 @@ namespace
 
 	void TearDownSeparateMap(UGameEngine* Engine, ULevel* S, APlayerController* Controller)
 	{
-		UnloadSeparateMapTerrains(S);
+		ForgetActorsOf(Engine, S, Controller, PawnOf(Controller));
+		UnloadSeparateMapTerrains(Engine, S);
 		UnloadActors(Engine, S, Controller);
 		RehomeViewer(Engine, Controller, S);
 		ForgetLevel(Engine, S);
@@ -317,7 +376,8 @@ void UGameEngine::ZOR_DynamicUnloadMapAll(FString& Error, APlayerController* PC)
 	for (ULevel* S : SeparateMaps)
 	{
 		GLog->Logf(TEXT("GStaticLevel=%x, GLevel=%x"), (DWORD)(PTRINT)S, (DWORD)(PTRINT)GLevel);
-		UnloadSeparateMapTerrains(S);
+		ForgetActorsOf(this, S, Controller, Pawn);
+		UnloadSeparateMapTerrains(this, S);
 		Gather(S);
 	}
 	if (!SeparateMaps.Num())
@@ -326,6 +386,7 @@ void UGameEngine::ZOR_DynamicUnloadMapAll(FString& Error, APlayerController* PC)
 				if (ULevel* L = DynamicLevels[X][Y].Level)
 				{
 					GLog->Logf(TEXT("Begin unloading TerrainInfo %d:%d"), X, Y);
+					ForgetActorsOf(this, L, Controller, Pawn);
 					if (AZoneInfo* Zone = ZoneOne(L))
 					{
 						const TArray<ATerrainInfo*> Terrains = Zone->Terrains;
@@ -339,8 +400,7 @@ void UGameEngine::ZOR_DynamicUnloadMapAll(FString& Error, APlayerController* PC)
 										UObject::ZOR_UnloadObject(Sector);
 									}
 								Terrain->Sectors.Empty();
-								L->DestroyActor(Terrain, 0);
-								UObject::ZOR_UnloadObject(Terrain);
+								DestroyAndUnload(L, Terrain);
 							}
 					}
 					ULevel* Main = L->MainLevel ? L->MainLevel : L;

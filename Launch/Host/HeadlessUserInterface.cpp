@@ -1,5 +1,6 @@
 #include "HeadlessUserInterface.h"
 #include "HeadlessLogin.h"
+#include "HeadlessWalk.h"
 #include "HostLoadingReport.h"
 
 namespace
@@ -7,6 +8,7 @@ namespace
 	enum
 	{
 		FramesAfterLoad = 3,
+		WalkFrames = 1500, // the walk through the tile block, unless -walk= says otherwise
 	};
 
 	void Frame(UGameEngine* Engine, FLOAT DeltaSeconds, FHeadlessRun& Run)
@@ -28,6 +30,8 @@ FHeadlessRun ZorRunHeadlessUserInterface(UGameEngine* Engine, FLOAT DeltaSeconds
 	GLog->Logf(TEXT("Drew a normal frame: pixels %08X"), ZorPixelChecksum(Engine->Client->Viewports(0)));
 	ZorRunHeadlessLogin(Engine, DeltaSeconds);
 
+	if (ZOR_IsTiledWorldMap(*Run.WorldMap))
+		ZorPlaceInTileBlock(Engine);
 	GLog->Logf(TEXT("Opening %s"), *Run.WorldMap);
 	Engine->Exec(*(FString(TEXT("OPEN ")) + Run.WorldMap), *GLog);
 	// The travel of the next frame starts the stepped load; the load's frames follow.
@@ -54,6 +58,15 @@ FHeadlessRun ZorRunHeadlessUserInterface(UGameEngine* Engine, FLOAT DeltaSeconds
 		Actors += Actor != nullptr;
 	GLog->Logf(TEXT("Loaded %s in %i frames: \"%s\", %i actors, tiled world %s"), *Loaded, Run.LoadFrames,
 		*Level->GetLevelInfo()->Title, Actors, UObject::GIsZorMap ? TEXT("on") : TEXT("off"));
+	if (UObject::GIsZorMap)
+	{
+		INT Frames = WalkFrames;
+		Parse(appCmdLine(), TEXT("-walk="), Frames);
+		const FHeadlessWalk Walk = ZorWalkTileBlock(Engine, DeltaSeconds, Frames);
+		Run.Frames += Walk.Frames;
+		Run.TilesLoaded = Walk.TilesLoaded;
+		Run.TilesUnloaded = Walk.TilesUnloaded;
+	}
 	Run.FramesPresented = Engine->GRenDev ? Engine->GRenDev->FramesPresented : 0;
 	GLog->Logf(
 		TEXT("Summary: %i frames presented, %i loading frames painted"), Run.FramesPresented, Run.LoadFramesPainted);

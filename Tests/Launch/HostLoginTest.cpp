@@ -83,7 +83,7 @@ TEST(HostLogin, RefusesAWrongPasswordLogsInAndGoesOnToTheWorld)
 		FScopedBaseDir BaseDir(Folder.Text("System/"));
 		TGuardValue<FOutputDevice*> UseLog(GLog, &Log);
 		FScopedCmdLine KeepCmdLine;
-		ZorRunHost(*FString::Printf(TEXT("-server=127.0.0.1:%i"), (INT)Server->Port()));
+		ZorRunHost(*FString::Printf(TEXT("-server=127.0.0.1:%i -walk=0"), (INT)Server->Port()));
 	}
 	EXPECT_TRUE(Log.Contains(TEXT("Login result: The password does not match this account. 1")));
 	EXPECT_TRUE(Log.Contains(TEXT("Login result: Success 0")));

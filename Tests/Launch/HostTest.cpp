@@ -72,7 +72,7 @@ TEST(Host, ReportsWhatTheBaseServicesReadAndLoadsTheWorldInSteps)
 {
 	FTestFolder Folder;
 	WriteClientFolder(Folder);
-	const FOutputDeviceRecorder Log = RunHost(Folder, TEXT("-log"));
+	const FOutputDeviceRecorder Log = RunHost(Folder, TEXT("-log -walk=0"));
 
 	EXPECT_TRUE(Log.Contains(NAME_Log, TEXT("Language: int")));
 	EXPECT_TRUE(Log.Contains(NAME_Log, TEXT("Version: 2.3.4.5")));
@@ -94,7 +94,7 @@ TEST(Host, TheGamesEngineObjectShowsTheLoadingScreenFrameByFrame)
 	FTestFolder Folder;
 	WriteClientFolder(Folder,
 		"GameEngine=Zorvantha.ZorvanthaEngine\n[Engine.Client]\nWindowedViewportX=1024\nWindowedViewportY=768\n");
-	const FOutputDeviceRecorder Log = RunHost(Folder, TEXT(""));
+	const FOutputDeviceRecorder Log = RunHost(Folder, TEXT("-walk=0"));
 	EXPECT_TRUE(Log.Contains(NAME_Log, TEXT("GModelCache Size=0")));
 	const TArray<FString> Progress = ProgressLines(Log);
 	ASSERT_EQ(Progress.Num(), 16);
@@ -115,11 +115,11 @@ TEST(Host, RunsWithoutANetDriverWhenNetworkingIsSwitchedOff)
 {
 	FTestFolder Folder;
 	WriteClientFolder(Folder);
-	EXPECT_TRUE(RunHost(Folder, TEXT("-nonetwork")).Contains(NAME_Log, TEXT("Client net driver: none")));
+	EXPECT_TRUE(RunHost(Folder, TEXT("-nonetwork -walk=0")).Contains(NAME_Log, TEXT("Client net driver: none")));
 
 	FTestFolder ByIni;
 	WriteClientFolder(ByIni, "NoNetwork=True\n");
-	const FOutputDeviceRecorder Log = RunHost(ByIni, TEXT(""));
+	const FOutputDeviceRecorder Log = RunHost(ByIni, TEXT("-walk=0"));
 	EXPECT_TRUE(Log.Contains(NAME_Log, TEXT("Client net driver: none")));
 	EXPECT_TRUE(Log.Contains(NAME_Log, TEXT("Loaded Base")));
 }

@@ -3,6 +3,7 @@
 #   EXPECT_SUCCESS 1: exit 0 expected; 0: a non-zero exit expected
 #   EXPECT_OUTPUT  a regular expression the combined output must match
 #   ALONE_IN       when set, zor is copied into this empty folder first (no ini beside it)
+#   ZOR_ARGS       arguments for zor (a list)
 if(ALONE_IN)
   file(REMOVE_RECURSE ${ALONE_IN})
   file(MAKE_DIRECTORY ${ALONE_IN})
@@ -10,7 +11,7 @@ if(ALONE_IN)
   get_filename_component(name ${ZOR} NAME)
   set(ZOR ${ALONE_IN}/${name})
 endif()
-execute_process(COMMAND ${ZOR} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
+execute_process(COMMAND ${ZOR} ${ZOR_ARGS} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
 set(all "${out}${err}")
 message("${all}")
 if(EXPECT_SUCCESS AND NOT code EQUAL 0)

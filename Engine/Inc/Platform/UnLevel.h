@@ -107,6 +107,8 @@ public:
 	UBOOL CleanupRefsTo(AActor* Actor);
 	// Deletes the destroyed actors and closes the empty slots behind the first dynamic actor.
 	virtual void CleanupDestroyed(UBOOL bForce);
+	// Takes a destroyed actor out of the list of destroyed actors (it is to be freed now).
+	void ForgetDestroyed(AActor* Actor);
 	// Gives back the memory its lists hold in reserve.
 	virtual void ShrinkLevel();
 	// Moves an actor at once; 1 when it is at its new place.

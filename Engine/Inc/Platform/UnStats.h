@@ -1,7 +1,7 @@
 // Frame statistics: counters registered by group and name, with their values for the
 // frame being run and for the last whole frame. The engine's own counters are named
 // through GEngineStats; the frame fills "Frame"/"Frame" (the whole frame's cycles) and
-// "Frame"/"Render" (the drawing's cycles).
+// "Frame"/"Render" (the drawing's cycles) and "Frame"/"Streaming" (the tile streaming's).
 #pragma once
 
 #include "Platform/EngineTypes.h"
@@ -34,6 +34,8 @@ struct ENGINE_API FEngineStats
 	INT STATS_Frame_RenderCycles = INDEX_NONE;
 	INT STATS_StaticMesh_RenderCycles = INDEX_NONE;
 	INT STATS_Terrain_RenderCycles = INDEX_NONE;
+	// The frame's tile streaming step.
+	INT STATS_Frame_StreamingCycles = INDEX_NONE;
 
 	// Registers them with GStats (once).
 	void Init();

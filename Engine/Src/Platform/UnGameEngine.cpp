@@ -164,7 +164,10 @@ void UGameEngine::Tick(FLOAT DeltaSeconds)
 	ZOR_TickFlush(this, DeltaSeconds);
 
 	guardNamed("UGameEngine::Tick-4");
+	const DWORD StreamingStart = appCycles();
 	ZOR_TickStreaming(this);
+	if (GEngineStats.STATS_Frame_StreamingCycles != INDEX_NONE)
+		GStats.DWORDStats(GEngineStats.STATS_Frame_StreamingCycles) += appCycles() - StreamingStart;
 	unguard;
 
 	guardNamed("UGameEngine::Tick-6");

@@ -182,6 +182,17 @@ void ULevel::CleanupDestroyed(UBOOL bForce)
 	unguard;
 }
 
+void ULevel::ForgetDestroyed(AActor* Actor)
+{
+	for (AActor** Link = &FirstDeleted; *Link; Link = &(*Link)->Deleted)
+		if (*Link == Actor)
+		{
+			*Link = Actor->Deleted;
+			Actor->Deleted = nullptr;
+			return;
+		}
+}
+
 void ULevel::ShrinkLevel()
 {
 	Actors.Shrink();

@@ -44,4 +44,5 @@ void FEngineStats::Init()
 	STATS_Frame_RenderCycles = GStats.RegisterStats(TEXT("Frame"), TEXT("Render"));
 	STATS_StaticMesh_RenderCycles = GStats.RegisterStats(TEXT("StaticMesh"), TEXT("Render"));
 	STATS_Terrain_RenderCycles = GStats.RegisterStats(TEXT("Terrain"), TEXT("Render"));
+	STATS_Frame_StreamingCycles = GStats.RegisterStats(TEXT("Frame"), TEXT("Streaming"));
 }
