@@ -21,8 +21,10 @@ public:
 	UViewport* GetViewport() const { return Viewport; }
 	virtual void Update();
 	virtual void CleanUp();
-	// Stops Sound (null: every sound) that Actor plays.
+	// Stops Sound (null: every sound) that Actor plays; counted, not recorded in Calls (a
+	// tile's teardown stops every actor's sounds).
 	virtual void StopSound(AActor* Actor, UObject* Sound = nullptr);
+	INT SoundsStopped = 0;
 	// SETMUSICVOLUME, SETSOUNDVOLUME, GETMUSICVOLUME and GETSOUNDVOLUME.
 	UBOOL Exec(const TCHAR* Cmd, FOutputDevice& Ar) override;
 	void Destroy() override;

@@ -73,10 +73,11 @@ void AActor::InitExecution()
 void AActor::SetVolumes()
 {
 	guard(AActor::SetVolumes);
-	if (bDeleteMe || !XLevel)
+	if (bDeleteMe)
 		return;
+	// The touched volume of highest priority that holds the location, else the level's.
 	APhysicsVolume* Best = Level ? Level->PhysicsVolume : nullptr;
-	for (AActor* Actor : XLevel->Actors)
+	for (AActor* Actor : Touching)
 		if (APhysicsVolume* Volume = Cast<APhysicsVolume>(Actor))
 			if (!Volume->bDeleteMe && Volume->Encompasses(Location) && (!Best || Volume->Priority > Best->Priority))
 				Best = Volume;

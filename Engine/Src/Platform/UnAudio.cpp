@@ -22,8 +22,9 @@ void UAudioSubsystem::Update()
 
 void UAudioSubsystem::StopSound(AActor* Actor, UObject* Sound)
 {
-	Calls.AddItem(FString::Printf(
-		TEXT("StopSound %s %s"), Actor ? Actor->GetName() : TEXT("None"), Sound ? Sound->GetName() : TEXT("None")));
+	(void)Actor;
+	(void)Sound;
+	SoundsStopped++;
 }
 
 void UAudioSubsystem::CleanUp()
