@@ -1,14 +1,10 @@
 // The world map "Base" loaded in 16 stages, one per frame, against the one-shot load of the
 // same map in the same run: the total time ratio and the longest single stage.
-#include "Engine.h"
-#include "ScopedGlobals.h"
-#include "TestFolder.h"
-#include "ZorTestContent.h"
+#include "BenchContent.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <memory>
 
 namespace
 {
@@ -23,21 +19,6 @@ namespace
 	class FBenchClient
 	{
 	public:
-		FBenchClient()
-		{
-			UObject::StaticInit();
-			ZorTestContent::WriteAll(Content.Path());
-			UObject::StaticExit();
-			Folder.Write("System/Bench.ini",
-				"[Engine.Engine]\nNoNetwork=True\nClientOption=Engine.ClientOption\n[Core.System]\nPaths="
-					+ Content.Path() + "Maps/*.zmp\nPaths=" + Content.Path()
-					+ "Packages/*.zpk\n[URL]\nMap=Gray_SEL\nLocalMap=Gray_SEL\n");
-			BaseDir = std::make_unique<FScopedBaseDir>(Folder.Text("System/"));
-			Config.Init(TEXT("Bench.ini"), TEXT("BenchUser.ini"), 1);
-			GConfig = &Config;
-		}
-		~FBenchClient() { GConfig = nullptr; }
-
 		// A started engine on the lobby map in a fresh object system.
 		UGameEngine* Start()
 		{
@@ -54,10 +35,7 @@ namespace
 		}
 
 	private:
-		FTestFolder Content{"zorbench-content-"};
-		FTestFolder Folder{"zorbench-"};
-		std::unique_ptr<FScopedBaseDir> BaseDir;
-		FConfigCacheIni Config;
+		FBenchContent Content;
 	};
 
 	UBOOL IsOnBase(UGameEngine* Engine)

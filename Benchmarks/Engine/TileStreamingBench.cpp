@@ -2,10 +2,7 @@
 // step a call (the longest and the median call, and the calls it takes) against loading the
 // same tile in one call; the teardown of that tile; and the resident memory after walking out
 // of the tile block and back, against the first visit.
-#include "Engine.h"
-#include "ScopedGlobals.h"
-#include "TestFolder.h"
-#include "ZorTestContent.h"
+#include "BenchContent.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +10,6 @@
 #include <chrono>
 #include <fstream>
 #include <malloc.h>
-#include <memory>
 #include <unistd.h>
 #include <vector>
 
@@ -49,16 +45,6 @@ namespace
 		FBenchWorld()
 		{
 			UObject::StaticInit();
-			ZorTestContent::WriteAll(Content.Path());
-			UObject::StaticExit();
-			Folder.Write("System/Bench.ini",
-				"[Engine.Engine]\nNoNetwork=True\nClientOption=Engine.ClientOption\n[Core.System]\nPaths="
-					+ Content.Path() + "Maps/*.zmp\nPaths=" + Content.Path()
-					+ "Packages/*.zpk\n[URL]\nMap=Gray_SEL\nLocalMap=Gray_SEL\n");
-			BaseDir = std::make_unique<FScopedBaseDir>(Folder.Text("System/"));
-			Config.Init(TEXT("Bench.ini"), TEXT("BenchUser.ini"), 1);
-			GConfig = &Config;
-			UObject::StaticInit();
 			Engine = (UGameEngine*)UObject::StaticConstructObject(UGameEngine::StaticClass());
 			Engine->Init();
 			FString Error;
@@ -71,7 +57,6 @@ namespace
 			Engine->Exit();
 			delete Engine;
 			UObject::StaticExit();
-			GConfig = nullptr;
 		}
 
 		APawn* Pawn() const { return Player->Pawn; }
@@ -100,14 +85,9 @@ namespace
 		}
 		static INT State(INT Column, INT Row) { return UGameEngine::DynamicLevels[Column][Row].State; }
 
+		FBenchContent Content;
 		UGameEngine* Engine = nullptr;
 		APlayerController* Player = nullptr;
-
-	private:
-		FTestFolder Content{"zorbench-content-"};
-		FTestFolder Folder{"zorbench-"};
-		std::unique_ptr<FScopedBaseDir> BaseDir;
-		FConfigCacheIni Config;
 	};
 
 	constexpr INT BigColumn = ZorTestContent::BigColumn, BigRow = ZorTestContent::BigRow;

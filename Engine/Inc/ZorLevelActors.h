@@ -15,7 +15,9 @@ ENGINE_API ULevel* ZOR_BaseLevel(ULevel* Level);
 // Whether an actor moves into the player's tile level: mesh-drawn, or an emitter,
 // projector, light or projectile.
 ENGINE_API UBOOL ZOR_QualifiesForMigration(const AActor* Actor);
-// Whether an actor's owner is an AI controller (its class name begins "AIController").
+// Whether an object is an AI controller (its class name begins "AIController"), and whether
+// an actor's owner is one.
+ENGINE_API UBOOL ZOR_IsAIController(const UObject* Object);
 ENGINE_API UBOOL ZOR_IsOwnedByAIController(const AActor* Actor);
 
 // Moves the actor in slot Index of From's list into To: listed there (once) with its

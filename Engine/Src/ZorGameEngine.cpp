@@ -4,14 +4,6 @@
 
 namespace
 {
-	APlayerController* FirstPlayer(UGameEngine* Engine)
-	{
-		if (!Engine->Client || !Engine->Client->Viewports.Num())
-			return nullptr;
-		APlayerController* Player = Engine->Client->Viewports(0)->Actor;
-		return Player && Player->IsValid() ? Player : nullptr;
-	}
-
 	// The frame in which stage 15 ran: the tiled world is switched on and filled and the
 	// pawn put on the ground; the network interface wakes.
 	void FinishSteppedLoad(UGameEngine* Engine)
@@ -22,7 +14,7 @@ namespace
 		UObject::GIsZorMap = bTiled ? 1 : 0;
 		if (bTiled)
 		{
-			APlayerController* Player = FirstPlayer(Engine);
+			APlayerController* Player = ZOR_ViewportActor(Engine);
 			if (Driver && Driver->Interface)
 			{
 				ZOR_SendLoadMapProgress(Engine, ZOR_LOADMAP_STEPS);
@@ -122,7 +114,7 @@ UBOOL ZOR_TickTileLevels(UGameEngine* Engine, FLOAT DeltaSeconds)
 			Tile->Tick(LEVELTICK_All, DeltaSeconds);
 			unguard;
 		}
-	APlayerController* Player = FirstPlayer(Engine);
+	APlayerController* Player = ZOR_ViewportActor(Engine);
 	ULevel* PlayerLevel = Player ? Player->XLevel : nullptr;
 	if (PlayerLevel && PlayerLevel != Current)
 	{
@@ -138,7 +130,7 @@ void ZOR_TickStreaming(UGameEngine* Engine)
 {
 	if (!UObject::GIsZorMap)
 		return;
-	APlayerController* Player = FirstPlayer(Engine);
+	APlayerController* Player = ZOR_ViewportActor(Engine);
 	if (!Player || !Player->Pawn)
 		return;
 	FString Error;

@@ -6,13 +6,6 @@ const FBox GSpecialZoneOuterBox(FVector(-297820.f, 845570.f, 0.f), FVector(-2909
 
 namespace
 {
-	const TCHAR AIControllerPrefix[] = TEXT("AIController");
-
-	UBOOL IsAIControllerClass(const UObject* Object)
-	{
-		return Object && appStrncmp(Object->GetClass()->GetName(), AIControllerPrefix, 12) == 0;
-	}
-
 	// The tile levels of a level's base level, set entries only, in order.
 	TArray<ULevel*> TileLevelsOf(ULevel* Level)
 	{
@@ -26,9 +19,7 @@ namespace
 	APlayerController* ViewerController(ULevel* Level)
 	{
 		UEngine* Engine = Level->Engine ? Level->Engine : GGameEngine;
-		UClient* Client = Engine ? Engine->Client : nullptr;
-		APlayerController* Player = Client && Client->Viewports.Num() ? Client->Viewports(0)->Actor : nullptr;
-		return Player && Player->IsValid() ? Player : nullptr;
+		return Engine ? ZOR_ViewportActor(Engine) : nullptr;
 	}
 
 	// Whether the special-event ring holds an actor back this frame.
@@ -53,9 +44,14 @@ UBOOL ZOR_QualifiesForMigration(const AActor* Actor)
 		|| Actor->IsA(ALight::StaticClass()) || Actor->IsA(AProjectile::StaticClass());
 }
 
+UBOOL ZOR_IsAIController(const UObject* Object)
+{
+	return Object && appStrncmp(Object->GetClass()->GetName(), TEXT("AIController"), 12) == 0;
+}
+
 UBOOL ZOR_IsOwnedByAIController(const AActor* Actor)
 {
-	return IsAIControllerClass(Actor->Owner);
+	return ZOR_IsAIController(Actor->Owner);
 }
 
 /*-----------------------------------------------------------------------------

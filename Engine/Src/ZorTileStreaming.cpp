@@ -45,16 +45,10 @@ namespace
 		UBOOL bChanged = 0;
 	};
 
-	// The zone info of zone 1 of a level's model, or null.
-	AZoneInfo* ZoneOne(ULevel* Level)
-	{
-		return Level->Model && Level->Model->NumZones > 1 ? Level->Model->Zones[1].ZoneActor : nullptr;
-	}
-
 	// The first terrain of zone 1, or null.
 	ATerrainInfo* FirstTerrain(ULevel* Level)
 	{
-		AZoneInfo* Zone = ZoneOne(Level);
+		AZoneInfo* Zone = ZOR_TileZone(Level);
 		return Zone && Zone->Terrains.Num() ? Zone->Terrains(0) : nullptr;
 	}
 
@@ -65,13 +59,6 @@ namespace
 			if (ALight* Light = Cast<ALight>(Level->Actors(i)); Light && Light->LightEffect == LE_Sunlight)
 				return Light;
 		return nullptr;
-	}
-
-	APlayerController* ViewportActor(UGameEngine* Engine)
-	{
-		UClient* Client = Engine->Client;
-		APlayerController* Actor = Client && Client->Viewports.Num() ? Client->Viewports(0)->Actor : nullptr;
-		return Actor && Actor->IsValid() ? Actor : nullptr;
 	}
 
 	template <class TVisit>
@@ -134,11 +121,11 @@ namespace
 	// The zone 1 ambient light of a tile follows the main level's zone the viewer stands in.
 	void CopyAmbient(FStreamingCall& Call, ULevel* L)
 	{
-		AZoneInfo* Zone = ZoneOne(L);
+		AZoneInfo* Zone = ZOR_TileZone(L);
 		if (!Zone)
 			return;
 		ULevel* Main = Call.Main;
-		APlayerController* Viewer = ViewportActor(Call.Engine);
+		APlayerController* Viewer = ZOR_ViewportActor(Call.Engine);
 		INT iZone = Viewer ? Viewer->Region.ZoneNumber : 0;
 		if (!Main->Model || iZone >= Main->Model->NumZones)
 			iZone = 0;
@@ -227,7 +214,7 @@ namespace
 		case 10:
 			L->ReorderActors();
 			if (!bSeparateMap)
-				if (AZoneInfo* Zone = ZoneOne(L))
+				if (AZoneInfo* Zone = ZOR_TileZone(L))
 					ForEachActor(L, [&](AActor* Actor, INT) {
 						if (ATerrainInfo* Terrain = Cast<ATerrainInfo>(Actor))
 							Zone->Terrains.AddUniqueItem(Terrain);
@@ -320,16 +307,11 @@ namespace
 				}
 	}
 
-	UBOOL IsAIControllerName(const UObject* Object)
-	{
-		return Object && appStrncmp(Object->GetClass()->GetName(), TEXT("AIController"), 12) == 0;
-	}
-
 	// What neither placement moves.
 	UBOOL StaysBehind(AActor* Actor)
 	{
-		return !Actor || IsAIControllerName(Actor)
-			|| (Actor->IsA(APawn::StaticClass()) && IsAIControllerName(Actor->Owner)) || Actor->bDeleteMe
+		return !Actor || ZOR_IsAIController(Actor)
+			|| (Actor->IsA(APawn::StaticClass()) && ZOR_IsOwnedByAIController(Actor)) || Actor->bDeleteMe
 			|| (Actor->GetFlags() & RF_Destroyed);
 	}
 
@@ -408,6 +390,18 @@ namespace
 		if (Moved)
 			O->Actors.Remove(O->Actors.Num() - Moved, Moved);
 	}
+}
+
+AZoneInfo* ZOR_TileZone(ULevel* Level)
+{
+	return Level->Model && Level->Model->NumZones > 1 ? Level->Model->Zones[1].ZoneActor : nullptr;
+}
+
+APlayerController* ZOR_ViewportActor(UEngine* Engine)
+{
+	UClient* Client = Engine->Client;
+	APlayerController* Actor = Client && Client->Viewports.Num() ? Client->Viewports(0)->Actor : nullptr;
+	return Actor && Actor->IsValid() ? Actor : nullptr;
 }
 
 UBOOL ZOR_IsSeparateMapRegion(INT Region)

@@ -9,13 +9,6 @@ namespace
 {
 	constexpr DOUBLE KEEP_Margin = 97024.0; // one tile and 32000 units around the pawn
 
-	APlayerController* ViewportActor(UGameEngine* Engine)
-	{
-		UClient* Client = Engine->Client;
-		APlayerController* Actor = Client && Client->Viewports.Num() ? Client->Viewports(0)->Actor : nullptr;
-		return Actor && Actor->IsValid() ? Actor : nullptr;
-	}
-
 	APawn* PawnOf(APlayerController* Controller)
 	{
 		return Controller && Controller->Pawn && Controller->Pawn->IsValid() ? Controller->Pawn : nullptr;
@@ -29,12 +22,6 @@ namespace
 			V = 0.0;
 		V = Clamp(V, -1e12, 1e12);
 		return (INT)Clamp(std::floor(V / ZOR_TILE_SIZE) + ZOR_TILE_ORIGIN, -1e9, 1e9);
-	}
-
-	// The zone info of zone 1 of a level's model, or null.
-	AZoneInfo* ZoneOne(ULevel* Level)
-	{
-		return Level->Model && Level->Model->NumZones > 1 ? Level->Model->Zones[1].ZoneActor : nullptr;
 	}
 
 	// The levels that may hold actors pointing into a level that goes.
@@ -195,7 +182,7 @@ namespace
 	{
 		GLog->Logf(TEXT("Begin unloading %d:%d"), X, Y);
 		ForgetActorsOf(Engine, L, Controller, PawnOf(Controller));
-		if (AZoneInfo* Zone = ZoneOne(L))
+		if (AZoneInfo* Zone = ZOR_TileZone(L))
 		{
 			const TArray<ATerrainInfo*> Terrains = Zone->Terrains;
 			for (ATerrainInfo* Terrain : Terrains)
@@ -227,7 +214,7 @@ namespace
 		for (INT i = 0; i < MODEL_MAX_ZONES; i++)
 			if (AZoneInfo* Zone = S->Model->Zones[i].ZoneActor; Zone && Zone->Terrains.Num())
 				return Zone;
-		return ZoneOne(S);
+		return ZOR_TileZone(S);
 	}
 
 	// The terrains of a separate map, each out of the actor list and unloaded.
@@ -287,7 +274,7 @@ void UGameEngine::ZOR_DynamicUnloadMap(FString& Error, APlayerController* PC, IN
 		return;
 	}
 	// The controller checked is the one used; without one, the viewport's.
-	APlayerController* Controller = bUsablePC ? PC : ViewportActor(this);
+	APlayerController* Controller = bUsablePC ? PC : ZOR_ViewportActor(this);
 	APawn* Pawn = PawnOf(Controller);
 
 	// A separate map the player has left.
@@ -387,7 +374,7 @@ void UGameEngine::ZOR_DynamicUnloadMapAll(FString& Error, APlayerController* PC)
 				{
 					GLog->Logf(TEXT("Begin unloading TerrainInfo %d:%d"), X, Y);
 					ForgetActorsOf(this, L, Controller, Pawn);
-					if (AZoneInfo* Zone = ZoneOne(L))
+					if (AZoneInfo* Zone = ZOR_TileZone(L))
 					{
 						const TArray<ATerrainInfo*> Terrains = Zone->Terrains;
 						for (ATerrainInfo* Terrain : Terrains)
