@@ -6,7 +6,8 @@
 //                        around the start tile
 //   Maps/CC-RR.zmp       the tiles of columns 35 to 37, rows 53 to 55, each "MyLevel" with
 //                        its level info, brush, a zone info for zone 1, a terrain, two lights,
-//                        static mesh actors and a few other actors
+//                        static mesh actors, two decorations, an emitter, a water volume, an
+//                        anti-portal and a pawn
 //   Maps/38-54.zmp       a tile as those, with 2,000 static mesh actors
 //   Maps/36-46.zmp       the separate map of region 26
 //   Packages/ZorTextures.zpk  the shared materials: bitmaps Grass, Rock, Sand, Bark, Leaves,

@@ -17,6 +17,8 @@ namespace
 		UBOOL bPlayerStart = 1;
 		INT Decorations = 0;
 		INT Pawns = 0;
+		// An emitter, a water volume and an anti-portal near the centre.
+		UBOOL bWorldActors = 0;
 		// Besides the lights, which every map with a terrain has.
 		INT StaticMeshActors = 0;
 	};
@@ -88,10 +90,19 @@ namespace
 			Place<APlayerStart>(Level, FVector(Centre.X, Centre.Y, ZorTestContent::StartHeight + 100.f));
 		for (INT i = 0; i < Spec.Decorations; i++)
 		{
-			AActor* Decoration = Place<AActor>(Level, Centre + FVector(1000.f * (i + 1), 500.f * i, 600.f));
-			Decoration->DrawType = DT_Mesh;
-			Decoration->bCollideActors = Decoration->bBlockActors = 1;
+			ADecoration* Decoration =
+				Place<ADecoration>(Level, Centre + FVector(1000.f * (i + 1), 500.f * i, 600.f));
 			Decoration->Tag = FName(TEXT("Decoration"));
+			Decoration->bShouldBaseAtStartup = 1;
+		}
+		if (Spec.bWorldActors)
+		{
+			Place<AEmitter>(Level, Centre + FVector(0.f, 1500.f, 700.f))->Tag = FName(TEXT("Smoke"));
+			APhysicsVolume* Water = Place<APhysicsVolume>(Level, Centre + FVector(3000.f, -3000.f, 0.f));
+			Water->bWaterVolume = 1;
+			Water->Priority = 1;
+			Water->Extent = FVector(1000.f, 1000.f, 800.f);
+			Place<AAntiPortalActor>(Level, Centre + FVector(-3000.f, -3000.f, 600.f));
 		}
 		for (INT i = 0; i < Spec.Pawns; i++)
 			Place<APawn>(Level, Centre + FVector(-800.f * (i + 1), 300.f, 600.f))->Tag = FName(TEXT("Resident"));
@@ -200,6 +211,7 @@ TArray<BYTE> ZorTestContent::BuildFile(const std::string& RelativePath)
 		Spec.Column = 36;
 		Spec.Row = 46;
 		Spec.Decorations = 2;
+		Spec.bWorldActors = 1;
 		Spec.StaticMeshActors = 4;
 	}
 	else
@@ -217,6 +229,7 @@ TArray<BYTE> ZorTestContent::BuildFile(const std::string& RelativePath)
 		Spec.bPlayerStart = 0;
 		Spec.Decorations = 2;
 		Spec.Pawns = 1;
+		Spec.bWorldActors = 1;
 		Spec.StaticMeshActors = bBig ? BigTileStaticMeshActors : TileStaticMeshActors;
 	}
 	return BuildMap(*Name, Spec);
