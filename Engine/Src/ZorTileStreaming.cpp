@@ -307,10 +307,11 @@ namespace
 				}
 	}
 
-	// What neither placement moves.
+	// What neither placement moves. Static actors stay in their level too: a level whose
+	// start-up has not reordered its list yet has them among its dynamic ones.
 	UBOOL StaysBehind(AActor* Actor)
 	{
-		return !Actor || ZOR_IsAIController(Actor)
+		return !Actor || Actor->bStatic || ZOR_IsAIController(Actor)
 			|| (Actor->IsA(APawn::StaticClass()) && ZOR_IsOwnedByAIController(Actor)) || Actor->bDeleteMe
 			|| (Actor->GetFlags() & RF_Destroyed);
 	}

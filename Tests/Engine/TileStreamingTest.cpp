@@ -186,6 +186,9 @@ TEST_F(TileStreamingTest, WalkingOnLoadsTheNextTileAStepAFrameMovesThePawnAndDro
 	EXPECT_EQ(Pawn()->XLevel, Second);
 	EXPECT_EQ(Engine->CurrentTileX, 37);
 	EXPECT_EQ(Engine->GLevel->TileLevels[0], Second);
+	for (AActor* Actor : Second->Actors)
+		if (Actor && Actor->bStatic)
+			EXPECT_TEXTEQ(Actor->GetOutermost()->GetName(), TEXT("37-54")) << "static actors stay in their tile";
 	EXPECT_EQ(Tile(36, 54).Level, nullptr);
 	EXPECT_EQ(Tile(36, 54).State, 0);
 	EXPECT_FALSE(FirstHandle.IsValid());
@@ -442,4 +445,21 @@ TEST_F(TileStreamingTest, UnloadingAllWithASeparateMapLeavesTheTileRecordsAndDro
 	EXPECT_FALSE(PreviousHandle.IsValid()) << "the previous one is unloaded, not only forgotten";
 	EXPECT_FALSE(CurrentHandle.IsValid());
 	Tile(50, 50).Reset();
+}
+
+TEST_F(TileStreamingTest, LeavingATileStillStartingUpTakesNoneOfItsStaticActorsAlong)
+{
+	EnterWorld(Centre(36, 54));
+	MovePawn(Centre(37, 54));
+	for (INT i = 0; i < 100 && !(Tile(37, 54).Level && Pawn()->XLevel == Tile(37, 54).Level); i++)
+		Frame();
+	ASSERT_NE(Tile(37, 54).Level, nullptr);
+	ASSERT_LT(Tile(37, 54).State, 10) << "its list is not reordered yet";
+	MovePawn(Centre(36, 54));
+	Frame();
+	ULevel* Back = Tile(36, 54).Level;
+	ASSERT_EQ(Pawn()->XLevel, Back);
+	for (AActor* Actor : Back->Actors)
+		if (Actor && Actor->bStatic)
+			EXPECT_TEXTEQ(Actor->GetOutermost()->GetName(), TEXT("36-54")) << appToUtf8(Actor->GetName());
 }

@@ -8,6 +8,9 @@ IMPLEMENT_CLASS(APlayerStart)
 
 AZoneInfo::AZoneInfo()
 {
+	// Part of the map, as the level info is.
+	bStatic = 1;
+	bNoDelete = 1;
 }
 
 void AZoneInfo::Serialize(FArchive& Ar)
