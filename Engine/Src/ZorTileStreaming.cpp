@@ -30,8 +30,8 @@ namespace
 	// A form-A tile range of a coordinate window, held inside the grid.
 	void TileWindow(FLOAT Coordinate, INT& First, INT& Last)
 	{
-		First = Max(ZOR_TileOfA(Coordinate - TILE_LoadWindow), 0);
-		Last = Min(ZOR_TileOfA(Coordinate + TILE_LoadWindow), ZOR_TILE_COUNT - 1);
+		First = Max(ZOR_TileOfA(Coordinate - (FLOAT)TILE_LoadWindow), 0);
+		Last = Min(ZOR_TileOfA(Coordinate + (FLOAT)TILE_LoadWindow), ZOR_TILE_COUNT - 1);
 	}
 
 	// What one call works with: the engine, the main level, the error text, the mode, and

@@ -21,7 +21,7 @@ namespace
 		if (!(V == V))
 			V = 0.0;
 		V = Clamp(V, -1e12, 1e12);
-		return (INT)Clamp(std::floor(V / ZOR_TILE_SIZE) + ZOR_TILE_ORIGIN, -1e9, 1e9);
+		return (INT)Clamp(std::floor(V / (DOUBLE)ZOR_TILE_SIZE) + (DOUBLE)ZOR_TILE_ORIGIN, -1e9, 1e9);
 	}
 
 	// The levels that may hold actors pointing into a level that goes.
@@ -218,7 +218,7 @@ namespace
 	}
 
 	// The terrains of a separate map, each out of the actor list and unloaded.
-	void UnloadSeparateMapTerrains(UGameEngine* Engine, ULevel* S)
+	void UnloadSeparateMapTerrains([[maybe_unused]] UGameEngine* Engine, ULevel* S)
 	{
 		AZoneInfo* Zone = TerrainZone(S);
 		TArray<ATerrainInfo*> Terrains = Zone ? Zone->Terrains : TArray<ATerrainInfo*>();

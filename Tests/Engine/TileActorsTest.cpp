@@ -19,7 +19,9 @@ namespace
 		{
 			for (INT i = 0; i < Level->Actors.Num(); i++)
 				if (AActor* Actor = Level->Actors(i))
+				{
 					EXPECT_EQ(Actor->LevelIndex, i) << appToUtf8(Actor->GetName());
+				}
 		}
 	};
 }

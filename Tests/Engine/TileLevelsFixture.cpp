@@ -33,7 +33,7 @@ ULevel* FTileLevelsTest::NewTile(INT Column, INT Row, FLOAT Height)
 	ULevel* Level = NewLevel(*ZOR_TilePackageName(Column, Row));
 	const FVector Min((FLOAT)((Column - ZOR_TILE_ORIGIN) * ZOR_TILE_SIZE),
 		(FLOAT)((Row - ZOR_TILE_ORIGIN) * ZOR_TILE_SIZE), -20000.f);
-	const FVector Max(Min.X + ZOR_TILE_SIZE, Min.Y + ZOR_TILE_SIZE, 20000.f);
+	const FVector Max(Min.X + (FLOAT)ZOR_TILE_SIZE, Min.Y + (FLOAT)ZOR_TILE_SIZE, 20000.f);
 	AZoneInfo* Zone = Place<AZoneInfo>(Level, (Min + Max) * 0.5f);
 	Zone->bStatic = 1;
 	UModel* Model = Level->Model;

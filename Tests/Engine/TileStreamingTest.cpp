@@ -188,7 +188,9 @@ TEST_F(TileStreamingTest, WalkingOnLoadsTheNextTileAStepAFrameMovesThePawnAndDro
 	EXPECT_EQ(Engine->GLevel->TileLevels[0], Second);
 	for (AActor* Actor : Second->Actors)
 		if (Actor && Actor->bStatic)
+		{
 			EXPECT_TEXTEQ(Actor->GetOutermost()->GetName(), TEXT("37-54")) << "static actors stay in their tile";
+		}
 	EXPECT_EQ(Tile(36, 54).Level, nullptr);
 	EXPECT_EQ(Tile(36, 54).State, 0);
 	EXPECT_FALSE(FirstHandle.IsValid());
@@ -461,5 +463,7 @@ TEST_F(TileStreamingTest, LeavingATileStillStartingUpTakesNoneOfItsStaticActorsA
 	ASSERT_EQ(Pawn()->XLevel, Back);
 	for (AActor* Actor : Back->Actors)
 		if (Actor && Actor->bStatic)
+		{
 			EXPECT_TEXTEQ(Actor->GetOutermost()->GetName(), TEXT("36-54")) << appToUtf8(Actor->GetName());
+		}
 }

@@ -88,7 +88,7 @@ FCollisionHash::~FCollisionHash()
 INT FCollisionHash::CellOf(FLOAT Coordinate)
 {
 	// Held well inside the INT range; a NaN goes to cell 0.
-	const DOUBLE Cell = std::floor((DOUBLE)Coordinate / CellSize);
+	const DOUBLE Cell = std::floor((DOUBLE)Coordinate / (DOUBLE)CellSize);
 	return Cell == Cell ? (INT)Clamp(Cell, -1e8, 1e8) : 0;
 }
 
