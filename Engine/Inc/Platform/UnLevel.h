@@ -9,7 +9,7 @@
 // counts, then the references) and URL; then the model reference, the elapsed time as
 // a float, the first deleted actor, 16 text block references and the travel map (two
 // arrays, keys and values, for package versions 61 and 62; nothing below 61). Reach
-// specifications, which files below version 98 held after the elapsed time, are not part
+// records, which files below version 98 held after the elapsed time, are not part
 // of this format. ZOR_Serialize reads the same in steps.
 #pragma once
 

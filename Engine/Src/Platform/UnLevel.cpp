@@ -220,7 +220,7 @@ void ULevel::Serialize(FArchive& Ar)
 void ULevel::SerializeModelAndTime(FArchive& Ar)
 {
 	guard(ULevel::SerializeModelAndTime);
-	// Files of versions below 98 held reach specifications here; this format has none.
+	// Files of versions below 98 held reach records here; this format has none.
 	Ar << Model;
 	FLOAT Elapsed = TimeSeconds;
 	Ar << Elapsed;
