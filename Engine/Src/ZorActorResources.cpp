@@ -35,18 +35,20 @@ namespace
 	// render device forgets its streams, and it is unloaded (the actor's reference with it).
 	void UnloadStaticMesh(UStaticMesh* Mesh)
 	{
+		TArray<UObject*> Unused;
 		for (FStaticMeshMaterial& Entry : Mesh->Materials)
 		{
 			UMaterial* Material = Entry.Material;
-			if (!Material)
+			if (!Material || Unused.ContainsItem(Material))
 				continue;
 			ZOR_FlushBitmap(Material);
 			if (!IsDefaultTexture(Material) && !IsComposite(Material) && Material->AppReleaseReference() == 0)
-				ZOR_UnloadResource(Material);
+				Unused.AddItem(Material);
 		}
 		for (QWORD CacheId : Mesh->GetStreamCacheIds())
 			ZOR_FlushResource(CacheId);
-		ZOR_UnloadResource(Mesh);
+		Unused.AddItem(Mesh);
+		ZOR_UnloadResources(Unused);
 	}
 
 	void ReleaseStaticMesh(AActor* Actor)
