@@ -111,6 +111,11 @@ namespace
 		MovePawn(BigColumn, BigRow, DX);
 		return Stream(0);
 	}
+	// The big tile with as many static mesh actors as the benchmark's argument.
+	INT BigTileActors(const benchmark::State& State)
+	{
+		return (INT)State.range(0);
+	}
 	UBOOL IsTheBigTileLoaded()
 	{
 		return FBenchWorld::State(BigColumn, BigRow) == ZOR_TILE_LOADED;
@@ -119,7 +124,7 @@ namespace
 	void BM_StreamTheBigTileStepByStep(benchmark::State& State)
 	{
 		FQuietLogs Quiet;
-		FBenchWorld World;
+		FBenchWorld World(BigTileActors(State));
 		std::vector<double> Calls;
 		double ByState[ZOR_TILE_LOADED + 1] = {};
 		// The per-cell loader's states, within tile state 0.
@@ -137,10 +142,12 @@ namespace
 				const INT Before = FBenchWorld::State(BigColumn, BigRow);
 				const INT CellBefore = UObject::GDynamicObjLoadInfo[BigColumn][BigRow].State;
 				const double Call = World.Stream(1);
-				if (Before == 0 && CellBefore >= 0 && CellBefore <= DYNOBJ_STATE_RELEASE_IMPORTS)
+				// By state, the later visits: the first one has a benchmark of its own.
+				if (Runs > 0 && Before == 0 && CellBefore >= 0 && CellBefore <= DYNOBJ_STATE_RELEASE_IMPORTS)
 					ByCellState[CellBefore] = std::max(ByCellState[CellBefore], Call);
+				if (Runs > 0)
+					ByState[Clamp(Before, 0, 13)] = std::max(ByState[Clamp(Before, 0, 13)], Call);
 				Calls.push_back(Call);
-				ByState[Clamp(Before, 0, 13)] = std::max(ByState[Clamp(Before, 0, 13)], Call);
 				Total += Call;
 				CallsThisLoad++;
 				if (Call > Longest)
@@ -238,12 +245,6 @@ namespace
 		}
 		Load.bLoaded = IsTheBigTileLoaded();
 		return Load;
-	}
-
-	// The big tile with as many static mesh actors as the benchmark's argument.
-	INT BigTileActors(const benchmark::State& State)
-	{
-		return (INT)State.range(0);
 	}
 
 	// The walk leaves the big tile: with the big tile and its western neighbour loaded in one
@@ -395,7 +396,7 @@ namespace
 	}
 }
 
-BENCHMARK(BM_StreamTheBigTileStepByStep)->Iterations(5)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_StreamTheBigTileStepByStep)->Arg(2000)->Arg(20000)->Iterations(5)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_StreamASmallTileStepByStep)->Iterations(20)->Unit(benchmark::kMicrosecond)->UseManualTime();
 // The sizes of the big tile; the ratios take the first as their baseline.
 #define ZOR_BIG_TILE_SIZES Arg(2000)->Arg(8000)->Arg(20000)
