@@ -224,7 +224,14 @@ void ULinkerLoad::ReadExports()
 	ExportMap.Empty(Summary.ExportCount);
 	ExportHash.Empty();
 	// Name and outer of every named export: a second one would replace the first in memory.
-	std::unordered_set<QWORD> NamesInOuters;
+	struct FNameInOuterHash
+	{
+		size_t operator()(const std::pair<INT, FName>& Key) const
+		{
+			return ((size_t)(DWORD)Key.first << 32) ^ GetTypeHash(Key.second);
+		}
+	};
+	std::unordered_set<std::pair<INT, FName>, FNameInOuterHash> NamesInOuters;
 	for (INT i = 0; i < Summary.ExportCount; i++)
 	{
 		FObjectExport& Export = ExportMap(ExportMap.Add());
@@ -245,8 +252,7 @@ void ULinkerLoad::ReadExports()
 		if (Export.ObjectName == NAME_None && (Export.ObjectFlags & RF_Public))
 			Corrupt(TEXT("export %i is public but unnamed"), i);
 		if (Export.ObjectName != NAME_None
-			&& !NamesInOuters.insert(((QWORD)(DWORD)Export.PackageIndex << 32) | (DWORD)Export.ObjectName.GetIndex())
-					.second)
+			&& !NamesInOuters.insert({Export.PackageIndex, Export.ObjectName}).second)
 			Corrupt(TEXT("export %i has the name of another export in its outer"), i);
 		ExportHash.Add(Export.ObjectName, i);
 	}
