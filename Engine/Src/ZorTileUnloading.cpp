@@ -24,6 +24,29 @@ namespace
 		return (INT)Clamp(std::floor(V / (DOUBLE)ZOR_TILE_SIZE) + (DOUBLE)ZOR_TILE_ORIGIN, -1e9, 1e9);
 	}
 
+	struct FTileAt
+	{
+		INT X, Y;
+	};
+
+	// The tiles that hold a level, column by column and row by row. The grid is looked at
+	// again only after a tile's level was written.
+	TArray<FTileAt> TilesWithLevels()
+	{
+		static TArray<FTileAt> Tiles;
+		static QWORD SeenWrites = ~0ull;
+		if (SeenWrites != FTileLevel::Writes)
+		{
+			Tiles.Empty();
+			for (INT X = 0; X < ZOR_TILE_COUNT; X++)
+				for (INT Y = 0; Y < ZOR_TILE_COUNT; Y++)
+					if (UGameEngine::DynamicLevels[X][Y].Level)
+						Tiles.AddItem(FTileAt{X, Y});
+			SeenWrites = FTileLevel::Writes;
+		}
+		return Tiles;
+	}
+
 	// The levels that may hold actors pointing into a level that goes.
 	TArray<ULevel*> NeighbourLevels(UGameEngine* Engine, ULevel* Leaving)
 	{
@@ -39,6 +62,8 @@ namespace
 			Levels.AddUniqueItem(Engine->GStaticLevel);
 		if (GPreviousStaticLevel)
 			Levels.AddUniqueItem(GPreviousStaticLevel);
+		for (const auto& [X, Y] : TilesWithLevels())
+			Levels.AddUniqueItem(UGameEngine::DynamicLevels[X][Y].Level);
 		Levels.RemoveItem(Leaving);
 		return Levels;
 	}
@@ -94,7 +119,10 @@ namespace
 			if (Gone.count(Actor))
 				continue;
 			if (Gone.count(Actor->Base))
+			{
+				Actor->Base->Attached.RemoveItem(Actor);
 				Actor->Base = nullptr;
+			}
 			if (Gone.count(Actor->Owner))
 				Actor->Owner = nullptr;
 			for (INT i = Actor->Attached.Num() - 1; i >= 0; i--)
@@ -274,29 +302,6 @@ namespace
 		GLog->Logf(TEXT("End unloading %d:%d"), X, Y);
 	}
 
-	struct FTileAt
-	{
-		INT X, Y;
-	};
-
-	// The tiles that hold a level, column by column and row by row. The grid is looked at
-	// again only after a tile's level was written.
-	TArray<FTileAt> TilesWithLevels()
-	{
-		static TArray<FTileAt> Tiles;
-		static QWORD SeenWrites = ~0ull;
-		if (SeenWrites != FTileLevel::Writes)
-		{
-			Tiles.Empty();
-			for (INT X = 0; X < ZOR_TILE_COUNT; X++)
-				for (INT Y = 0; Y < ZOR_TILE_COUNT; Y++)
-					if (UGameEngine::DynamicLevels[X][Y].Level)
-						Tiles.AddItem(FTileAt{X, Y});
-			SeenWrites = FTileLevel::Writes;
-		}
-		return Tiles;
-	}
-
 	// The first zone (0 to 63) whose zone info holds terrains, else zone 1.
 	AZoneInfo* TerrainZone(ULevel* S)
 	{
@@ -447,7 +452,8 @@ void UGameEngine::ZOR_DynamicUnloadMapAll(FString& Error, APlayerController* PC)
 			L->Actors(i) = nullptr;
 		}
 	};
-	// The separate maps: the current one and one that another replaced.
+	// The separate maps: the current one and one that another replaced. The links into every
+	// level that goes are cut while all of them are still listed, before anything is freed.
 	TArray<ULevel*> SeparateMaps;
 	if (GStaticLevel)
 		SeparateMaps.AddItem(GStaticLevel);
@@ -455,9 +461,12 @@ void UGameEngine::ZOR_DynamicUnloadMapAll(FString& Error, APlayerController* PC)
 		SeparateMaps.AddItem(GPreviousStaticLevel);
 	for (ULevel* S : SeparateMaps)
 	{
-		GLog->Logf(TEXT("GStaticLevel=%x, GLevel=%x"), (DWORD)(PTRINT)S, (DWORD)(PTRINT)GLevel);
 		CutLinksInto(this, S, Controller, Pawn);
 		UnloadDestroyedActors(S, Controller, Pawn);
+	}
+	for (ULevel* S : SeparateMaps)
+	{
+		GLog->Logf(TEXT("GStaticLevel=%x, GLevel=%x"), (DWORD)(PTRINT)S, (DWORD)(PTRINT)GLevel);
 		UnloadSeparateMapTerrains(this, S);
 		Gather(S);
 	}
@@ -466,9 +475,14 @@ void UGameEngine::ZOR_DynamicUnloadMapAll(FString& Error, APlayerController* PC)
 		for (const auto& [X, Y] : Tiles)
 			if (ULevel* L = DynamicLevels[X][Y].Level)
 			{
-				GLog->Logf(TEXT("Begin unloading TerrainInfo %d:%d"), X, Y);
 				CutLinksInto(this, L, Controller, Pawn);
 				UnloadDestroyedActors(L, Controller, Pawn);
+			}
+	if (!SeparateMaps.Num())
+		for (const auto& [X, Y] : Tiles)
+			if (ULevel* L = DynamicLevels[X][Y].Level)
+			{
+				GLog->Logf(TEXT("Begin unloading TerrainInfo %d:%d"), X, Y);
 				if (AZoneInfo* Zone = ZOR_TileZone(L))
 				{
 					const TArray<ATerrainInfo*> Terrains = Zone->Terrains;

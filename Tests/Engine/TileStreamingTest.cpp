@@ -536,3 +536,21 @@ TEST_F(TileStreamingTest, AnOccupantDestroyedInATileGoesWithTheTileAndLeavesTheE
 	Engine = nullptr;
 	UObject::StaticExit();
 }
+
+TEST_F(TileStreamingTest, UnloadingAllFreesNoTerrainAPawnOfAnotherTileStandsOn)
+{
+	EnterWorld(Centre(36, 54) + FVector(32000.f, 32000.f, 0.f));
+	ASSERT_EQ(Records().Num(), 4);
+	// A pawn of the player's tile standing on the terrain of the tile to the east, which is
+	// unloaded after it.
+	AActor* AI = Engine->GLevel->SpawnActor(AAIController::StaticClass());
+	APawn* Other = (APawn*)Engine->GLevel->SpawnActor(
+		APawn::StaticClass(), NAME_None, Centre(37, 54, 600.f), FRotator(), nullptr, 0, 0, AI);
+	ASSERT_NE(Other, nullptr);
+	ASSERT_EQ(Other->XLevel, Tile(36, 54).Level);
+	Other->SetBase(Tile(37, 54).Level->Model->Zones[1].ZoneActor->Terrains(0));
+	const FObjectHandle OtherHandle(Other);
+	Engine->ZOR_DynamicUnloadMapAll(Error, Player());
+	EXPECT_EQ(Records(), TArray<FString>());
+	EXPECT_FALSE(OtherHandle.IsValid());
+}
