@@ -32,7 +32,8 @@ public:
 		MaxCellsPerCheck = 4096, // a longer check walks every bucket
 	};
 
-	FCollisionHash();
+	// Room for ExpectedActors actors is made at once.
+	explicit FCollisionHash(INT ExpectedActors = 0);
 	virtual ~FCollisionHash();
 	FCollisionHash(const FCollisionHash&) = delete;
 	FCollisionHash& operator=(const FCollisionHash&) = delete;

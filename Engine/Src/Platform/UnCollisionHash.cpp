@@ -75,8 +75,9 @@ UBOOL appLineHitsCylinder(const FVector& C, FLOAT R, FLOAT H, const FVector& Sta
 	return 1;
 }
 
-FCollisionHash::FCollisionHash()
+FCollisionHash::FCollisionHash(INT ExpectedActors)
 {
+	Placed.reserve((size_t)Max(ExpectedActors, 0));
 }
 
 FCollisionHash::~FCollisionHash()
