@@ -49,7 +49,11 @@
 #include "Platform/UnClass.h"
 #include "Platform/UnArchive.h"
 
+#include <algorithm>
 #include <memory>
+#include <ranges>
+#include <utility>
+#include <vector>
 
 class UPackage;
 
@@ -260,8 +264,20 @@ private:
 		FLoadDepth& operator=(const FLoadDepth&) = delete;
 	};
 
+	// The indices of the exports named Name, in table order.
+	auto ExportsNamed(FName Name) const
+	{
+		struct FByName
+		{
+			bool operator()(const std::pair<INT, INT>& Entry, INT NameIndex) const { return Entry.first < NameIndex; }
+			bool operator()(INT NameIndex, const std::pair<INT, INT>& Entry) const { return NameIndex < Entry.first; }
+		};
+		auto [First, Last] = std::equal_range(ExportsByName.begin(), ExportsByName.end(), Name.GetIndex(), FByName{});
+		return std::ranges::subrange(First, Last) | std::views::values;
+	}
+
 	// While an export is serialised, reads stay inside its serial range.
 	INT SerialEnd = INDEX_NONE;
-	// Export indices by name.
-	TMultiMap<FName, INT> ExportHash;
+	// (name index, export index) of every export, sorted.
+	std::vector<std::pair<INT, INT>> ExportsByName;
 };
