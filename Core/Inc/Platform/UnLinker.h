@@ -51,7 +51,7 @@
 
 #include <algorithm>
 #include <memory>
-#include <ranges>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -264,8 +264,8 @@ private:
 		FLoadDepth& operator=(const FLoadDepth&) = delete;
 	};
 
-	// The indices of the exports named Name, in table order.
-	auto ExportsNamed(FName Name) const
+	// (name index, export index) of the exports named Name, in table order.
+	std::span<const std::pair<INT, INT>> ExportsNamed(FName Name) const
 	{
 		struct FByName
 		{
@@ -273,7 +273,7 @@ private:
 			bool operator()(INT NameIndex, const std::pair<INT, INT>& Entry) const { return NameIndex < Entry.first; }
 		};
 		auto [First, Last] = std::equal_range(ExportsByName.begin(), ExportsByName.end(), Name.GetIndex(), FByName{});
-		return std::ranges::subrange(First, Last) | std::views::values;
+		return {First, Last};
 	}
 
 	// While an export is serialised, reads stay inside its serial range.

@@ -378,10 +378,13 @@ INT ULinkerLoad::FindSourceExport(INT ImportIndex, ULinkerLoad* Source)
 	if (Candidates.empty())
 		return INDEX_NONE;
 	const FString Path = GetImportPathName(ImportIndex);
-	for (INT j : Candidates)
+	for (const auto& Candidate : Candidates)
+	{
+		const INT j = Candidate.second;
 		if (Source->GetExportClassName(j) == Import.ClassName && Source->GetExportClassPackage(j) == Import.ClassPackage
 			&& Source->GetExportPathName(j) == Path)
 			return j;
+	}
 	return INDEX_NONE;
 }
 
@@ -491,8 +494,9 @@ INT ULinkerLoad::FindExportIndex(UClass* ObjectClass, FName ObjectName)
 	guard(ULinkerLoad::FindExportIndex);
 	if (ObjectName == NAME_None)
 		return INDEX_NONE;
-	for (INT Index : ExportsNamed(ObjectName))
+	for (const auto& Candidate : ExportsNamed(ObjectName))
 	{
+		const INT Index = Candidate.second;
 		if (!ObjectClass)
 			return Index;
 		FName ClassName = GetExportClassName(Index);
