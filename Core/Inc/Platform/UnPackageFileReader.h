@@ -3,6 +3,7 @@
 
 #include "Platform/UnArchive.h"
 
+#include <memory>
 #include <vector>
 
 // Reads a file of at most MAXINT bytes with pread. What it fetches stays in a few spans of
@@ -39,17 +40,22 @@ public:
 	size_t BufferedBytes() const;
 
 private:
+	// Bytes of the file from Base; room for Capacity of them, Count read.
 	struct FSpan
 	{
 		INT Base = 0;
-		std::vector<BYTE> Bytes;
+		INT Count = 0;
+		INT Capacity = 0;
+		std::unique_ptr<BYTE[]> Bytes;
 		QWORD LastUse = 0;
 
-		INT End() const { return Base + (INT)Bytes.size(); }
+		INT End() const { return Base + Count; }
+		// Room for NewCount bytes, those read kept.
+		void Reserve(INT NewCount);
 	};
 
 	FPackageFileReader(int InFile, INT InSize);
-	// The span holding the byte At, or null.
+	// The span holding the byte At, or null; it becomes the current span.
 	FSpan* SpanAt(INT At);
 	// Makes the Count bytes from At (all inside the file) readable from spans; 0 when the
 	// file gives fewer.
@@ -61,8 +67,10 @@ private:
 	INT Size;
 	INT Pos = 0;
 	std::vector<FSpan> Spans;
-	size_t LastSpan = 0;
 	QWORD UseClock = 0;
+	// The bytes of the span read last, for the reads that stay inside it.
+	const BYTE* Current = nullptr;
+	INT CurrentBase = 0, CurrentEnd = 0;
 };
 
 // Opens the archive a package linker reads InFilename through, or gives null when it cannot

@@ -35,7 +35,7 @@ FPackageFileReader* FPackageFileReader::Open(const TCHAR* Filename)
 FPackageFileReader::FPackageFileReader(int InFile, INT InSize) : File(InFile), Size(InSize)
 {
 	ArIsLoading = ArIsPersistent = 1;
-	Spans.reserve(MaxSpans);
+	Spans.reserve(MaxSpans); // the spans never move
 }
 
 FPackageFileReader::~FPackageFileReader()
@@ -49,6 +49,8 @@ UBOOL FPackageFileReader::Close()
 		close(File);
 	File = -1;
 	Spans.clear();
+	Current = nullptr;
+	CurrentBase = CurrentEnd = 0;
 	return !ArIsError;
 }
 
@@ -56,24 +58,32 @@ size_t FPackageFileReader::BufferedBytes() const
 {
 	size_t Bytes = 0;
 	for (const FSpan& Span : Spans)
-		Bytes += Span.Bytes.size();
+		Bytes += (size_t)Span.Capacity;
 	return Bytes;
+}
+
+void FPackageFileReader::FSpan::Reserve(INT NewCount)
+{
+	if (NewCount <= Capacity)
+		return;
+	// Left uninitialised: every byte is read from the file before it is used.
+	std::unique_ptr<BYTE[]> Grown(new BYTE[(size_t)NewCount]);
+	if (Count > 0)
+		appMemcpy(Grown.get(), Bytes.get(), Count);
+	Bytes = std::move(Grown);
+	Capacity = NewCount;
 }
 
 FPackageFileReader::FSpan* FPackageFileReader::SpanAt(INT At)
 {
-	auto Holds = [At](const FSpan& Span) { return At >= Span.Base && At < Span.End(); };
-	if (LastSpan < Spans.size() && Holds(Spans[LastSpan]))
-	{
-		Spans[LastSpan].LastUse = ++UseClock;
-		return &Spans[LastSpan];
-	}
-	for (size_t i = 0; i < Spans.size(); i++)
-		if (Holds(Spans[i]))
+	for (FSpan& Span : Spans)
+		if (At >= Span.Base && At < Span.End())
 		{
-			LastSpan = i;
-			Spans[i].LastUse = ++UseClock;
-			return &Spans[i];
+			Span.LastUse = ++UseClock;
+			Current = Span.Bytes.get();
+			CurrentBase = Span.Base;
+			CurrentEnd = Span.End();
+			return &Span;
 		}
 	return nullptr;
 }
@@ -104,18 +114,20 @@ UBOOL FPackageFileReader::Fetch(INT At, INT Count)
 			if (!Grown || Span.End() > Grown->End())
 				Grown = &Span;
 		}
+	// Spans change: the current one is looked up again.
+	Current = nullptr;
+	CurrentBase = CurrentEnd = 0;
 	const INT End = At + Min(Max(Count, (INT)ReadAhead), Size - At);
+	// Room for what a span may grow to (address space only until it is read into).
+	auto Room = [&](INT Base) { return Max(End - Base, Min((INT)MaxSpanSize, Size - Base)); };
 	if (Grown && End - Grown->Base <= MaxSpanSize)
 	{
 		const INT From = Grown->End();
-		const size_t Had = Grown->Bytes.size();
-		Grown->Bytes.resize(Had + (size_t)(End - From));
+		Grown->Reserve(Room(Grown->Base));
 		Grown->LastUse = ++UseClock;
-		if (!ReadAt(From, Grown->Bytes.data() + Had, End - From))
-		{
-			Grown->Bytes.resize(Had);
+		if (!ReadAt(From, Grown->Bytes.get() + Grown->Count, End - From))
 			return 0;
-		}
+		Grown->Count = End - Grown->Base;
 		return 1;
 	}
 
@@ -130,18 +142,23 @@ UBOOL FPackageFileReader::Fetch(INT At, INT Count)
 				Span = &Other;
 	}
 	Span->Base = At;
-	Span->Bytes.resize((size_t)(End - At));
+	Span->Count = 0;
+	Span->Reserve(Room(At));
 	Span->LastUse = ++UseClock;
-	if (!ReadAt(At, Span->Bytes.data(), End - At))
-	{
-		Span->Bytes.clear();
+	if (!ReadAt(At, Span->Bytes.get(), End - At))
 		return 0;
-	}
+	Span->Count = End - At;
 	return 1;
 }
 
 void FPackageFileReader::Serialize(void* V, INT Length)
 {
+	if (Length > 0 && Current && Pos >= CurrentBase && Length <= CurrentEnd - Pos && !ArIsError)
+	{
+		appMemcpy(V, Current + (Pos - CurrentBase), Length);
+		Pos += Length;
+		return;
+	}
 	if (Length <= 0)
 	{
 		if (Length < 0)
@@ -166,7 +183,7 @@ void FPackageFileReader::Serialize(void* V, INT Length)
 			return;
 		}
 		const INT Chunk = Min(Length, Span->End() - Pos);
-		appMemcpy(Dest, Span->Bytes.data() + (Pos - Span->Base), Chunk);
+		appMemcpy(Dest, Span->Bytes.get() + (Pos - Span->Base), Chunk);
 		Dest += Chunk;
 		Pos += Chunk;
 		Length -= Chunk;
