@@ -123,10 +123,26 @@ namespace
 		size_t Last = 0;
 	};
 
+	// The thread's converters are reached through a plain pointer: the object itself,
+	// which has a destructor, would cost a call of the thread-local wrapper each time.
+	thread_local FThreadConverters* ThreadConverters = nullptr;
+
 	FThreadConverters& ThisThread()
 	{
-		thread_local FThreadConverters Converters;
-		return Converters;
+		if (!ThreadConverters)
+		{
+			thread_local FThreadConverters Converters;
+			ThreadConverters = &Converters;
+		}
+		return *ThreadConverters;
+	}
+
+	bool IsAscii(const ANSICHAR* Src, size_t Count)
+	{
+		for (size_t i = 0; i < Count; i++)
+			if ((BYTE)Src[i] >= 0x80)
+				return false;
+		return true;
 	}
 
 	// Whole text to UTF-16, substituting every byte that starts no valid character,
@@ -283,7 +299,18 @@ INT MultiByteToWideChar(INT CodePage, DWORD, const ANSICHAR* Src, INT SrcCount, 
 {
 	if (!Src || DestCount < 0 || (DestCount > 0 && !Dest))
 		return 0;
-	const std::u16string& Wide = DecodeAll(CodePage, Src, CountFor(Src, SrcCount));
+	const size_t Count = CountFor(Src, SrcCount);
+	// ASCII text straight into Dest: every unit is a whole character.
+	if (ThisThread().Get(ResolvePage(CodePage), true).bAsciiSame && IsAscii(Src, Count))
+	{
+		if (DestCount == 0)
+			return (INT)Count;
+		const size_t Len = Count < (size_t)DestCount ? Count : (size_t)DestCount;
+		for (size_t i = 0; i < Len; i++)
+			Dest[i] = (TCHAR)Src[i];
+		return (INT)Len;
+	}
+	const std::u16string& Wide = DecodeAll(CodePage, Src, Count);
 	if (DestCount == 0)
 		return (INT)Wide.size();
 	return CopyWhole(Wide, Dest, (size_t)DestCount);

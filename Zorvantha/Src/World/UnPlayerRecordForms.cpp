@@ -107,6 +107,7 @@ void APlayerServerInfo::SerializeFrom(InPMsg* Msg)
 
 void APlayerServerInfo::ReadShortcuts(InPMsg* Msg)
 {
+	const INT First = Shortcuts.Num();
 	for (INT Slot = 0; Slot < SHORTCUT_COUNT; Slot++)
 	{
 		FShortcutEntry Entry;
@@ -114,13 +115,21 @@ void APlayerServerInfo::ReadShortcuts(InPMsg* Msg)
 		Entry.bUsed = Msg->ReadByte();
 		if (Entry.bUsed)
 			Entry.ItemName = Msg->ReadText();
-		// Items without a stack (amount -1) add nothing.
-		if (Inventory)
-			for (UZorvanthaItem* Item : Inventory->Items)
-				if (Item && Item->Amount >= 0 && Item->ItemName == Entry.ItemName)
-					Entry.Amount += Item->Amount;
 		Shortcuts.AddItem(Entry);
 	}
+	if (!Inventory)
+		return;
+	// One pass over the bag sums the amounts of every name a slot holds (an unused
+	// slot's is empty); items without a stack (amount -1) add nothing.
+	TMap<FString, INT> Sums;
+	for (INT i = First; i < Shortcuts.Num(); i++)
+		Sums.Set(Shortcuts(i).ItemName, 0);
+	for (UZorvanthaItem* Item : Inventory->Items)
+		if (Item && Item->Amount >= 0)
+			if (INT* Sum = Sums.Find(Item->ItemName))
+				*Sum = (INT)((DWORD)*Sum + (DWORD)Item->Amount); // amounts come from the message
+	for (INT i = First; i < Shortcuts.Num(); i++)
+		Shortcuts(i).Amount = Sums.FindRef(Shortcuts(i).ItemName);
 }
 
 void APlayerServerInfo::SerializeFromNewPlr(InPMsg* Msg)
