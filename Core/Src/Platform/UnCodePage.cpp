@@ -4,7 +4,6 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <deque>
 #include <iconv.h>
 #include <string>
 
@@ -87,9 +86,11 @@ namespace
 
 	// The converters of this thread, one per page and direction, opened on first
 	// use and closed with the thread, and the buffer decoded text goes to: no lock.
+	// Past MaxConverters pages the last slot is reopened for each new one.
 	class FThreadConverters
 	{
 	public:
+		static constexpr size_t MaxConverters = 32;
 		std::u16string Wide;
 
 		FThreadConverters() = default;
@@ -97,19 +98,24 @@ namespace
 		FThreadConverters& operator=(const FThreadConverters&) = delete;
 		~FThreadConverters()
 		{
-			for (FConverter& C : Converters)
-				if (C.Cd != (iconv_t)-1)
-					iconv_close(C.Cd);
+			for (size_t i = 0; i < Count; i++)
+				Close(Converters[i]);
 		}
 
 		FConverter& Get(INT Page, bool bToWide)
 		{
-			if (Last < Converters.size() && Converters[Last].Page == Page && Converters[Last].bToWide == bToWide)
-				return Converters[Last];
-			for (Last = 0; Last < Converters.size(); Last++)
+			FConverter& Recent = Converters[Last];
+			if (Last < Count && Recent.Page == Page && Recent.bToWide == bToWide)
+				return Recent;
+			for (Last = 0; Last < Count; Last++)
 				if (Converters[Last].Page == Page && Converters[Last].bToWide == bToWide)
 					return Converters[Last];
-			FConverter& C = Converters.emplace_back();
+			if (Count < MaxConverters)
+				Count++;
+			else
+				Close(Converters[--Last]);
+			FConverter& C = Converters[Last];
+			C = FConverter();
 			C.Page = Page;
 			C.bToWide = bToWide;
 			const std::string Name = IconvName(Page);
@@ -119,17 +125,26 @@ namespace
 		}
 
 	private:
-		std::deque<FConverter> Converters;
+		static void Close(FConverter& C)
+		{
+			if (C.Cd != (iconv_t)-1)
+				iconv_close(C.Cd);
+			C.Cd = (iconv_t)-1;
+		}
+
+		FConverter Converters[MaxConverters];
+		size_t Count = 0;
 		size_t Last = 0;
 	};
 
 	// The thread's converters are reached through a plain pointer: the object itself,
 	// which has a destructor, would cost a call of the thread-local wrapper each time.
-	thread_local FThreadConverters* ThreadConverters = nullptr;
+	// Core is loaded with the program, so the pointer sits in the static TLS block.
+	__attribute__((tls_model("initial-exec"))) thread_local FThreadConverters* ThreadConverters = nullptr;
 
 	FThreadConverters& ThisThread()
 	{
-		if (!ThreadConverters)
+		if (!ThreadConverters) [[unlikely]]
 		{
 			thread_local FThreadConverters Converters;
 			ThreadConverters = &Converters;

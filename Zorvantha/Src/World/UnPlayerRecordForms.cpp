@@ -119,17 +119,24 @@ void APlayerServerInfo::ReadShortcuts(InPMsg* Msg)
 	}
 	if (!Inventory)
 		return;
-	// One pass over the bag sums the amounts of every name a slot holds (an unused
-	// slot's is empty); items without a stack (amount -1) add nothing.
-	TMap<FString, INT> Sums;
-	for (INT i = First; i < Shortcuts.Num(); i++)
-		Sums.Set(Shortcuts(i).ItemName, 0);
+	// Each slot sums the amounts of the bag's items of its name (an unused slot's is
+	// empty); items without a stack (amount -1) add nothing. Names are compared
+	// only where their hashes agree, each hashed once.
+	DWORD SlotHashes[SHORTCUT_COUNT];
+	for (INT i = 0; i < SHORTCUT_COUNT; i++)
+		SlotHashes[i] = GetTypeHash(Shortcuts(First + i).ItemName);
 	for (UZorvanthaItem* Item : Inventory->Items)
-		if (Item && Item->Amount >= 0)
-			if (INT* Sum = Sums.Find(Item->ItemName))
-				*Sum = (INT)((DWORD)*Sum + (DWORD)Item->Amount); // amounts come from the message
-	for (INT i = First; i < Shortcuts.Num(); i++)
-		Shortcuts(i).Amount = Sums.FindRef(Shortcuts(i).ItemName);
+	{
+		if (!Item || Item->Amount < 0)
+			continue;
+		const DWORD Hash = GetTypeHash(Item->ItemName);
+		for (INT i = 0; i < SHORTCUT_COUNT; i++)
+		{
+			FShortcutEntry& Entry = Shortcuts(First + i);
+			if (SlotHashes[i] == Hash && Item->ItemName == Entry.ItemName)
+				Entry.Amount = (INT)((DWORD)Entry.Amount + (DWORD)Item->Amount); // amounts come from the message
+		}
+	}
 }
 
 void APlayerServerInfo::SerializeFromNewPlr(InPMsg* Msg)
