@@ -315,15 +315,25 @@ INT MultiByteToWideChar(INT CodePage, DWORD, const ANSICHAR* Src, INT SrcCount, 
 	if (!Src || DestCount < 0 || (DestCount > 0 && !Dest))
 		return 0;
 	const size_t Count = CountFor(Src, SrcCount);
-	// ASCII text straight into Dest: every unit is a whole character.
-	if (ThisThread().Get(ResolvePage(CodePage), true).bAsciiSame && IsAscii(Src, Count))
+	// Text whose first DestCount bytes (or all, for a size query) are ASCII goes
+	// straight into Dest: those bytes are whole characters, the first of the
+	// text's. Otherwise the text is decoded whole below, over what was written.
+	if (ThisThread().Get(ResolvePage(CodePage), true).bAsciiSame)
 	{
 		if (DestCount == 0)
-			return (INT)Count;
-		const size_t Len = Count < (size_t)DestCount ? Count : (size_t)DestCount;
-		for (size_t i = 0; i < Len; i++)
-			Dest[i] = (TCHAR)Src[i];
-		return (INT)Len;
+		{
+			if (IsAscii(Src, Count))
+				return (INT)Count;
+		}
+		else
+		{
+			const size_t Len = Count < (size_t)DestCount ? Count : (size_t)DestCount;
+			size_t i = 0;
+			for (; i < Len && (BYTE)Src[i] < 0x80; i++)
+				Dest[i] = (TCHAR)Src[i];
+			if (i == Len)
+				return (INT)Len;
+		}
 	}
 	const std::u16string& Wide = DecodeAll(CodePage, Src, Count);
 	if (DestCount == 0)
