@@ -56,6 +56,29 @@ IMPLEMENT_CLASS(UTestDerivedThing)
 IMPLEMENT_CLASS(UTestAbstractThing)
 IMPLEMENT_CLASS(UTestSubsystem)
 
+// Ticks into a shared record; on its first tick it may delete another subsystem and make a new one.
+class UTestRecordingSubsystem : public UTestSubsystem
+{
+	DECLARE_CLASS(UTestRecordingSubsystem, UTestSubsystem, 0, CoreTests)
+public:
+	UTestRecordingSubsystem() {}
+	static TArray<UObject*> TickOrder;
+	UObject* ToDelete = nullptr;
+	UTestRecordingSubsystem** ToMake = nullptr;
+	void Tick(FLOAT DeltaTime) override
+	{
+		UTestSubsystem::Tick(DeltaTime);
+		TickOrder.AddItem(this);
+		delete ToDelete;
+		ToDelete = nullptr;
+		if (ToMake)
+			*ToMake = ConstructObject<UTestRecordingSubsystem>();
+		ToMake = nullptr;
+	}
+};
+TArray<UObject*> UTestRecordingSubsystem::TickOrder;
+IMPLEMENT_CLASS(UTestRecordingSubsystem)
+
 namespace
 {
 	class ObjectTest : public FObjectSystemTest
@@ -336,6 +359,42 @@ TEST_F(ObjectTest, StaticTickTicksSubsystems)
 	UObject::StaticTick(0.5f);
 	UObject::StaticTick(0.25f);
 	EXPECT_FLOAT_EQ(Subsystem->Ticked, 0.75f);
+}
+
+TEST_F(ObjectTest, StaticTickVisitsTheSubsystemsOfTheTickStartInSlotOrder)
+{
+	UTestRecordingSubsystem::TickOrder.Empty();
+	UTestThing* Early = ConstructObject<UTestThing>();
+	UTestRecordingSubsystem* A = ConstructObject<UTestRecordingSubsystem>();
+	UTestRecordingSubsystem* Gone = ConstructObject<UTestRecordingSubsystem>();
+	const INT SlotOfGone = Gone->GetIndex();
+	delete Gone;
+	// A plain object in the slot of a subsystem is not ticked; a subsystem in an earlier slot goes first.
+	UTestThing* InGonesSlot = ConstructObject<UTestThing>();
+	ASSERT_EQ(InGonesSlot->GetIndex(), SlotOfGone);
+	const INT SlotOfEarly = Early->GetIndex();
+	delete Early;
+	UTestRecordingSubsystem* First = ConstructObject<UTestRecordingSubsystem>();
+	ASSERT_EQ(First->GetIndex(), SlotOfEarly);
+	UTestRecordingSubsystem* Last = ConstructObject<UTestRecordingSubsystem>();
+	// The first deletes the last and makes a new one: neither is ticked in this tick.
+	UTestRecordingSubsystem* Made = nullptr;
+	First->ToDelete = Last;
+	First->ToMake = &Made;
+
+	UObject::StaticTick(0.5f);
+	ASSERT_NE(Made, nullptr);
+	EXPECT_EQ(UTestRecordingSubsystem::TickOrder, (TArray<UObject*>{First, A}));
+	UObject::StaticTick(0.25f);
+	EXPECT_FLOAT_EQ(First->Ticked, 0.75f);
+	EXPECT_FLOAT_EQ(Made->Ticked, 0.25f);
+
+	// The object system's next run starts with no subsystem of the last.
+	UObject::StaticExit();
+	UObject::StaticInit();
+	UTestRecordingSubsystem::TickOrder.Empty();
+	UObject::StaticTick(1.f);
+	EXPECT_EQ(UTestRecordingSubsystem::TickOrder.Num(), 0);
 }
 
 // ANY_PACKAGE is a real, aligned package object outside the table, so that converting

@@ -1,9 +1,9 @@
 // ULinkerLoad: opening, checking and loading a package file.
 #include "Platform/UnLinker.h"
-#include "Platform/UnArchiveFile.h"
 #include "Platform/UnLocalize.h"
 #include "Platform/UnPackage.h"
 #include "Platform/UnPackageFile.h"
+#include "Platform/UnPackageFileReader.h"
 #include "ZorCoreSeam.h"
 
 #include <unordered_set>
@@ -127,7 +127,7 @@ void ULinkerLoad::ReadTables()
 
 void ULinkerLoad::ReadSummary()
 {
-	Loader.reset(FArchiveFileReader::Open(*Filename));
+	Loader.reset(GOpenPackageReader(*Filename));
 	if (!Loader)
 		appThrowf(TEXT("Can't open package file '%s'"), *Filename);
 	const INT FileSize = Loader->TotalSize();
@@ -150,6 +150,25 @@ void ULinkerLoad::ReadSummary()
 	CheckTable(Summary.NameCount, Summary.NameOffset, 6, TEXT("name"));
 	CheckTable(Summary.ImportCount, Summary.ImportOffset, PACKAGE_IMPORT_SIZE, TEXT("import"));
 	CheckTable(Summary.ExportCount, Summary.ExportOffset, PACKAGE_EXPORT_SIZE, TEXT("export"));
+
+	// The tables are read in one go: from the first to the end of the last (names are at
+	// least that long).
+	SQWORD Start = FileSize, End = 0;
+	auto Extent = [&](INT Count, INT Offset, INT MinEntrySize) {
+		if (Count > 0)
+		{
+			Start = Min<SQWORD>(Start, Offset);
+			End = Max<SQWORD>(End, (SQWORD)Offset + (SQWORD)Count * MinEntrySize);
+		}
+	};
+	Extent(Summary.NameCount, Summary.NameOffset, 6);
+	Extent(Summary.ImportCount, Summary.ImportOffset, PACKAGE_IMPORT_SIZE);
+	Extent(Summary.ExportCount, Summary.ExportOffset, PACKAGE_EXPORT_SIZE);
+	if (End > Start)
+	{
+		Loader->Seek((INT)Start);
+		Loader->Precache((INT)(End - Start));
+	}
 }
 
 void ULinkerLoad::ReadNames()

@@ -27,6 +27,7 @@ std::vector<UObject*> FObjectTable::Hash(FObjectTable::HASH_MIN_BUCKETS, nullptr
 INT FObjectTable::HashedCount = 0;
 UObject* FObjectTable::NativeHead = nullptr;
 TArray<FObjectTable::FPendingObject> FObjectTable::Pending;
+std::set<INT> FObjectTable::Subsystems;
 
 /*-----------------------------------------------------------------------------
 	Slots and hash.
@@ -47,6 +48,8 @@ void FObjectTable::AddObject(UObject* Object)
 	UObject::GObjObjects(Index) = Object;
 	Object->Index = Index;
 	HashObject(Object);
+	if (Object->Class && Object->Class->IsChildOf(USubsystem::StaticClass()))
+		Subsystems.insert(Index);
 }
 
 void FObjectTable::RemoveObject(UObject* Object)
@@ -55,6 +58,7 @@ void FObjectTable::RemoveObject(UObject* Object)
 	if (!UObject::GObjObjects.IsValidIndex(Index) || UObject::GObjObjects(Index) != Object)
 		return;
 	UnhashObject(Object);
+	Subsystems.erase(Index);
 	UObject::GObjObjects(Index) = nullptr;
 	UObject::GObjSerials(Index)++;
 	UObject::GObjAvailable.AddItem(Index);
@@ -507,6 +511,7 @@ void UObject::StaticInit()
 	GObjInitialized = 1;
 	GObjObjects.Empty();
 	GObjAvailable.Empty();
+	FObjectTable::Subsystems.clear();
 
 	// Slot 0 holds the Core package, slot 1 the transient package.
 	UPackage* CorePackage = CreatePackage(nullptr, TEXT("Core"));
@@ -542,6 +547,7 @@ void UObject::StaticExit()
 		Serial++;
 	GObjObjects.Empty();
 	GObjAvailable.Empty();
+	FObjectTable::Subsystems.clear();
 	GObjLoaded.Empty();
 	GObjLoaders.Empty();
 	GObjTransientPkg = nullptr;
@@ -556,9 +562,8 @@ void UObject::StaticTick(FLOAT DeltaTime)
 	guard(UObject::StaticTick);
 	// Ticks may make and delete objects: tick what existed at the start and still lives.
 	TArray<FObjectHandle> Subsystems;
-	for (UObject* Object : GObjObjects)
-		if (Object && Object->IsA(USubsystem::StaticClass()))
-			Subsystems.AddItem(FObjectHandle(Object));
+	for (INT Index : FObjectTable::Subsystems)
+		Subsystems.AddItem(FObjectHandle(GObjObjects(Index)));
 	for (const FObjectHandle& Handle : Subsystems)
 		if (USubsystem* Subsystem = Handle.Get<USubsystem>())
 			Subsystem->Tick(DeltaTime);

@@ -3,6 +3,7 @@
 
 #include "Platform/UnClass.h"
 
+#include <set>
 #include <vector>
 
 class FObjectTable
@@ -54,4 +55,6 @@ public:
 	static INT HashedCount;
 	static UObject* NativeHead;
 	static TArray<FPendingObject> Pending;
+	// The slots that hold subsystems, in slot order: what StaticTick visits.
+	static std::set<INT> Subsystems;
 };
