@@ -45,18 +45,11 @@ namespace
 	}
 }
 
-// The own player's record as message 3003 opens: a bag of 40 items, three worn
-// items, a book of two skills with their learned state and a second-skill book.
+// The own player's record as message 3003 opens.
 static void BM_DecodePlayerRecord3003(benchmark::State& State)
 {
-	FPlayerRecord Record;
-	Record.WornSlots = {2, 5, 9};
-	Record.Bag.assign(40, FItemRecord());
-	Record.Books = {{"Warrior", {{"Slash", "Slash!", true, 1}, {"Stab", "Stab!", true, 2}}}};
-	Record.Learned = {{"Slash", "Warrior", 3}, {"Stab", "Warrior", 4}};
-	Record.SecondSkills = {{"Forge", 1}, {"Transformation", 0}};
 	FMessageBuilder B(3003);
-	AppendFullPlayer(B, Record);
+	AppendFullPlayer(B, OpeningPlayerRecord());
 	auto Data = B.Make();
 	for (auto _ : State)
 	{

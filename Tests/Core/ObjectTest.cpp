@@ -2,6 +2,7 @@
 #include "Utf16Printers.h"
 
 #include <cstdlib>
+#include <set>
 
 // Counts Destroy calls; follows one reference when references are walked.
 class UTestThing : public UObject
@@ -175,6 +176,46 @@ TEST_F(ObjectTest, ConstructFindAndDestroy)
 	EXPECT_EQ(UTestThing::DestroyCount, 2);
 	EXPECT_EQ(FindObject<UTestThing>(ANY_PACKAGE, TEXT("TestThing1")), nullptr);
 	EXPECT_EQ(FindObject<UTestThing>(nullptr, TEXT("MyPkg.Group.Thing")), nullptr);
+}
+
+// Unnamed objects get "<Class><N>": one per outer and class, found again by the
+// printed text, and without adding to the name table.
+TEST_F(ObjectTest, GeneratedNamesAreUniqueFoundByTheirTextAndAddNoName)
+{
+	UPackage* Outers[] = {UObject::GetTransientPackage(), UObject::CreatePackage(nullptr, TEXT("GeneratedNames"))};
+	const INT Names = FName::GetMaxNames();
+	TArray<UObject*> Made;
+	std::set<std::pair<UObject*, FName>> Seen;
+	for (INT i = 0; i < 40; i++)
+		for (UPackage* Outer : Outers)
+		{
+			Made.AddItem(ConstructObject<UTestThing>(Outer));
+			Made.AddItem(ConstructObject<UTestDerivedThing>(Outer));
+		}
+	EXPECT_EQ(FName::GetMaxNames(), Names);
+	for (UObject* Object : Made)
+	{
+		EXPECT_TRUE(Seen.insert({Object->GetOuter(), Object->GetFName()}).second) << appToUtf8(Object->GetName());
+		const FString Text = Object->GetName();
+		EXPECT_EQ(Text.InStr(Object->GetClass()->GetName()), 0) << appToUtf8(*Text);
+		EXPECT_EQ(FName(*Text, FNAME_Find), Object->GetFName());
+		EXPECT_EQ(UObject::StaticFindObject(Object->GetClass(), Object->GetOuter(), *Text, 1), Object);
+		EXPECT_EQ(FindObject<UObject>(nullptr, Object->GetPathName()), Object);
+	}
+	EXPECT_EQ(FName::GetMaxNames(), Names);
+
+	// A name given as text that the counter would make next is passed over.
+	const FString NextText = FString(UTestThing::StaticClass()->GetName()) + appItoa(UTestThing::StaticClass()->ClassUnique);
+	UTestThing* Taken = ConstructObject<UTestThing>(Outers[0], FName(*NextText));
+	UTestThing* After = ConstructObject<UTestThing>(Outers[0]);
+	EXPECT_NE(After, Taken);
+	EXPECT_TRUE(Taken->IsValid());
+	EXPECT_TEXTEQ(*NextText, Taken->GetName());
+	EXPECT_NE(After->GetFName(), Taken->GetFName());
+	delete After;
+	delete Taken;
+	for (UObject* Object : Made)
+		delete Object;
 }
 
 TEST_F(ObjectTest, HandlesOfDeletedObjectsStayInvalidWhenTheSlotIsReused)

@@ -205,6 +205,21 @@ TEST_F(RenderDeviceTest, AFrameLocksDrawsUnlocksAndPresentsAndLeavesItsRenderInt
 	EXPECT_EQ(Engine->GRenDev->FramesPresented, 2);
 }
 
+TEST_F(RenderDeviceTest, FlushesAreCountedAndTheirIdsKeptOnlyWhileATestAsks)
+{
+	URenderDevice* Device = new URenderDevice;
+	for (QWORD Id = 1; Id <= 1000; Id++)
+		Device->FlushResource(Id);
+	EXPECT_EQ(Device->FlushCount, 1000);
+	EXPECT_EQ(Device->FlushedResources.Num(), 0);
+
+	Device->bRecordFlushedIds = 1;
+	Device->FlushResource(7);
+	Device->FlushResource(3);
+	EXPECT_EQ(Device->FlushCount, 1002);
+	EXPECT_EQ(Device->FlushedResources, (TArray<QWORD>{7, 3}));
+}
+
 TEST_F(RenderDeviceTest, TheFrameFillsTheLastFramesCounters)
 {
 	FFakeClock Clock;

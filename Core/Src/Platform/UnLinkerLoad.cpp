@@ -1,9 +1,9 @@
 // ULinkerLoad: opening, checking and loading a package file.
 #include "Platform/UnLinker.h"
-#include "Platform/UnArchiveFile.h"
 #include "Platform/UnLocalize.h"
 #include "Platform/UnPackage.h"
 #include "Platform/UnPackageFile.h"
+#include "Platform/UnPackageFileReader.h"
 #include "ZorCoreSeam.h"
 
 #include <unordered_set>
@@ -127,7 +127,7 @@ void ULinkerLoad::ReadTables()
 
 void ULinkerLoad::ReadSummary()
 {
-	Loader.reset(FArchiveFileReader::Open(*Filename));
+	Loader.reset(GOpenPackageReader(*Filename));
 	if (!Loader)
 		appThrowf(TEXT("Can't open package file '%s'"), *Filename);
 	const INT FileSize = Loader->TotalSize();
@@ -150,6 +150,25 @@ void ULinkerLoad::ReadSummary()
 	CheckTable(Summary.NameCount, Summary.NameOffset, 6, TEXT("name"));
 	CheckTable(Summary.ImportCount, Summary.ImportOffset, PACKAGE_IMPORT_SIZE, TEXT("import"));
 	CheckTable(Summary.ExportCount, Summary.ExportOffset, PACKAGE_EXPORT_SIZE, TEXT("export"));
+
+	// The tables are read in one go: from the first to the end of the last (names are at
+	// least that long).
+	SQWORD Start = FileSize, End = 0;
+	auto Extent = [&](INT Count, INT Offset, INT MinEntrySize) {
+		if (Count > 0)
+		{
+			Start = Min<SQWORD>(Start, Offset);
+			End = Max<SQWORD>(End, (SQWORD)Offset + (SQWORD)Count * MinEntrySize);
+		}
+	};
+	Extent(Summary.NameCount, Summary.NameOffset, 6);
+	Extent(Summary.ImportCount, Summary.ImportOffset, PACKAGE_IMPORT_SIZE);
+	Extent(Summary.ExportCount, Summary.ExportOffset, PACKAGE_EXPORT_SIZE);
+	if (End > Start)
+	{
+		Loader->Seek((INT)Start);
+		Loader->Precache((INT)(End - Start));
+	}
 }
 
 void ULinkerLoad::ReadNames()
@@ -205,7 +224,14 @@ void ULinkerLoad::ReadExports()
 	ExportMap.Empty(Summary.ExportCount);
 	ExportHash.Empty();
 	// Name and outer of every named export: a second one would replace the first in memory.
-	std::unordered_set<QWORD> NamesInOuters;
+	struct FNameInOuterHash
+	{
+		size_t operator()(const std::pair<INT, FName>& Key) const
+		{
+			return ((size_t)(DWORD)Key.first << 32) ^ GetTypeHash(Key.second);
+		}
+	};
+	std::unordered_set<std::pair<INT, FName>, FNameInOuterHash> NamesInOuters;
 	for (INT i = 0; i < Summary.ExportCount; i++)
 	{
 		FObjectExport& Export = ExportMap(ExportMap.Add());
@@ -226,8 +252,7 @@ void ULinkerLoad::ReadExports()
 		if (Export.ObjectName == NAME_None && (Export.ObjectFlags & RF_Public))
 			Corrupt(TEXT("export %i is public but unnamed"), i);
 		if (Export.ObjectName != NAME_None
-			&& !NamesInOuters.insert(((QWORD)(DWORD)Export.PackageIndex << 32) | (DWORD)Export.ObjectName.GetIndex())
-					.second)
+			&& !NamesInOuters.insert({Export.PackageIndex, Export.ObjectName}).second)
 			Corrupt(TEXT("export %i has the name of another export in its outer"), i);
 		ExportHash.Add(Export.ObjectName, i);
 	}

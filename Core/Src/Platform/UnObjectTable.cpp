@@ -104,7 +104,7 @@ void FObjectTable::GrowHash()
 		for (UObject* Object = Head; Object;)
 		{
 			UObject* Next = Object->HashNext;
-			const size_t i = (size_t)Object->Name.GetIndex() & (Hash.size() - 1);
+			const size_t i = (size_t)GetTypeHash(Object->Name) & (Hash.size() - 1);
 			Object->HashNext = nullptr;
 			*Tails[i] = Object;
 			Tails[i] = &Object->HashNext;
@@ -463,12 +463,17 @@ UPackage* UObject::CreatePackage(UObject* InOuter, const TCHAR* PkgName)
 FName UObject::MakeUniqueObjectName(UObject* InOuter, UClass* InClass)
 {
 	check(InClass);
+	const FName ClassName = InClass->GetFName();
 	for (;;)
 	{
-		FString Text = FString(InClass->GetName()) + appItoa(InClass->ClassUnique++);
-		FName Known(*Text, FNAME_Find);
-		if (Known == NAME_None || !StaticFindObjectFast(nullptr, InOuter, Known))
-			return FName(*Text);
+		// The class's entry numbered: nothing is added to the name table. A class
+		// whose own name ends in a number goes through the text it prints as.
+		const INT Number = InClass->ClassUnique++;
+		const FName Candidate = ClassName.HasNumber()
+			? FName(*(FString(InClass->GetName()) + appItoa(Number)))
+			: FName(ClassName, Number);
+		if (!StaticFindObjectFast(nullptr, InOuter, Candidate))
+			return Candidate;
 	}
 }
 
