@@ -1,4 +1,5 @@
-// Archives over files, buffered, through stdio.
+// Archives over files, buffered: the reader streams through one buffer (a seek and a read
+// each time it is refilled), the writer goes through stdio.
 #pragma once
 
 #include "Platform/UnArchive.h"
@@ -25,11 +26,11 @@ public:
 	UBOOL Close() override;
 
 private:
-	FArchiveFileReader(FILE* InFile, INT InSize);
+	FArchiveFileReader(int InFile, INT InSize);
 	// Fills the buffer from Pos with up to Count bytes; 0 on a read failure.
 	UBOOL Fill(INT Count);
 
-	FILE* File;
+	int File; // -1 once closed
 	INT Size;
 	INT Pos = 0;
 	std::vector<BYTE> Buffer;

@@ -1,8 +1,11 @@
 #include "Platform/UnArchiveFile.h"
 #include "Platform/UnFile.h"
+#include "Platform/UnFileReadCalls.h"
 
 #include <climits>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -18,19 +21,19 @@ FArchiveFileReader* FArchiveFileReader::Open(const TCHAR* Filename)
 {
 	if (!Filename || !*Filename)
 		return nullptr;
-	FILE* File = std::fopen(appToSystemPath(Filename).c_str(), "rb");
-	if (!File)
+	const int File = open(appToSystemPath(Filename).c_str(), O_RDONLY | O_CLOEXEC);
+	if (File < 0)
 		return nullptr;
 	struct stat Info;
-	if (fstat(fileno(File), &Info) != 0 || !S_ISREG(Info.st_mode) || Info.st_size > (off_t)MAXINT)
+	if (fstat(File, &Info) != 0 || !S_ISREG(Info.st_mode) || Info.st_size > (off_t)MAXINT)
 	{
-		std::fclose(File);
+		close(File);
 		return nullptr;
 	}
 	return new FArchiveFileReader(File, (INT)Info.st_size);
 }
 
-FArchiveFileReader::FArchiveFileReader(FILE* InFile, INT InSize) : File(InFile), Size(InSize)
+FArchiveFileReader::FArchiveFileReader(int InFile, INT InSize) : File(InFile), Size(InSize)
 {
 	ArIsLoading = ArIsPersistent = 1;
 }
@@ -42,9 +45,9 @@ FArchiveFileReader::~FArchiveFileReader()
 
 UBOOL FArchiveFileReader::Close()
 {
-	if (File)
-		std::fclose(File);
-	File = nullptr;
+	if (File >= 0)
+		close(File);
+	File = -1;
 	return !ArIsError;
 }
 
@@ -55,11 +58,20 @@ UBOOL FArchiveFileReader::Fill(INT Count)
 	BufferBase = Pos;
 	if (Count == 0)
 		return 1;
-	if (!File || std::fseek(File, Pos, SEEK_SET) != 0
-		|| std::fread(Buffer.data(), 1, (size_t)Count, File) != (size_t)Count)
+	if (File < 0 || appFileSeek(File, Pos, SEEK_SET) != Pos)
 	{
 		Buffer.clear();
 		return 0;
+	}
+	for (INT Done = 0; Done < Count;)
+	{
+		const ssize_t Got = appFileRead(File, Buffer.data() + Done, (size_t)(Count - Done));
+		if (Got <= 0)
+		{
+			Buffer.clear();
+			return 0;
+		}
+		Done += (INT)Got;
 	}
 	return 1;
 }
