@@ -71,6 +71,8 @@ private:
 	FCollisionLink* FreeLinks = nullptr;
 	std::vector<FCollisionLink*> Blocks;
 
+	// Takes Actor out of the cells of its placement (or the wide actors' list).
+	void Unlink(AActor* Actor, const FPlacement& Place);
 	static INT CellOf(FLOAT Coordinate);
 	static INT BucketOf(INT CellX, INT CellY);
 	FCollisionLink* NewLink();
