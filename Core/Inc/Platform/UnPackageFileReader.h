@@ -29,7 +29,7 @@ public:
 	UBOOL Precache(INT HintCount) override;
 	UBOOL Close() override;
 
-	// Bytes held in spans.
+	// Bytes the spans have room for.
 	size_t BufferedBytes() const;
 
 private:
