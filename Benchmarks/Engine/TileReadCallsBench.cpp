@@ -25,7 +25,6 @@ namespace
 	{
 		FFileReadCounts Calls;
 		double OpenSeconds = 0.0; // the call in which the cell loader opens the package
-		double LongestSeconds = 0.0;
 	};
 
 	// An engine on the world map Base, its player walked into the big tile and the tile streamed
@@ -66,7 +65,6 @@ namespace
 				const double Took = std::chrono::duration<double>(FClock::now() - Start).count();
 				if (bOpens)
 					Visit.OpenSeconds = Took;
-				Visit.LongestSeconds = Max(Visit.LongestSeconds, Took);
 			}
 			if (UGameEngine::DynamicLevels[Column][Row].State != ZOR_TILE_LOADED)
 				throw std::runtime_error("the tile did not load");
@@ -100,17 +98,22 @@ namespace
 		TGuardValue<FOutputDevice*> LogScope(GLog, &Quiet);
 		TGuardValue<FOutputDevice*> WarnScope(GWarn, &Quiet);
 		FVisit Streaming, Package, StreamingLater, PackageLater;
+		// The open calls, summed; which reader goes first changes from one iteration to the next.
+		double StreamingOpen = 0.0, PackageOpen = 0.0;
+		INT Runs = 0;
 		for (auto _ : State)
 		{
+			for (UBOOL bStreaming : {Runs % 2 == 0, Runs % 2 != 0})
 			{
-				TGuardValue<FArchive* (*)(const TCHAR*)> Reader(GOpenPackageReader, OpenStreamingReader);
+				TGuardValue<FArchive* (*)(const TCHAR*)> Reader(
+					GOpenPackageReader, bStreaming ? OpenStreamingReader : GOpenPackageReader);
 				FTileVisits World;
-				Streaming = World.Visit();
-				StreamingLater = World.Visit();
+				(bStreaming ? Streaming : Package) = World.Visit();
+				(bStreaming ? StreamingLater : PackageLater) = World.Visit();
 			}
-			FTileVisits World;
-			Package = World.Visit();
-			PackageLater = World.Visit();
+			StreamingOpen += Streaming.OpenSeconds;
+			PackageOpen += Package.OpenSeconds;
+			Runs++;
 			State.SetIterationTime(Package.OpenSeconds);
 		}
 		auto Count = [&](const char* Name, const FFileReadCounts& Calls) {
@@ -125,12 +128,9 @@ namespace
 		State.counters["package_later_visit_calls"] = (double)PackageLater.Calls.Total();
 		State.counters["calls_vs_streaming"] =
 			Streaming.Calls.Total() ? (double)Package.Calls.Total() / (double)Streaming.Calls.Total() : 0.0;
-		State.counters["streaming_open_call_us"] = Streaming.OpenSeconds * 1e6;
-		State.counters["package_open_call_us"] = Package.OpenSeconds * 1e6;
-		State.counters["open_call_vs_streaming"] =
-			Streaming.OpenSeconds > 0.0 ? Package.OpenSeconds / Streaming.OpenSeconds : 0.0;
-		State.counters["streaming_longest_call_us"] = Streaming.LongestSeconds * 1e6;
-		State.counters["package_longest_call_us"] = Package.LongestSeconds * 1e6;
+		State.counters["streaming_open_call_us"] = StreamingOpen / Runs * 1e6;
+		State.counters["package_open_call_us"] = PackageOpen / Runs * 1e6;
+		State.counters["open_call_vs_streaming"] = StreamingOpen > 0.0 ? PackageOpen / StreamingOpen : 0.0;
 	}
 
 	// The open alone, again and again: the tile's names are in the name table after the first.
@@ -148,4 +148,4 @@ namespace
 }
 
 BENCHMARK(BM_OpenTheBigTilePackage)->Arg(0)->Arg(1)->Iterations(50)->Unit(benchmark::kMicrosecond)->UseManualTime();
-BENCHMARK(BM_BigTileFileReads)->Iterations(3)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_BigTileFileReads)->Iterations(4)->Unit(benchmark::kMicrosecond)->UseManualTime();

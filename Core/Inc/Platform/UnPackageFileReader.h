@@ -1,7 +1,7 @@
 // The reader the package linkers read their files with: few, large, positioned reads.
 #pragma once
 
-#include "Platform/UnArchive.h"
+#include "Platform/UnArchiveFile.h"
 
 #include <memory>
 #include <vector>
@@ -12,7 +12,7 @@
 // call, and the span used least recently makes way when MaxSpans are held.
 // Reads stay inside the size the file had when opened. A file cut or failing under the
 // reader sets the error flag: the read yields zeros, as a read past the end does.
-class CORE_API FPackageFileReader : public FArchive
+class CORE_API FPackageFileReader : public FArchiveFileInput
 {
 public:
 	enum
@@ -24,19 +24,12 @@ public:
 
 	// The reader of an existing file, or null when it cannot be opened or is too large.
 	static FPackageFileReader* Open(const TCHAR* Filename);
-	~FPackageFileReader() override;
-	FPackageFileReader(const FPackageFileReader&) = delete;
-	FPackageFileReader& operator=(const FPackageFileReader&) = delete;
 
 	void Serialize(void* V, INT Length) override;
-	INT Tell() override { return Pos; }
-	INT TotalSize() override { return Size; }
-	// A position outside the file sets the error flag and leaves the position.
-	void Seek(INT InPos) override;
 	UBOOL Precache(INT HintCount) override;
 	UBOOL Close() override;
 
-	// Bytes held in spans.
+	// Bytes the spans have room for.
 	size_t BufferedBytes() const;
 
 private:
@@ -63,9 +56,6 @@ private:
 	// Reads Count bytes at Offset into Dest; 0 when the file gives fewer.
 	UBOOL ReadAt(INT Offset, BYTE* Dest, INT Count);
 
-	int File; // -1 once closed
-	INT Size;
-	INT Pos = 0;
 	std::vector<FSpan> Spans;
 	QWORD UseClock = 0;
 	// The bytes of the span read last, for the reads that stay inside it.

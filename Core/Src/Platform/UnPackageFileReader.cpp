@@ -1,10 +1,5 @@
 #include "Platform/UnPackageFileReader.h"
-#include "Platform/UnFile.h"
 #include "Platform/UnFileReadCalls.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -18,40 +13,22 @@ FArchive* (*GOpenPackageReader)(const TCHAR* Filename) = OpenPackageFileReader;
 
 FPackageFileReader* FPackageFileReader::Open(const TCHAR* Filename)
 {
-	if (!Filename || !*Filename)
-		return nullptr;
-	const int File = open(appToSystemPath(Filename).c_str(), O_RDONLY | O_CLOEXEC);
-	if (File < 0)
-		return nullptr;
-	struct stat Info;
-	if (fstat(File, &Info) != 0 || !S_ISREG(Info.st_mode) || Info.st_size > (off_t)MAXINT)
-	{
-		close(File);
-		return nullptr;
-	}
-	return new FPackageFileReader(File, (INT)Info.st_size);
+	INT Size = 0;
+	const int File = OpenFile(Filename, Size);
+	return File < 0 ? nullptr : new FPackageFileReader(File, Size);
 }
 
-FPackageFileReader::FPackageFileReader(int InFile, INT InSize) : File(InFile), Size(InSize)
+FPackageFileReader::FPackageFileReader(int InFile, INT InSize) : FArchiveFileInput(InFile, InSize)
 {
-	ArIsLoading = ArIsPersistent = 1;
 	Spans.reserve(MaxSpans); // the spans never move
-}
-
-FPackageFileReader::~FPackageFileReader()
-{
-	Close();
 }
 
 UBOOL FPackageFileReader::Close()
 {
-	if (File >= 0)
-		close(File);
-	File = -1;
 	Spans.clear();
 	Current = nullptr;
 	CurrentBase = CurrentEnd = 0;
-	return !ArIsError;
+	return FArchiveFileInput::Close();
 }
 
 size_t FPackageFileReader::BufferedBytes() const
@@ -188,14 +165,6 @@ void FPackageFileReader::Serialize(void* V, INT Length)
 		Pos += Chunk;
 		Length -= Chunk;
 	}
-}
-
-void FPackageFileReader::Seek(INT InPos)
-{
-	if (InPos < 0 || InPos > Size)
-		ArIsError = 1;
-	else
-		Pos = InPos;
 }
 
 UBOOL FPackageFileReader::Precache(INT HintCount)
