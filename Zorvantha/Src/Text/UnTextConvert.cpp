@@ -46,8 +46,23 @@ TCHAR* appAnsiToWideChar(const ANSICHAR* Text)
 FString appAnsiToWideString(const ANSICHAR* Text, INT Count)
 {
 	guard(appAnsiToWideString);
+	const INT CodePage = appGameCodePage();
+	// Straight into the string when the text fits with room to spare: a result
+	// that was cut would fill all but the last unit or two.
+	if (Count >= 0 && Count + 2 <= STATIC_STRING_CHARS - 1)
+	{
+		FString Result;
+		std::u16string& Units = Result.GetText();
+		Units.resize((size_t)Count + 2);
+		const INT Len = MultiByteToWideChar(CodePage, 0, Text, Count, Units.data(), Count + 2);
+		if (Len <= Count)
+		{
+			Units.resize((size_t)Len);
+			return Result;
+		}
+	}
 	TCHAR Result[STATIC_STRING_CHARS - 1];
-	const INT Len = MultiByteToWideChar(appGameCodePage(), 0, Text, Count, Result, STATIC_STRING_CHARS - 1);
+	const INT Len = MultiByteToWideChar(CodePage, 0, Text, Count, Result, STATIC_STRING_CHARS - 1);
 	return FString(Len, Result);
 	unguard;
 }
