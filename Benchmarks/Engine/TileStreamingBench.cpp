@@ -366,6 +366,7 @@ namespace
 		const double FirstAtBig = ResidentBytes(), FirstHeapAtBig = HeapBytes();
 		Visit();
 		const double First = ResidentBytes(), FirstHeap = HeapBytes();
+		const INT FirstNames = FName::GetMaxNames(), FirstObjects = UObject::GObjObjects.Num();
 		double Last = First, LastHeap = FirstHeap, LastAtBig = FirstAtBig, LastHeapAtBig = FirstHeapAtBig;
 		INT Returns = 0;
 		for (auto _ : State)
@@ -393,6 +394,10 @@ namespace
 		State.counters["big_tile_resident_ratio"] = FirstAtBig > 0.0 ? LastAtBig / FirstAtBig : 0.0;
 		State.counters["big_tile_heap_first_mib"] = FirstHeapAtBig / (1024.0 * 1024.0);
 		State.counters["big_tile_heap_ratio"] = FirstHeapAtBig > 0.0 ? LastHeapAtBig / FirstHeapAtBig : 0.0;
+		// What the returns left behind: names, and slots of the object table.
+		State.counters["names_added_per_return"] = Returns ? (double)(FName::GetMaxNames() - FirstNames) / Returns : 0.0;
+		State.counters["object_slots_added_per_return"] =
+			Returns ? (double)(UObject::GObjObjects.Num() - FirstObjects) / Returns : 0.0;
 	}
 }
 

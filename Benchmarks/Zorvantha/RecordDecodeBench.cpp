@@ -51,8 +51,7 @@ static void BM_DecodePlayerRecord3003(benchmark::State& State)
 	FMessageBuilder B(3003);
 	AppendFullPlayer(B, OpeningPlayerRecord());
 	auto Data = B.Make();
-	for (auto _ : State)
-	{
+	auto DecodeOne = [&] {
 		InPMsg Msg(Data.get());
 		APlayerServerInfo* Player = ConstructObject<APlayerServerInfo>();
 		Player->SerializeFrom(&Msg);
@@ -63,8 +62,15 @@ static void BM_DecodePlayerRecord3003(benchmark::State& State)
 		for (USkillBook* Book : Books)
 			FreeBook(Book);
 		FreeBook(Second);
-	}
+	};
+	// The first record may add the texts it carries; the names added by the others
+	// are counted.
+	DecodeOne();
+	const INT Names = FName::GetMaxNames();
+	for (auto _ : State)
+		DecodeOne();
 	State.SetItemsProcessed(State.iterations());
 	State.counters["bytes"] = (double)Data->GetSize();
+	State.counters["names_per_record"] = (double)(FName::GetMaxNames() - Names) / (double)State.iterations();
 }
 BENCHMARK(BM_DecodePlayerRecord3003);

@@ -25,6 +25,7 @@
 #include "Platform/UnArchive.h"
 #include "Platform/UnArchiveMemory.h"
 #include "Platform/UnArchiveFile.h"
+#include "Platform/UnFileReadCalls.h"
 #include "Platform/UnMath.h"
 #include "Platform/UnObjBase.h"
 #include "Platform/UnObject.h"
@@ -38,6 +39,7 @@
 #include "Platform/UnObjectIterator.h"
 #include "Platform/UnLinker.h"
 #include "Platform/UnPackageFile.h"
+#include "Platform/UnPackageFileReader.h"
 #include "Platform/UnLoad.h"
 #include "Platform/UnPackageWriter.h"
 

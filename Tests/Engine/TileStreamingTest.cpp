@@ -4,6 +4,9 @@
 #include "EngineFixture.h"
 #include "ZorTestContent.h"
 
+#include <map>
+#include <vector>
+
 namespace
 {
 	class TileStreamingTest : public FEngineTest
@@ -553,4 +556,29 @@ TEST_F(TileStreamingTest, UnloadingAllFreesNoTerrainAPawnOfAnotherTileStandsOn)
 	Engine->ZOR_DynamicUnloadMapAll(Error, Player());
 	EXPECT_EQ(Records(), TArray<FString>());
 	EXPECT_FALSE(OtherHandle.IsValid());
+}
+
+TEST_F(TileStreamingTest, TheStartUpEventsReachTheTilesActorsThroughAScriptOfTheirBaseClass)
+{
+	// Handlers on AActor: the static mesh actors' own class has none.
+	std::map<AActor*, std::vector<FString>> Events;
+	const TCHAR* const Names[] = {TEXT("PreBeginPlay"), TEXT("BeginPlay"), TEXT("PostBeginPlay"), TEXT("SetInitialState")};
+	for (const TCHAR* Name : Names)
+		AActor::StaticClass()->AddScriptFunction(FName(Name), [&Events, Name](UObject* Object, UFunction*, void*) {
+			Events[(AActor*)Object].push_back(Name);
+		});
+	EnterWorld(Centre(36, 54));
+	for (const TCHAR* Name : Names)
+		AActor::StaticClass()->RemoveScriptFunction(FName(Name));
+
+	ULevel* Level = Tile(36, 54).Level;
+	ASSERT_NE(Level, nullptr);
+	INT StaticMeshActors = 0;
+	for (AActor* Actor : Level->Actors)
+		if (Actor && Actor->IsA(AStaticMeshActor::StaticClass()))
+		{
+			StaticMeshActors++;
+			EXPECT_EQ(Events[Actor], (std::vector<FString>{Names[0], Names[1], Names[2], Names[3]}));
+		}
+	EXPECT_EQ(StaticMeshActors, ZorTestContent::TileStaticMeshActors);
 }

@@ -7,32 +7,47 @@
 #include <cstdio>
 #include <vector>
 
-// Reads a file of at most MAXINT bytes. Precache reads ahead up to the hint.
-class CORE_API FArchiveFileReader : public FArchive
+// What the file readers share: a file of at most MAXINT bytes open for reading, the size it
+// had when opened and the position.
+class CORE_API FArchiveFileInput : public FArchive
 {
 public:
-	// The reader of an existing file, or null when it cannot be opened or is too large.
-	static FArchiveFileReader* Open(const TCHAR* Filename);
-	~FArchiveFileReader() override;
-	FArchiveFileReader(const FArchiveFileReader&) = delete;
-	FArchiveFileReader& operator=(const FArchiveFileReader&) = delete;
+	~FArchiveFileInput() override;
+	FArchiveFileInput(const FArchiveFileInput&) = delete;
+	FArchiveFileInput& operator=(const FArchiveFileInput&) = delete;
 
-	void Serialize(void* V, INT Length) override;
 	INT Tell() override { return Pos; }
 	INT TotalSize() override { return Size; }
 	// A position outside the file sets the error flag and leaves the position.
 	void Seek(INT InPos) override;
-	UBOOL Precache(INT HintCount) override;
 	UBOOL Close() override;
 
-private:
-	FArchiveFileReader(int InFile, INT InSize);
-	// Fills the buffer from Pos with up to Count bytes; 0 on a read failure.
-	UBOOL Fill(INT Count);
+protected:
+	// Opens an existing regular file of at most MAXINT bytes: its descriptor (and OutSize),
+	// or -1.
+	static int OpenFile(const TCHAR* Filename, INT& OutSize);
+	FArchiveFileInput(int InFile, INT InSize);
 
 	int File; // -1 once closed
 	INT Size;
 	INT Pos = 0;
+};
+
+// Reads a file through one buffer. Precache reads ahead up to the hint.
+class CORE_API FArchiveFileReader : public FArchiveFileInput
+{
+public:
+	// The reader of an existing file, or null when it cannot be opened or is too large.
+	static FArchiveFileReader* Open(const TCHAR* Filename);
+
+	void Serialize(void* V, INT Length) override;
+	UBOOL Precache(INT HintCount) override;
+
+private:
+	using FArchiveFileInput::FArchiveFileInput;
+	// Fills the buffer from Pos with up to Count bytes; 0 on a read failure.
+	UBOOL Fill(INT Count);
+
 	std::vector<BYTE> Buffer;
 	INT BufferBase = 0; // file position of Buffer[0]
 };

@@ -49,7 +49,11 @@
 #include "Platform/UnClass.h"
 #include "Platform/UnArchive.h"
 
+#include <algorithm>
 #include <memory>
+#include <span>
+#include <utility>
+#include <vector>
 
 class UPackage;
 
@@ -260,8 +264,20 @@ private:
 		FLoadDepth& operator=(const FLoadDepth&) = delete;
 	};
 
+	// (name, export index) of the exports named Name, in table order.
+	std::span<const std::pair<FName, INT>> ExportsNamed(FName Name) const
+	{
+		struct FByName
+		{
+			bool operator()(const std::pair<FName, INT>& Entry, FName Wanted) const { return Entry.first < Wanted; }
+			bool operator()(FName Wanted, const std::pair<FName, INT>& Entry) const { return Wanted < Entry.first; }
+		};
+		auto [First, Last] = std::equal_range(ExportsByName.begin(), ExportsByName.end(), Name, FByName{});
+		return {First, Last};
+	}
+
 	// While an export is serialised, reads stay inside its serial range.
 	INT SerialEnd = INDEX_NONE;
-	// Export indices by name.
-	TMultiMap<FName, INT> ExportHash;
+	// (name, export index) of every export, sorted.
+	std::vector<std::pair<FName, INT>> ExportsByName;
 };

@@ -1,8 +1,9 @@
 // The reader the package linkers read their files with: few, large, positioned reads.
 #pragma once
 
-#include "Platform/UnArchive.h"
+#include "Platform/UnArchiveFile.h"
 
+#include <memory>
 #include <vector>
 
 // Reads a file of at most MAXINT bytes with pread. What it fetches stays in a few spans of
@@ -11,7 +12,7 @@
 // call, and the span used least recently makes way when MaxSpans are held.
 // Reads stay inside the size the file had when opened. A file cut or failing under the
 // reader sets the error flag: the read yields zeros, as a read past the end does.
-class CORE_API FPackageFileReader : public FArchive
+class CORE_API FPackageFileReader : public FArchiveFileInput
 {
 public:
 	enum
@@ -23,33 +24,31 @@ public:
 
 	// The reader of an existing file, or null when it cannot be opened or is too large.
 	static FPackageFileReader* Open(const TCHAR* Filename);
-	~FPackageFileReader() override;
-	FPackageFileReader(const FPackageFileReader&) = delete;
-	FPackageFileReader& operator=(const FPackageFileReader&) = delete;
 
 	void Serialize(void* V, INT Length) override;
-	INT Tell() override { return Pos; }
-	INT TotalSize() override { return Size; }
-	// A position outside the file sets the error flag and leaves the position.
-	void Seek(INT InPos) override;
 	UBOOL Precache(INT HintCount) override;
 	UBOOL Close() override;
 
-	// Bytes held in spans.
+	// Bytes the spans have room for.
 	size_t BufferedBytes() const;
 
 private:
+	// Bytes of the file from Base; room for Capacity of them, Count read.
 	struct FSpan
 	{
 		INT Base = 0;
-		std::vector<BYTE> Bytes;
+		INT Count = 0;
+		INT Capacity = 0;
+		std::unique_ptr<BYTE[]> Bytes;
 		QWORD LastUse = 0;
 
-		INT End() const { return Base + (INT)Bytes.size(); }
+		INT End() const { return Base + Count; }
+		// Room for NewCount bytes, those read kept.
+		void Reserve(INT NewCount);
 	};
 
 	FPackageFileReader(int InFile, INT InSize);
-	// The span holding the byte At, or null.
+	// The span holding the byte At, or null; it becomes the current span.
 	FSpan* SpanAt(INT At);
 	// Makes the Count bytes from At (all inside the file) readable from spans; 0 when the
 	// file gives fewer.
@@ -57,12 +56,11 @@ private:
 	// Reads Count bytes at Offset into Dest; 0 when the file gives fewer.
 	UBOOL ReadAt(INT Offset, BYTE* Dest, INT Count);
 
-	int File; // -1 once closed
-	INT Size;
-	INT Pos = 0;
 	std::vector<FSpan> Spans;
-	size_t LastSpan = 0;
 	QWORD UseClock = 0;
+	// The bytes of the span read last, for the reads that stay inside it.
+	const BYTE* Current = nullptr;
+	INT CurrentBase = 0, CurrentEnd = 0;
 };
 
 // Opens the archive a package linker reads InFilename through, or gives null when it cannot

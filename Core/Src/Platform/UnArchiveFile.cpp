@@ -14,41 +14,62 @@ namespace
 }
 
 /*-----------------------------------------------------------------------------
-	FArchiveFileReader.
+	FArchiveFileInput.
 -----------------------------------------------------------------------------*/
 
-FArchiveFileReader* FArchiveFileReader::Open(const TCHAR* Filename)
+int FArchiveFileInput::OpenFile(const TCHAR* Filename, INT& OutSize)
 {
+	OutSize = 0;
 	if (!Filename || !*Filename)
-		return nullptr;
+		return -1;
 	const int File = open(appToSystemPath(Filename).c_str(), O_RDONLY | O_CLOEXEC);
 	if (File < 0)
-		return nullptr;
+		return -1;
 	struct stat Info;
 	if (fstat(File, &Info) != 0 || !S_ISREG(Info.st_mode) || Info.st_size > (off_t)MAXINT)
 	{
 		close(File);
-		return nullptr;
+		return -1;
 	}
-	return new FArchiveFileReader(File, (INT)Info.st_size);
+	OutSize = (INT)Info.st_size;
+	return File;
 }
 
-FArchiveFileReader::FArchiveFileReader(int InFile, INT InSize) : File(InFile), Size(InSize)
+FArchiveFileInput::FArchiveFileInput(int InFile, INT InSize) : File(InFile), Size(InSize)
 {
 	ArIsLoading = ArIsPersistent = 1;
 }
 
-FArchiveFileReader::~FArchiveFileReader()
+FArchiveFileInput::~FArchiveFileInput()
 {
-	Close();
+	FArchiveFileInput::Close();
 }
 
-UBOOL FArchiveFileReader::Close()
+UBOOL FArchiveFileInput::Close()
 {
 	if (File >= 0)
 		close(File);
 	File = -1;
 	return !ArIsError;
+}
+
+void FArchiveFileInput::Seek(INT InPos)
+{
+	if (InPos < 0 || InPos > Size)
+		ArIsError = 1;
+	else
+		Pos = InPos;
+}
+
+/*-----------------------------------------------------------------------------
+	FArchiveFileReader.
+-----------------------------------------------------------------------------*/
+
+FArchiveFileReader* FArchiveFileReader::Open(const TCHAR* Filename)
+{
+	INT Size = 0;
+	const int File = OpenFile(Filename, Size);
+	return File < 0 ? nullptr : new FArchiveFileReader(File, Size);
 }
 
 UBOOL FArchiveFileReader::Fill(INT Count)
@@ -111,14 +132,6 @@ void FArchiveFileReader::Serialize(void* V, INT Length)
 		Pos += Chunk;
 		Length -= Chunk;
 	}
-}
-
-void FArchiveFileReader::Seek(INT InPos)
-{
-	if (InPos < 0 || InPos > Size)
-		ArIsError = 1;
-	else
-		Pos = InPos;
 }
 
 UBOOL FArchiveFileReader::Precache(INT HintCount)

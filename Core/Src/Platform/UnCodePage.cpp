@@ -4,7 +4,6 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <deque>
 #include <iconv.h>
 #include <string>
 
@@ -87,9 +86,11 @@ namespace
 
 	// The converters of this thread, one per page and direction, opened on first
 	// use and closed with the thread, and the buffer decoded text goes to: no lock.
+	// Past MaxConverters pages the last slot is reopened for each new one.
 	class FThreadConverters
 	{
 	public:
+		static constexpr size_t MaxConverters = 32;
 		std::u16string Wide;
 
 		FThreadConverters() = default;
@@ -97,19 +98,24 @@ namespace
 		FThreadConverters& operator=(const FThreadConverters&) = delete;
 		~FThreadConverters()
 		{
-			for (FConverter& C : Converters)
-				if (C.Cd != (iconv_t)-1)
-					iconv_close(C.Cd);
+			for (size_t i = 0; i < Count; i++)
+				Close(Converters[i]);
 		}
 
 		FConverter& Get(INT Page, bool bToWide)
 		{
-			if (Last < Converters.size() && Converters[Last].Page == Page && Converters[Last].bToWide == bToWide)
-				return Converters[Last];
-			for (Last = 0; Last < Converters.size(); Last++)
+			FConverter& Recent = Converters[Last];
+			if (Last < Count && Recent.Page == Page && Recent.bToWide == bToWide)
+				return Recent;
+			for (Last = 0; Last < Count; Last++)
 				if (Converters[Last].Page == Page && Converters[Last].bToWide == bToWide)
 					return Converters[Last];
-			FConverter& C = Converters.emplace_back();
+			if (Count < MaxConverters)
+				Count++;
+			else
+				Close(Converters[--Last]);
+			FConverter& C = Converters[Last];
+			C = FConverter();
 			C.Page = Page;
 			C.bToWide = bToWide;
 			const std::string Name = IconvName(Page);
@@ -119,14 +125,39 @@ namespace
 		}
 
 	private:
-		std::deque<FConverter> Converters;
+		static void Close(FConverter& C)
+		{
+			if (C.Cd != (iconv_t)-1)
+				iconv_close(C.Cd);
+			C.Cd = (iconv_t)-1;
+		}
+
+		FConverter Converters[MaxConverters];
+		size_t Count = 0;
 		size_t Last = 0;
 	};
 
+	// The thread's converters are reached through a plain pointer: the object itself,
+	// which has a destructor, would cost a call of the thread-local wrapper each time.
+	// Core is loaded with the program, so the pointer sits in the static TLS block.
+	__attribute__((tls_model("initial-exec"))) thread_local FThreadConverters* ThreadConverters = nullptr;
+
 	FThreadConverters& ThisThread()
 	{
-		thread_local FThreadConverters Converters;
-		return Converters;
+		if (!ThreadConverters) [[unlikely]]
+		{
+			thread_local FThreadConverters Converters;
+			ThreadConverters = &Converters;
+		}
+		return *ThreadConverters;
+	}
+
+	bool IsAscii(const ANSICHAR* Src, size_t Count)
+	{
+		for (size_t i = 0; i < Count; i++)
+			if ((BYTE)Src[i] >= 0x80)
+				return false;
+		return true;
 	}
 
 	// Whole text to UTF-16, substituting every byte that starts no valid character,
@@ -283,7 +314,28 @@ INT MultiByteToWideChar(INT CodePage, DWORD, const ANSICHAR* Src, INT SrcCount, 
 {
 	if (!Src || DestCount < 0 || (DestCount > 0 && !Dest))
 		return 0;
-	const std::u16string& Wide = DecodeAll(CodePage, Src, CountFor(Src, SrcCount));
+	const size_t Count = CountFor(Src, SrcCount);
+	// Text whose first DestCount bytes (or all, for a size query) are ASCII goes
+	// straight into Dest: those bytes are whole characters, the first of the
+	// text's. Otherwise the text is decoded whole below, over what was written.
+	if (ThisThread().Get(ResolvePage(CodePage), true).bAsciiSame)
+	{
+		if (DestCount == 0)
+		{
+			if (IsAscii(Src, Count))
+				return (INT)Count;
+		}
+		else
+		{
+			const size_t Len = Count < (size_t)DestCount ? Count : (size_t)DestCount;
+			size_t i = 0;
+			for (; i < Len && (BYTE)Src[i] < 0x80; i++)
+				Dest[i] = (TCHAR)Src[i];
+			if (i == Len)
+				return (INT)Len;
+		}
+	}
+	const std::u16string& Wide = DecodeAll(CodePage, Src, Count);
 	if (DestCount == 0)
 		return (INT)Wide.size();
 	return CopyWhole(Wide, Dest, (size_t)DestCount);

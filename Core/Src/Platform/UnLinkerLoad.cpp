@@ -6,7 +6,7 @@
 #include "Platform/UnPackageFileReader.h"
 #include "ZorCoreSeam.h"
 
-#include <unordered_set>
+#include <algorithm>
 #include <vector>
 
 IMPLEMENT_CLASS(ULinkerLoad)
@@ -38,6 +38,44 @@ namespace
 		}
 		return Result;
 	}
+
+	// A set of (key, extra) pairs in one block, keys never all ones: a second Insert of a pair
+	// gives 0.
+	class FKeySet
+	{
+	public:
+		explicit FKeySet(INT Count)
+		{
+			size_t Slots = 16;
+			while (Slots < (size_t)Count * 2)
+				Slots *= 2;
+			Keys.assign(Slots, FEntry{Empty, 0});
+		}
+		UBOOL Insert(QWORD Key, DWORD Extra)
+		{
+			const size_t Mask = Keys.size() - 1;
+			const QWORD Hash = (Key ^ ((QWORD)Extra * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
+			for (size_t Slot = (size_t)(Hash >> 20) & Mask;; Slot = (Slot + 1) & Mask)
+			{
+				if (Keys[Slot].Key == Key && Keys[Slot].Extra == Extra)
+					return 0;
+				if (Keys[Slot].Key == Empty)
+				{
+					Keys[Slot] = FEntry{Key, Extra};
+					return 1;
+				}
+			}
+		}
+
+	private:
+		struct FEntry
+		{
+			QWORD Key;
+			DWORD Extra;
+		};
+		static constexpr QWORD Empty = ~0ull;
+		std::vector<FEntry> Keys;
+	};
 
 	// How deep creation and preloading nest on this thread.
 	thread_local INT LoadDepth = 0;
@@ -175,15 +213,23 @@ void ULinkerLoad::ReadNames()
 {
 	Loader->Seek(Summary.NameOffset);
 	NameMap.Empty(Summary.NameCount);
+	// Read as a string is, into one buffer for every name.
+	TCHAR Text[NAME_TEXT_MAX + 1];
 	for (INT i = 0; i < Summary.NameCount; i++)
 	{
-		FString Text;
-		*Loader << Text;
+		INT Count = 0;
+		*Loader << Count;
+		if (!Loader->CheckReadCount(Count, (INT)sizeof(TCHAR)))
+			Corrupt(TEXT("name %i runs past the end"), i);
+		if (Count == 0 || Count > NAME_TEXT_MAX)
+			Corrupt(TEXT("name %i is empty, too long or holds a zero"), i);
+		Loader->Serialize(Text, Count * (INT)sizeof(TCHAR));
+		Text[Count] = 0;
 		if (Loader->IsError())
 			Corrupt(TEXT("name %i runs past the end"), i);
-		if (Text.IsEmpty() || Text.Len() > NAME_TEXT_MAX || appStrlen(*Text) != Text.Len())
+		if (appStrlen(Text) != Count)
 			Corrupt(TEXT("name %i is empty, too long or holds a zero"), i);
-		NameMap.AddItem(FName(*Text));
+		NameMap.AddItem(FName(Text));
 	}
 }
 
@@ -205,8 +251,11 @@ void ULinkerLoad::ReadImports()
 	ImportMap.Empty(Summary.ImportCount);
 	for (INT i = 0; i < Summary.ImportCount; i++)
 	{
-		INT ClassPackage = 0, ClassName = 0, PackageIndex = 0, ObjectName = 0;
-		*Loader << ClassPackage << ClassName << PackageIndex << ObjectName;
+		// One read an entry: its INTs as they are stored (the archives are little-endian).
+		INT Entry[PACKAGE_IMPORT_SIZE / sizeof(INT)];
+		static_assert(sizeof(Entry) == PACKAGE_IMPORT_SIZE);
+		Loader->Serialize(Entry, PACKAGE_IMPORT_SIZE);
+		const INT ClassPackage = Entry[0], ClassName = Entry[1], PackageIndex = Entry[2], ObjectName = Entry[3];
 		FObjectImport& Import = ImportMap(ImportMap.Add());
 		Import.ClassPackage = TableName(ClassPackage);
 		Import.ClassName = TableName(ClassName);
@@ -222,23 +271,23 @@ void ULinkerLoad::ReadExports()
 	const INT FileSize = Loader->TotalSize();
 	Loader->Seek(Summary.ExportOffset);
 	ExportMap.Empty(Summary.ExportCount);
-	ExportHash.Empty();
+	ExportsByName.clear();
+	ExportsByName.reserve((size_t)Summary.ExportCount);
 	// Name and outer of every named export: a second one would replace the first in memory.
-	struct FNameInOuterHash
-	{
-		size_t operator()(const std::pair<INT, FName>& Key) const
-		{
-			return ((size_t)(DWORD)Key.first << 32) ^ GetTypeHash(Key.second);
-		}
-	};
-	std::unordered_set<std::pair<INT, FName>, FNameInOuterHash> NamesInOuters;
+	FKeySet NamesInOuters(Summary.ExportCount);
 	for (INT i = 0; i < Summary.ExportCount; i++)
 	{
 		FObjectExport& Export = ExportMap(ExportMap.Add());
-		INT ObjectName = 0;
-		*Loader << Export.ClassIndex << Export.SuperIndex << Export.PackageIndex << ObjectName;
-		*Loader << Export.ObjectFlags << Export.SerialSize << Export.SerialOffset;
-		Export.ObjectName = TableName(ObjectName);
+		INT Entry[PACKAGE_EXPORT_SIZE / sizeof(INT)];
+		static_assert(sizeof(Entry) == PACKAGE_EXPORT_SIZE);
+		Loader->Serialize(Entry, PACKAGE_EXPORT_SIZE);
+		Export.ClassIndex = Entry[0];
+		Export.SuperIndex = Entry[1];
+		Export.PackageIndex = Entry[2];
+		Export.ObjectName = TableName(Entry[3]);
+		Export.ObjectFlags = (DWORD)Entry[4];
+		Export.SerialSize = Entry[5];
+		Export.SerialOffset = Entry[6];
 		if (Export.ClassIndex >= 0 || !IsTableReference(Export.ClassIndex))
 			Corrupt(TEXT("export class reference %i out of range"), Export.ClassIndex);
 		if (!IsTableReference(Export.SuperIndex))
@@ -252,10 +301,12 @@ void ULinkerLoad::ReadExports()
 		if (Export.ObjectName == NAME_None && (Export.ObjectFlags & RF_Public))
 			Corrupt(TEXT("export %i is public but unnamed"), i);
 		if (Export.ObjectName != NAME_None
-			&& !NamesInOuters.insert({Export.PackageIndex, Export.ObjectName}).second)
+			&& !NamesInOuters.Insert(((QWORD)(DWORD)Export.PackageIndex << 32) | (DWORD)Export.ObjectName.GetIndex(),
+				Export.ObjectName.HasNumber() ? (DWORD)Export.ObjectName.GetNumber() + 1 : 0))
 			Corrupt(TEXT("export %i has the name of another export in its outer"), i);
-		ExportHash.Add(Export.ObjectName, i);
+		ExportsByName.emplace_back(Export.ObjectName, i);
 	}
+	std::sort(ExportsByName.begin(), ExportsByName.end());
 	if (Loader->IsError())
 		Corrupt(TEXT("tables run past the end at %i"), Loader->Tell());
 }
@@ -330,15 +381,17 @@ void ULinkerLoad::Detach()
 INT ULinkerLoad::FindSourceExport(INT ImportIndex, ULinkerLoad* Source)
 {
 	const FObjectImport& Import = ImportMap(ImportIndex);
-	TArray<INT> Candidates;
-	Source->ExportHash.MultiFind(Import.ObjectName, Candidates);
-	if (Candidates.Num() == 0)
+	const auto Candidates = Source->ExportsNamed(Import.ObjectName);
+	if (Candidates.empty())
 		return INDEX_NONE;
 	const FString Path = GetImportPathName(ImportIndex);
-	for (INT j : Candidates)
+	for (const auto& Candidate : Candidates)
+	{
+		const INT j = Candidate.second;
 		if (Source->GetExportClassName(j) == Import.ClassName && Source->GetExportClassPackage(j) == Import.ClassPackage
 			&& Source->GetExportPathName(j) == Path)
 			return j;
+	}
 	return INDEX_NONE;
 }
 
@@ -448,10 +501,9 @@ INT ULinkerLoad::FindExportIndex(UClass* ObjectClass, FName ObjectName)
 	guard(ULinkerLoad::FindExportIndex);
 	if (ObjectName == NAME_None)
 		return INDEX_NONE;
-	TArray<INT> Candidates;
-	ExportHash.MultiFind(ObjectName, Candidates);
-	for (INT Index : Candidates)
+	for (const auto& Candidate : ExportsNamed(ObjectName))
 	{
+		const INT Index = Candidate.second;
 		if (!ObjectClass)
 			return Index;
 		FName ClassName = GetExportClassName(Index);

@@ -259,13 +259,15 @@ void* UObject::StaticAllocateObject(UClass* InClass, UObject* InOuter, FName InN
 		Size = InClass->ClassSize;
 	check(Size >= sizeof(UObject));
 
-	if (InName == NAME_None)
+	// A generated name is one no object in the outer has.
+	const UBOOL bGeneratedName = InName == NAME_None;
+	if (bGeneratedName)
 		InName = MakeUniqueObjectName(InOuter, InClass);
 
 	// An object of this name in this outer is replaced, keeping its memory so that
 	// pointers to it stay good.
 	void* Mem = nullptr;
-	if (UObject* Existing = StaticFindObjectFast(nullptr, InOuter, InName))
+	if (UObject* Existing = bGeneratedName ? nullptr : StaticFindObjectFast(nullptr, InOuter, InName))
 	{
 		if (Existing->GetClass() != InClass || (Existing->GetFlags() & RF_Native) || Existing->Index <= 1)
 			appThrowf(TEXT("Can't replace %s with an object of class %s"), Existing->GetFullName(), InClass->GetName());

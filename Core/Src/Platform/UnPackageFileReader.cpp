@@ -1,10 +1,5 @@
 #include "Platform/UnPackageFileReader.h"
-#include "Platform/UnFile.h"
 #include "Platform/UnFileReadCalls.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -18,62 +13,54 @@ FArchive* (*GOpenPackageReader)(const TCHAR* Filename) = OpenPackageFileReader;
 
 FPackageFileReader* FPackageFileReader::Open(const TCHAR* Filename)
 {
-	if (!Filename || !*Filename)
-		return nullptr;
-	const int File = open(appToSystemPath(Filename).c_str(), O_RDONLY | O_CLOEXEC);
-	if (File < 0)
-		return nullptr;
-	struct stat Info;
-	if (fstat(File, &Info) != 0 || !S_ISREG(Info.st_mode) || Info.st_size > (off_t)MAXINT)
-	{
-		close(File);
-		return nullptr;
-	}
-	return new FPackageFileReader(File, (INT)Info.st_size);
+	INT Size = 0;
+	const int File = OpenFile(Filename, Size);
+	return File < 0 ? nullptr : new FPackageFileReader(File, Size);
 }
 
-FPackageFileReader::FPackageFileReader(int InFile, INT InSize) : File(InFile), Size(InSize)
+FPackageFileReader::FPackageFileReader(int InFile, INT InSize) : FArchiveFileInput(InFile, InSize)
 {
-	ArIsLoading = ArIsPersistent = 1;
-	Spans.reserve(MaxSpans);
-}
-
-FPackageFileReader::~FPackageFileReader()
-{
-	Close();
+	Spans.reserve(MaxSpans); // the spans never move
 }
 
 UBOOL FPackageFileReader::Close()
 {
-	if (File >= 0)
-		close(File);
-	File = -1;
 	Spans.clear();
-	return !ArIsError;
+	Current = nullptr;
+	CurrentBase = CurrentEnd = 0;
+	return FArchiveFileInput::Close();
 }
 
 size_t FPackageFileReader::BufferedBytes() const
 {
 	size_t Bytes = 0;
 	for (const FSpan& Span : Spans)
-		Bytes += Span.Bytes.size();
+		Bytes += (size_t)Span.Capacity;
 	return Bytes;
+}
+
+void FPackageFileReader::FSpan::Reserve(INT NewCount)
+{
+	if (NewCount <= Capacity)
+		return;
+	// Left uninitialised: every byte is read from the file before it is used.
+	std::unique_ptr<BYTE[]> Grown(new BYTE[(size_t)NewCount]);
+	if (Count > 0)
+		appMemcpy(Grown.get(), Bytes.get(), Count);
+	Bytes = std::move(Grown);
+	Capacity = NewCount;
 }
 
 FPackageFileReader::FSpan* FPackageFileReader::SpanAt(INT At)
 {
-	auto Holds = [At](const FSpan& Span) { return At >= Span.Base && At < Span.End(); };
-	if (LastSpan < Spans.size() && Holds(Spans[LastSpan]))
-	{
-		Spans[LastSpan].LastUse = ++UseClock;
-		return &Spans[LastSpan];
-	}
-	for (size_t i = 0; i < Spans.size(); i++)
-		if (Holds(Spans[i]))
+	for (FSpan& Span : Spans)
+		if (At >= Span.Base && At < Span.End())
 		{
-			LastSpan = i;
-			Spans[i].LastUse = ++UseClock;
-			return &Spans[i];
+			Span.LastUse = ++UseClock;
+			Current = Span.Bytes.get();
+			CurrentBase = Span.Base;
+			CurrentEnd = Span.End();
+			return &Span;
 		}
 	return nullptr;
 }
@@ -104,18 +91,20 @@ UBOOL FPackageFileReader::Fetch(INT At, INT Count)
 			if (!Grown || Span.End() > Grown->End())
 				Grown = &Span;
 		}
+	// Spans change: the current one is looked up again.
+	Current = nullptr;
+	CurrentBase = CurrentEnd = 0;
 	const INT End = At + Min(Max(Count, (INT)ReadAhead), Size - At);
+	// Room for what a span may grow to (address space only until it is read into).
+	auto Room = [&](INT Base) { return Max(End - Base, Min((INT)MaxSpanSize, Size - Base)); };
 	if (Grown && End - Grown->Base <= MaxSpanSize)
 	{
 		const INT From = Grown->End();
-		const size_t Had = Grown->Bytes.size();
-		Grown->Bytes.resize(Had + (size_t)(End - From));
+		Grown->Reserve(Room(Grown->Base));
 		Grown->LastUse = ++UseClock;
-		if (!ReadAt(From, Grown->Bytes.data() + Had, End - From))
-		{
-			Grown->Bytes.resize(Had);
+		if (!ReadAt(From, Grown->Bytes.get() + Grown->Count, End - From))
 			return 0;
-		}
+		Grown->Count = End - Grown->Base;
 		return 1;
 	}
 
@@ -130,18 +119,23 @@ UBOOL FPackageFileReader::Fetch(INT At, INT Count)
 				Span = &Other;
 	}
 	Span->Base = At;
-	Span->Bytes.resize((size_t)(End - At));
+	Span->Count = 0;
+	Span->Reserve(Room(At));
 	Span->LastUse = ++UseClock;
-	if (!ReadAt(At, Span->Bytes.data(), End - At))
-	{
-		Span->Bytes.clear();
+	if (!ReadAt(At, Span->Bytes.get(), End - At))
 		return 0;
-	}
+	Span->Count = End - At;
 	return 1;
 }
 
 void FPackageFileReader::Serialize(void* V, INT Length)
 {
+	if (Length > 0 && Current && Pos >= CurrentBase && Length <= CurrentEnd - Pos && !ArIsError)
+	{
+		appMemcpy(V, Current + (Pos - CurrentBase), Length);
+		Pos += Length;
+		return;
+	}
 	if (Length <= 0)
 	{
 		if (Length < 0)
@@ -166,19 +160,11 @@ void FPackageFileReader::Serialize(void* V, INT Length)
 			return;
 		}
 		const INT Chunk = Min(Length, Span->End() - Pos);
-		appMemcpy(Dest, Span->Bytes.data() + (Pos - Span->Base), Chunk);
+		appMemcpy(Dest, Span->Bytes.get() + (Pos - Span->Base), Chunk);
 		Dest += Chunk;
 		Pos += Chunk;
 		Length -= Chunk;
 	}
-}
-
-void FPackageFileReader::Seek(INT InPos)
-{
-	if (InPos < 0 || InPos > Size)
-		ArIsError = 1;
-	else
-		Pos = InPos;
 }
 
 UBOOL FPackageFileReader::Precache(INT HintCount)

@@ -271,7 +271,7 @@ void ULevel::SetActorCollision(UBOOL bCollision, UBOOL bForce)
 	Hash = nullptr;
 	if (!bCollision)
 		return;
-	Hash = new FCollisionHash;
+	Hash = new FCollisionHash(Actors.Num());
 	for (AActor* Actor : Actors)
 		if (Actor && Actor->IsValid() && !Actor->bDeleteMe && Actor->bCollideActors)
 			Hash->AddActor(Actor);
