@@ -108,7 +108,7 @@ TEST(TextConvert, StringFormMatchesTheBufferFormAtEveryLengthNearTheCut)
 	for (const TCHAR* Lang : {TEXT("Kor"), TEXT("int")})
 	{
 		FLanguageScope Language(Lang);
-		for (const std::string Unit : {std::string("a"), std::string("\xB0\xA1"), std::string("x\xFF")})
+		for (const std::string& Unit : {std::string("a"), std::string("\xB0\xA1"), std::string("x\xFF")})
 			for (size_t Length = 1010; Length <= 1030; Length++)
 			{
 				std::string Text;
