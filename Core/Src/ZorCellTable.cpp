@@ -2,7 +2,7 @@
 // which cells may hold pointers, so that an unloaded object leaves none behind.
 #include "Core.h"
 
-#include <unordered_map>
+#include <vector>
 
 FDynamicObjLoadInfo UObject::GDynamicObjLoadInfo[ZOR_CELL_COUNT][ZOR_CELL_COUNT];
 
@@ -11,18 +11,27 @@ namespace
 	// Where a listed object stands.
 	struct FCellEntry
 	{
-		INT Cell; // X * ZOR_CELL_COUNT + Y
-		INT Index; // in that cell's Objects
+		UObject* Object = nullptr; // null: the slot's object is listed in no cell
+		INT Cell = 0; // X * ZOR_CELL_COUNT + Y
+		INT Index = 0; // in that cell's Objects
 	};
 
 	struct FCellBook
 	{
-		// Every object listed in a cell since that cell was last emptied.
-		std::unordered_map<UObject*, FCellEntry> Entries;
+		// Every object listed in a cell since that cell was last emptied, by its slot in
+		// the object table.
+		std::vector<FCellEntry> Entries;
 		// The cells that may hold pointers: loaded or listed in since last emptied.
 		TArray<INT> CellsInUse;
 		UBOOL bInUse[ZOR_CELL_COUNT * ZOR_CELL_COUNT] = {};
 
+		FCellEntry* Find(UObject* Object)
+		{
+			const INT Slot = Object->GetIndex();
+			if (Slot < 0 || (size_t)Slot >= Entries.size() || Entries[(size_t)Slot].Object != Object)
+				return nullptr;
+			return &Entries[(size_t)Slot];
+		}
 		void Use(INT Cell)
 		{
 			if (!bInUse[Cell])
@@ -57,7 +66,13 @@ void ZOR_ListInCell(INT X, INT Y, UObject* Object)
 	FCellBook& Book = CellBook();
 	const INT Cell = X * ZOR_CELL_COUNT + Y;
 	Book.Use(Cell);
-	Book.Entries[Object] = FCellEntry{Cell, UObject::GDynamicObjLoadInfo[X][Y].Objects.AddItem(Object)};
+	const INT Index = UObject::GDynamicObjLoadInfo[X][Y].Objects.AddItem(Object);
+	const INT Slot = Object ? Object->GetIndex() : INDEX_NONE;
+	if (Slot < 0)
+		return;
+	if ((size_t)Slot >= Book.Entries.size())
+		Book.Entries.resize(Max<size_t>((size_t)Slot + 1, Book.Entries.size() * 2));
+	Book.Entries[(size_t)Slot] = FCellEntry{Object, Cell, Index};
 }
 
 void ZOR_ForgetInCells(UObject* Object)
@@ -65,18 +80,17 @@ void ZOR_ForgetInCells(UObject* Object)
 	if (!Object)
 		return;
 	FCellBook& Book = CellBook();
-	auto It = Book.Entries.find(Object);
-	if (It != Book.Entries.end())
+	if (FCellEntry* Entry = Book.Find(Object))
 	{
-		TArray<UObject*>& Objects = CellAt(It->second.Cell).Objects;
-		if (Objects.IsValidIndex(It->second.Index) && Objects(It->second.Index) == Object)
-			Objects(It->second.Index) = nullptr;
+		TArray<UObject*>& Objects = CellAt(Entry->Cell).Objects;
+		if (Objects.IsValidIndex(Entry->Index) && Objects(Entry->Index) == Object)
+			Objects(Entry->Index) = nullptr;
 		else
 			// The list was changed from outside: look for it.
 			for (UObject*& Listed : Objects)
 				if (Listed == Object)
 					Listed = nullptr;
-		Book.Entries.erase(It);
+		*Entry = FCellEntry();
 	}
 	for (INT Cell : Book.CellsInUse)
 	{
@@ -100,9 +114,9 @@ void ZOR_EmptyCell(INT X, INT Y)
 	FDynamicObjLoadInfo& Info = UObject::GDynamicObjLoadInfo[X][Y];
 	for (UObject* Object : Info.Objects)
 	{
-		auto It = Object ? Book.Entries.find(Object) : Book.Entries.end();
-		if (It != Book.Entries.end() && It->second.Cell == Cell)
-			Book.Entries.erase(It);
+		FCellEntry* Entry = Object ? Book.Find(Object) : nullptr;
+		if (Entry && Entry->Cell == Cell)
+			*Entry = FCellEntry();
 	}
 	Info.Objects.Empty();
 	ZOR_FreeStateLinkChild(Info.Link);
@@ -129,6 +143,7 @@ void ZOR_ResetCells()
 		}
 	FCellBook& Book = CellBook();
 	Book.Entries.clear();
+	Book.Entries.shrink_to_fit();
 	Book.CellsInUse.Empty();
 	for (UBOOL& bInUse : Book.bInUse)
 		bInUse = 0;

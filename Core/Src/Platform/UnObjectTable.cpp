@@ -57,6 +57,8 @@ void FObjectTable::RemoveObject(UObject* Object)
 	const INT Index = Object->Index;
 	if (!UObject::GObjObjects.IsValidIndex(Index) || UObject::GObjObjects(Index) != Object)
 		return;
+	// Map cells keep no pointer to a destroyed object, whatever destroyed it.
+	ZOR_ForgetInCells(Object);
 	UnhashObject(Object);
 	Subsystems.erase(Index);
 	UObject::GObjObjects(Index) = nullptr;
@@ -65,8 +67,6 @@ void FObjectTable::RemoveObject(UObject* Object)
 	Object->Index = INDEX_NONE;
 	UObject::GObjLoaded.RemoveItem(Object);
 	UObject::GObjLoaders.RemoveItem(Object);
-	// Map cells keep no pointer to a destroyed object, whatever destroyed it.
-	ZOR_ForgetInCells(Object);
 }
 
 void FObjectTable::HashObject(UObject* Object)
