@@ -8,8 +8,8 @@
 #pragma once
 
 #include "Platform/EngineTypes.h"
+#include "Platform/UnActorMap.h"
 
-#include <unordered_map>
 #include <vector>
 
 // One actor in one cell's bucket.
@@ -53,20 +53,20 @@ public:
 	// Fails a check when a link still names Actor.
 	virtual void CheckActorNotReferenced(AActor* Actor);
 
-	UBOOL IsHashed(const AActor* Actor) const { return Placed.count(const_cast<AActor*>(Actor)) != 0; }
-	INT NumActors() const { return (INT)Placed.size(); }
+	UBOOL IsHashed(const AActor* Actor) const { return Placed.Contains(Actor); }
+	INT NumActors() const { return Placed.Num(); }
 
 private:
 	// The cells an actor was linked into (or bBig: the list of wide actors).
 	struct FPlacement
 	{
-		INT MinX, MinY, MaxX, MaxY;
-		UBOOL bBig;
+		INT MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+		UBOOL bBig = 0;
 	};
 
 	FCollisionLink* Buckets[BucketCount] = {};
 	TArray<AActor*> BigActors;
-	std::unordered_map<AActor*, FPlacement> Placed;
+	TActorMap<FPlacement> Placed;
 	// Unused links, reused before new ones are made.
 	FCollisionLink* FreeLinks = nullptr;
 	std::vector<FCollisionLink*> Blocks;

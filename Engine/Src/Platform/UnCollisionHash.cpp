@@ -77,7 +77,7 @@ UBOOL appLineHitsCylinder(const FVector& C, FLOAT R, FLOAT H, const FVector& Sta
 
 FCollisionHash::FCollisionHash(INT ExpectedActors)
 {
-	Placed.reserve((size_t)Max(ExpectedActors, 0));
+	Placed.Reserve(ExpectedActors);
 }
 
 FCollisionHash::~FCollisionHash()
@@ -122,9 +122,10 @@ void FCollisionHash::AddActor(AActor* Actor)
 	guard(FCollisionHash::AddActor);
 	check(Actor);
 	// One look-up, whether it is hashed already or not.
-	auto [Placement, bNew] = Placed.try_emplace(Actor);
+	UBOOL bNew = 0;
+	FPlacement& Placement = Placed.FindOrAdd(Actor, bNew);
 	if (!bNew)
-		Unlink(Actor, Placement->second);
+		Unlink(Actor, Placement);
 	const FLOAT R = Max(Actor->CollisionRadius, 0.f);
 	FPlacement Place{CellOf(Actor->Location.X - R), CellOf(Actor->Location.Y - R), CellOf(Actor->Location.X + R),
 		CellOf(Actor->Location.Y + R), 0};
@@ -144,19 +145,16 @@ void FCollisionHash::AddActor(AActor* Actor)
 				Link->Next = Head;
 				Head = Link;
 			}
-	Placement->second = Place;
+	Placement = Place;
 	unguard;
 }
 
 void FCollisionHash::RemoveActor(AActor* Actor)
 {
 	guard(FCollisionHash::RemoveActor);
-	auto It = Placed.find(Actor);
-	if (It == Placed.end())
-		return;
-	const FPlacement Place = It->second;
-	Placed.erase(It);
-	Unlink(Actor, Place);
+	FPlacement Place;
+	if (Placed.Remove(Actor, Place))
+		Unlink(Actor, Place);
 	unguard;
 }
 
@@ -260,7 +258,7 @@ void FCollisionHash::CheckActorNotReferenced(AActor* Actor)
 {
 	// Links are only made and removed with the actor's placement: none may be left once it
 	// is gone, in the cell where it stands now or anywhere it was placed.
-	check(!Placed.count(Actor));
+	check(!Placed.Contains(Actor));
 	check(!BigActors.ContainsItem(Actor));
 	const INT X = CellOf(Actor->Location.X), Y = CellOf(Actor->Location.Y);
 	for (FCollisionLink* Link = Buckets[BucketOf(X, Y)]; Link; Link = Link->Next)
