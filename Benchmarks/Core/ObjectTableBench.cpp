@@ -22,14 +22,14 @@ namespace
 	struct FOuterName
 	{
 		const UObject* Outer;
-		INT Name;
+		FName Name;
 		bool operator==(const FOuterName& Other) const = default;
 	};
 	struct FOuterNameHash
 	{
 		size_t operator()(const FOuterName& Key) const
 		{
-			return std::hash<const void*>()(Key.Outer) ^ (std::hash<INT>()(Key.Name) * 0x9E3779B97F4A7C15ull);
+			return std::hash<const void*>()(Key.Outer) ^ ((size_t)GetTypeHash(Key.Name) * 0x9E3779B97F4A7C15ull);
 		}
 	};
 	// Paths looked up as views, without making a string per lookup.
@@ -75,7 +75,7 @@ namespace
 	{
 		std::unordered_map<FOuterName, UObject*, FOuterNameHash> Map;
 		for (UObject* Object : World.Objects)
-			Map.emplace(FOuterName{Object->GetOuter(), Object->GetFName().GetIndex()}, Object);
+			Map.emplace(FOuterName{Object->GetOuter(), Object->GetFName()}, Object);
 		return Map;
 	}
 
@@ -103,7 +103,7 @@ namespace
 		for (auto _ : State)
 		{
 			const UObject* Wanted = World.Lookups[Next++ % LookupCount];
-			auto It = Map.find(FOuterName{Wanted->GetOuter(), Wanted->GetFName().GetIndex()});
+			auto It = Map.find(FOuterName{Wanted->GetOuter(), Wanted->GetFName()});
 			Found += It != Map.end() && It->second == Wanted;
 			benchmark::DoNotOptimize(It);
 		}
@@ -186,7 +186,7 @@ namespace
 		for (auto _ : State)
 		{
 			void* Object = std::calloc(1, Size);
-			const FOuterName Key{World.Package, Names[Next++ % LookupCount].GetIndex()};
+			const FOuterName Key{World.Package, Names[Next++ % LookupCount]};
 			Map.emplace(Key, (UObject*)Object);
 			benchmark::DoNotOptimize(Object);
 			Map.erase(Key);

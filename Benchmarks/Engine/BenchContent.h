@@ -1,5 +1,6 @@
 // The test content written into a temporary folder, and an engine ini over it without
-// networking, installed as GConfig for as long as it lives.
+// networking, installed as GConfig for as long as it lives. The content is written once for
+// each size of the big tile and kept until the program ends.
 #pragma once
 
 #include "Engine.h"
@@ -7,19 +8,18 @@
 #include "TestFolder.h"
 #include "ZorTestContent.h"
 
+#include <map>
 #include <memory>
 
 class FBenchContent
 {
 public:
-	FBenchContent()
+	explicit FBenchContent(INT BigTileActors = ZorTestContent::BigTileStaticMeshActors)
 	{
-		UObject::StaticInit();
-		ZorTestContent::WriteAll(Content.Path());
-		UObject::StaticExit();
+		const std::string& Root = ContentRoot(BigTileActors);
 		Folder.Write("System/Bench.ini",
-			"[Engine.Engine]\nNoNetwork=True\nClientOption=Engine.ClientOption\n[Core.System]\nPaths=" + Content.Path()
-				+ "Maps/*.zmp\nPaths=" + Content.Path() + "Packages/*.zpk\n[URL]\nMap=Gray_SEL\nLocalMap=Gray_SEL\n");
+			"[Engine.Engine]\nNoNetwork=True\nClientOption=Engine.ClientOption\n[Core.System]\nPaths=" + Root
+				+ "Maps/*.zmp\nPaths=" + Root + "Packages/*.zpk\n[URL]\nMap=Gray_SEL\nLocalMap=Gray_SEL\n");
 		BaseDir = std::make_unique<FScopedBaseDir>(Folder.Text("System/"));
 		Config.Init(TEXT("Bench.ini"), TEXT("BenchUser.ini"), 1);
 		GConfig = &Config;
@@ -27,7 +27,21 @@ public:
 	~FBenchContent() { GConfig = nullptr; }
 
 private:
-	FTestFolder Content{"zorbench-content-"};
+	// The folder of the content with a big tile of BigTileActors static mesh actors.
+	static const std::string& ContentRoot(INT BigTileActors)
+	{
+		static std::map<INT, std::unique_ptr<FTestFolder>> Written;
+		std::unique_ptr<FTestFolder>& Content = Written[BigTileActors];
+		if (!Content)
+		{
+			Content = std::make_unique<FTestFolder>("zorbench-content-");
+			UObject::StaticInit();
+			ZorTestContent::WriteAll(Content->Path(), BigTileActors);
+			UObject::StaticExit();
+		}
+		return Content->Path();
+	}
+
 	FTestFolder Folder{"zorbench-"};
 	std::unique_ptr<FScopedBaseDir> BaseDir;
 	FConfigCacheIni Config;

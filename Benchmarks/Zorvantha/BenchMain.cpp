@@ -17,6 +17,8 @@ int main(int argc, char** argv)
 	Reporter.PrintRatio("codec int reads", "BM_CodecReadInts", "BM_MemcpyInts");
 	Reporter.PrintRatio("codec string reads (8 bytes)", "BM_CodecReadStrings", "BM_MemcpyStrings");
 	Reporter.PrintRatio("appAnsiToWideChar, 1 MB of CP949", "BM_AnsiToWideCharCP949", "BM_IconvCP949");
+	Reporter.PrintRatio(
+		"appAnsiToWideChar, 42-byte CP949 texts", "BM_AnsiToWideCharCP949Short", "BM_IconvCP949Short");
 	Reporter.PrintRatio("whole login, loopback", "BM_WholeLogin/real_time", "BM_ConnectAndHandshake/real_time");
 	if (const std::optional<double> Login = Reporter.Ratios.Median("BM_WholeLogin/real_time"))
 		std::printf("  whole login: median %.2f ms (to stay under 50 ms)\n", *Login * 1000.0);

@@ -45,21 +45,13 @@ namespace
 	}
 }
 
-// The own player's record as message 3003 opens: a bag of 40 items, three worn
-// items, a book of two skills with their learned state and a second-skill book.
+// The own player's record as message 3003 opens.
 static void BM_DecodePlayerRecord3003(benchmark::State& State)
 {
-	FPlayerRecord Record;
-	Record.WornSlots = {2, 5, 9};
-	Record.Bag.assign(40, FItemRecord());
-	Record.Books = {{"Warrior", {{"Slash", "Slash!", true, 1}, {"Stab", "Stab!", true, 2}}}};
-	Record.Learned = {{"Slash", "Warrior", 3}, {"Stab", "Warrior", 4}};
-	Record.SecondSkills = {{"Forge", 1}, {"Transformation", 0}};
 	FMessageBuilder B(3003);
-	AppendFullPlayer(B, Record);
+	AppendFullPlayer(B, OpeningPlayerRecord());
 	auto Data = B.Make();
-	for (auto _ : State)
-	{
+	auto DecodeOne = [&] {
 		InPMsg Msg(Data.get());
 		APlayerServerInfo* Player = ConstructObject<APlayerServerInfo>();
 		Player->SerializeFrom(&Msg);
@@ -70,8 +62,15 @@ static void BM_DecodePlayerRecord3003(benchmark::State& State)
 		for (USkillBook* Book : Books)
 			FreeBook(Book);
 		FreeBook(Second);
-	}
+	};
+	// The first record may add the texts it carries; the names added by the others
+	// are counted.
+	DecodeOne();
+	const INT Names = FName::GetMaxNames();
+	for (auto _ : State)
+		DecodeOne();
 	State.SetItemsProcessed(State.iterations());
 	State.counters["bytes"] = (double)Data->GetSize();
+	State.counters["names_per_record"] = (double)(FName::GetMaxNames() - Names) / (double)State.iterations();
 }
 BENCHMARK(BM_DecodePlayerRecord3003);

@@ -22,6 +22,12 @@ ENGINE_API UBOOL ZOR_FlushBitmap(UMaterial* Material);
 // that counted no reference: a mesh only a terrain's decoration draws, a composite material no
 // mesh uses yet), so that none is left pointing at freed memory.
 ENGINE_API void ZOR_UnloadResource(UObject* Resource);
+// The same for several at once, with one pass over the objects in memory (none of them may
+// release another when it is unloaded: bitmaps, meshes whose materials went first).
+ENGINE_API void ZOR_UnloadResources(const TArray<UObject*>& Resources);
+// Unloads an actor that the caller has already taken out of every actor list: its
+// destruction then looks for no slot of it.
+ENGINE_API void ZOR_UnloadUnlistedActor(AActor* Actor);
 // Reads Object now when it has been created but not read yet: a load that post-loads an actor
 // before the objects its reading created are read (the one-shot load does) would otherwise
 // count an empty material list or empty slots, and release full ones later.

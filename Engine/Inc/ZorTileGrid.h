@@ -17,10 +17,35 @@ enum
 	ZOR_STATIC_MAP_COUNT = 27, // entries of GStaticMapNames
 };
 
+// A tile's level. Every write to one counts, so that the grid's readers can tell whether
+// the grid has changed since they last looked at all of it.
+class ENGINE_API FTileLevel
+{
+public:
+	FTileLevel() = default;
+	FTileLevel(ULevel* InLevel) : Level(InLevel) { Writes++; }
+	FTileLevel(const FTileLevel& Other) : Level(Other.Level) { Writes++; }
+	FTileLevel& operator=(const FTileLevel& Other) { return *this = Other.Level; }
+	FTileLevel& operator=(ULevel* InLevel)
+	{
+		Level = InLevel;
+		Writes++;
+		return *this;
+	}
+	operator ULevel*() const { return Level; }
+	ULevel* operator->() const { return Level; }
+
+	// The writes to tiles' levels so far.
+	static QWORD Writes;
+
+private:
+	ULevel* Level = nullptr;
+};
+
 // One tile of the grid.
 struct ENGINE_API FDynamicLevel
 {
-	ULevel* Level = nullptr; // null while not loaded
+	FTileLevel Level; // null while not loaded
 	INT State = 0; // load step 0 to 13, ZOR_TILE_LOADED or ZOR_TILE_FAILED
 	INT NextActor = 0; // the next actor of the tile's stepped start-up
 

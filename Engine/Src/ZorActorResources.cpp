@@ -35,18 +35,20 @@ namespace
 	// render device forgets its streams, and it is unloaded (the actor's reference with it).
 	void UnloadStaticMesh(UStaticMesh* Mesh)
 	{
+		TArray<UObject*> Unused;
 		for (FStaticMeshMaterial& Entry : Mesh->Materials)
 		{
 			UMaterial* Material = Entry.Material;
-			if (!Material)
+			if (!Material || Unused.ContainsItem(Material))
 				continue;
 			ZOR_FlushBitmap(Material);
 			if (!IsDefaultTexture(Material) && !IsComposite(Material) && Material->AppReleaseReference() == 0)
-				ZOR_UnloadResource(Material);
+				Unused.AddItem(Material);
 		}
 		for (QWORD CacheId : Mesh->GetStreamCacheIds())
 			ZOR_FlushResource(CacheId);
-		ZOR_UnloadResource(Mesh);
+		Unused.AddItem(Mesh);
+		ZOR_UnloadResources(Unused);
 	}
 
 	void ReleaseStaticMesh(AActor* Actor)
@@ -70,8 +72,12 @@ namespace
 		}
 	}
 
+	// The actor ZOR_UnloadUnlistedActor unloads.
+	AActor* GUnlistedActor = nullptr;
+
 	// The level's slot of the actor: its LevelIndex when that slot holds it, else found by
-	// a search (an actor destroyed through its level has left its slot already).
+	// a search (an actor destroyed through its level, or unloaded unlisted, has left its
+	// slot already).
 	void ClearLevelSlot(AActor* Actor)
 	{
 		ULevel* Level = Actor->XLevel;
@@ -79,7 +85,7 @@ namespace
 			return;
 		INT Slot = Actor->LevelIndex;
 		if (!Level->Actors.IsValidIndex(Slot) || Level->Actors(Slot) != Actor)
-			Slot = Actor->bDeleteMe ? INDEX_NONE : Level->Actors.FindItemIndex(Actor);
+			Slot = Actor->bDeleteMe || Actor == GUnlistedActor ? INDEX_NONE : Level->Actors.FindItemIndex(Actor);
 		if (Slot != INDEX_NONE)
 			Level->Actors(Slot) = nullptr;
 	}
@@ -123,6 +129,14 @@ void ZOR_DestroyActorResources(AActor* Actor)
 			EmptyLighting(Actor->StaticMeshInstance);
 	}
 	ClearLevelSlot(Actor);
+	unguard;
+}
+
+void ZOR_UnloadUnlistedActor(AActor* Actor)
+{
+	guard(ZOR_UnloadUnlistedActor);
+	TGuardValue<AActor*> Unlisted(GUnlistedActor, Actor);
+	UObject::ZOR_UnloadObject(Actor);
 	unguard;
 }
 

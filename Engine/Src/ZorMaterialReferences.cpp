@@ -183,17 +183,41 @@ namespace
 	}
 }
 
+namespace
+{
+	// One pass over the object table takes every one of Gone out of what refers to it; then
+	// they are unloaded in their order.
+	void ForgetAndUnload(const TArray<UObject*>& Gone)
+	{
+		FReferrerCache Referrers;
+		for (UObject* Object : UObject::GObjObjects)
+			if (Object)
+				if (const EReferrer Kind = Referrers.Of(Object->GetClass()); Kind != EReferrer::None)
+					for (UObject* Resource : Gone)
+						if (Object != Resource)
+							ForgetIn(Object, Kind, Resource);
+		for (UObject* Resource : Gone)
+			UObject::ZOR_UnloadObject(Resource);
+	}
+}
+
 void ZOR_UnloadResource(UObject* Resource)
 {
 	guard(ZOR_UnloadResource);
-	if (!Resource)
-		return;
-	FReferrerCache Referrers;
-	for (UObject* Object : UObject::GObjObjects)
-		if (Object && Object != Resource)
-			if (const EReferrer Kind = Referrers.Of(Object->GetClass()); Kind != EReferrer::None)
-				ForgetIn(Object, Kind, Resource);
-	UObject::ZOR_UnloadObject(Resource);
+	if (Resource)
+		ForgetAndUnload(TArray<UObject*>{Resource});
+	unguard;
+}
+
+void ZOR_UnloadResources(const TArray<UObject*>& Resources)
+{
+	guard(ZOR_UnloadResources);
+	TArray<UObject*> Gone;
+	for (UObject* Resource : Resources)
+		if (Resource)
+			Gone.AddUniqueItem(Resource);
+	if (Gone.Num())
+		ForgetAndUnload(Gone);
 	unguard;
 }
 

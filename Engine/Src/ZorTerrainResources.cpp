@@ -18,12 +18,15 @@ namespace
 	{
 		TArray<FObjectHandle> Added;
 		Exchange(Added, Terrain->AddedReferences);
+		// What the last release leaves unused goes at the end, all at once.
+		TArray<UObject*> Unused;
 		for (const FObjectHandle& Handle : Added)
 		{
 			UMaterial* Material = Handle.Get<UMaterial>();
-			if (Material && Material->AppReleaseReference() == 0)
-				ZOR_UnloadResource(Material);
+			if (Material && !Unused.ContainsItem(Material) && Material->AppReleaseReference() == 0)
+				Unused.AddItem(Material);
 		}
+		ZOR_UnloadResources(Unused);
 	}
 
 	void FlushStreams(ATerrainInfo* Terrain)

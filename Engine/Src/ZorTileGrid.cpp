@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+QWORD FTileLevel::Writes = 0;
 FDynamicLevel UGameEngine::DynamicLevels[ZOR_TILE_COUNT][ZOR_TILE_COUNT];
 ULevel* GPreviousStaticLevel = nullptr;
 

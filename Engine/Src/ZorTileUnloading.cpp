@@ -43,19 +43,56 @@ namespace
 		return Levels;
 	}
 
-	// Every actor of a level that goes (but the spared ones) is forgotten by the actors of
-	// the other levels, and by the spared ones: a base, owner, attached or touching actor
-	// that is unloaded would be left behind as a dangling pointer (world geometry and the
-	// actors that refuse to be destroyed are never let go of by the destroy itself).
-	void ForgetActorsOf(UGameEngine* Engine, ULevel* Leaving, AActor* SparedA, AActor* SparedB)
+	// Whether an actor holds a link that could be left pointing at another actor.
+	UBOOL HasLinks(const AActor* Actor)
 	{
-		std::unordered_set<AActor*> Gone;
-		for (AActor* Actor : Leaving->Actors)
-			if (Actor && Actor != SparedA && Actor != SparedB)
-				Gone.insert(Actor);
-		auto Forget = [&](AActor* Actor) {
-			if (!Actor || Gone.count(Actor))
+		return Actor->Base || Actor->Owner || Actor->Attached.Num() || Actor->Touching.Num();
+	}
+
+	// Every link into the actors of a level that goes (but the spared ones) is cut before
+	// any of them is freed. The actors of the other levels and the spared ones forget them
+	// as base, owner, attached or touching actor; an actor of the level that stands on
+	// another of the level stands on nothing (world geometry lists none of what stands on
+	// it, and the actors the destroy refuses are never let go of by it). Only the pointers
+	// that may lead into the level are looked up in its list, in one pass.
+	void CutLinksInto(UGameEngine* Engine, ULevel* Leaving, AActor* SparedA, AActor* SparedB)
+	{
+		std::unordered_set<AActor*> Asked;
+		TArray<AActor*> Holders;
+		auto Hold = [&](AActor* Actor) {
+			if (!Actor || !HasLinks(Actor))
 				return;
+			Holders.AddItem(Actor);
+			Asked.insert(Actor);
+			Asked.insert(Actor->Base);
+			Asked.insert(Actor->Owner);
+			Asked.insert(Actor->Attached.begin(), Actor->Attached.end());
+			Asked.insert(Actor->Touching.begin(), Actor->Touching.end());
+		};
+		for (ULevel* Level : NeighbourLevels(Engine, Leaving))
+			for (AActor* Actor : Level->Actors)
+				Hold(Actor);
+		Hold(SparedA);
+		Hold(SparedB);
+		auto IsSpared = [&](AActor* Actor) { return !Actor || Actor == SparedA || Actor == SparedB; };
+		TArray<AActor*> Standing;
+		for (AActor* Actor : Leaving->Actors)
+			if (!IsSpared(Actor) && Actor->Base)
+			{
+				Standing.AddItem(Actor);
+				Asked.insert(Actor->Base);
+			}
+		std::unordered_set<AActor*> Gone;
+		if (!Asked.empty())
+			for (AActor* Actor : Leaving->Actors)
+				if (!IsSpared(Actor) && Asked.count(Actor))
+					Gone.insert(Actor);
+		if (Gone.empty())
+			return;
+		for (AActor* Actor : Holders)
+		{
+			if (Gone.count(Actor))
+				continue;
 			if (Gone.count(Actor->Base))
 				Actor->Base = nullptr;
 			if (Gone.count(Actor->Owner))
@@ -66,12 +103,39 @@ namespace
 			for (INT i = Actor->Touching.Num() - 1; i >= 0; i--)
 				if (Gone.count(Actor->Touching(i)))
 					Actor->Touching.Remove(i);
-		};
-		for (ULevel* Level : NeighbourLevels(Engine, Leaving))
-			for (AActor* Actor : Level->Actors)
-				Forget(Actor);
-		Forget(SparedA);
-		Forget(SparedB);
+		}
+		for (AActor* Actor : Standing)
+			if (Gone.count(Actor->Base))
+			{
+				Actor->Base->Attached.RemoveItem(Actor);
+				Actor->Base = nullptr;
+			}
+	}
+
+	// An actor the teardown frees lets go of what stands on it and of what it stands on
+	// first, whatever its destroy answered.
+	void UnloadActor(AActor* Actor)
+	{
+		Actor->ClearBaseLinks();
+		UObject::ZOR_UnloadObject(Actor);
+	}
+
+	// The actors destroyed in a level that goes are freed before its live ones (they may
+	// own one of them): kept, they would name a level that is gone.
+	void UnloadDestroyedActors(ULevel* L, AActor* SparedA, AActor* SparedB)
+	{
+		while (L->DestroyedActors.Num())
+		{
+			TArray<FObjectHandle> Destroyed;
+			Exchange(Destroyed, L->DestroyedActors);
+			for (const FObjectHandle& Handle : Destroyed)
+				if (AActor* Actor = Handle.Get<AActor>();
+					Actor && Actor->bDeleteMe && Actor->XLevel == L && Actor != SparedA && Actor != SparedB)
+				{
+					L->ForgetDestroyed(Actor);
+					UnloadActor(Actor);
+				}
+		}
 	}
 
 	// A terrain goes without its level: its sectors are unloaded, then it is.
@@ -84,7 +148,7 @@ namespace
 				UObject::ZOR_UnloadObject(Sector);
 			}
 		Terrain->Sectors.Empty();
-		UObject::ZOR_UnloadObject(Terrain);
+		UnloadActor(Terrain);
 	}
 
 	// Destroyed through the level, then freed: no list of destroyed actors keeps it.
@@ -94,7 +158,7 @@ namespace
 		if (A->XLevel && A->XLevel != L)
 			A->XLevel->ForgetDestroyed(A);
 		L->ForgetDestroyed(A);
-		UObject::ZOR_UnloadObject(A);
+		UnloadActor(A);
 	}
 
 	// The actors from slot 2 on are destroyed and unloaded; the controller's pawn stays.
@@ -128,10 +192,11 @@ namespace
 		L->ShrinkLevel();
 		if (ULinkerLoad* Linker = L->GetLinker())
 		{
+			// The objects of a linker are its exports'.
 			TArray<UModel*> Models;
-			for (TObjectIterator<UModel> It; It; ++It)
-				if (It->GetLinker() == Linker)
-					Models.AddItem(*It);
+			for (const FObjectExport& Export : Linker->ExportMap)
+				if (UModel* Model = Cast<UModel>(Export._Object); Model && Model->GetLinker() == Linker)
+					Models.AddItem(Model);
 			for (UModel* Model : Models)
 			{
 				Model->EmptyModel(1, 1);
@@ -148,7 +213,9 @@ namespace
 		ULevel* Main = Engine->GLevel;
 		if (!Actor || Actor->XLevel != Leaving || !Main || Main == Leaving)
 			return;
-		const INT Index = Leaving->Actors.FindItemIndex(Actor);
+		INT Index = Actor->LevelIndex;
+		if (!Leaving->Actors.IsValidIndex(Index) || Leaving->Actors(Index) != Actor)
+			Index = Leaving->Actors.FindItemIndex(Actor);
 		if (Index != INDEX_NONE)
 			ZOR_MoveActorToLevel(Leaving, Index, Main);
 		else
@@ -181,7 +248,8 @@ namespace
 	void TearDownTile(UGameEngine* Engine, ULevel* L, INT X, INT Y, APlayerController* Controller, INT bRehome)
 	{
 		GLog->Logf(TEXT("Begin unloading %d:%d"), X, Y);
-		ForgetActorsOf(Engine, L, Controller, PawnOf(Controller));
+		CutLinksInto(Engine, L, Controller, PawnOf(Controller));
+		UnloadDestroyedActors(L, Controller, PawnOf(Controller));
 		if (AZoneInfo* Zone = ZOR_TileZone(L))
 		{
 			const TArray<ATerrainInfo*> Terrains = Zone->Terrains;
@@ -204,6 +272,29 @@ namespace
 		UObject::ZOR_PurgeGarbage(X, Y);
 		UGameEngine::DynamicLevels[X][Y].Reset();
 		GLog->Logf(TEXT("End unloading %d:%d"), X, Y);
+	}
+
+	struct FTileAt
+	{
+		INT X, Y;
+	};
+
+	// The tiles that hold a level, column by column and row by row. The grid is looked at
+	// again only after a tile's level was written.
+	TArray<FTileAt> TilesWithLevels()
+	{
+		static TArray<FTileAt> Tiles;
+		static QWORD SeenWrites = ~0ull;
+		if (SeenWrites != FTileLevel::Writes)
+		{
+			Tiles.Empty();
+			for (INT X = 0; X < ZOR_TILE_COUNT; X++)
+				for (INT Y = 0; Y < ZOR_TILE_COUNT; Y++)
+					if (UGameEngine::DynamicLevels[X][Y].Level)
+						Tiles.AddItem(FTileAt{X, Y});
+			SeenWrites = FTileLevel::Writes;
+		}
+		return Tiles;
 	}
 
 	// The first zone (0 to 63) whose zone info holds terrains, else zone 1.
@@ -248,7 +339,8 @@ namespace
 
 	void TearDownSeparateMap(UGameEngine* Engine, ULevel* S, APlayerController* Controller)
 	{
-		ForgetActorsOf(Engine, S, Controller, PawnOf(Controller));
+		CutLinksInto(Engine, S, Controller, PawnOf(Controller));
+		UnloadDestroyedActors(S, Controller, PawnOf(Controller));
 		UnloadSeparateMapTerrains(Engine, S);
 		UnloadActors(Engine, S, Controller);
 		RehomeViewer(Engine, Controller, S);
@@ -314,15 +406,14 @@ void UGameEngine::ZOR_DynamicUnloadMap(FString& Error, APlayerController* PC, IN
 		KeptY0 = KeepBound(Pawn->Location.Y, -KEEP_Margin);
 		KeptY1 = KeepBound(Pawn->Location.Y, KEEP_Margin);
 	}
-	for (INT X = 0; X < ZOR_TILE_COUNT; X++)
-		for (INT Y = 0; Y < ZOR_TILE_COUNT; Y++)
-		{
-			const UBOOL bKept = Pawn && X > KeptX0 && X < KeptX1 && Y > KeptY0 && Y < KeptY1;
-			ULevel* L = DynamicLevels[X][Y].Level;
-			if ((!GStaticLevel && bKept) || !L)
-				continue;
-			TearDownTile(this, L, X, Y, Controller, bRehome);
-		}
+	for (const auto& [X, Y] : TilesWithLevels())
+	{
+		const UBOOL bKept = Pawn && X > KeptX0 && X < KeptX1 && Y > KeptY0 && Y < KeptY1;
+		ULevel* L = DynamicLevels[X][Y].Level;
+		if ((!GStaticLevel && bKept) || !L)
+			continue;
+		TearDownTile(this, L, X, Y, Controller, bRehome);
+	}
 	unguard;
 }
 
@@ -333,8 +424,9 @@ void UGameEngine::ZOR_DynamicUnloadMapAll(FString& Error, APlayerController* PC)
 	GLog->Log(TEXT("Begin unloading ZOR_DynamicUnloadMapAll"));
 	APlayerController* Controller = PC && PC->IsValid() ? PC : nullptr;
 	APawn* Pawn = PawnOf(Controller);
-	// What is gathered is unloaded at the end, once each.
+	// What is gathered is unloaded at the end, once each, in the order it was gathered.
 	TArray<AActor*> Pending;
+	std::unordered_set<AActor*> PendingSet;
 	auto Gather = [&](ULevel* L) {
 		for (INT i = 2; i < L->Actors.Num(); i++)
 		{
@@ -350,7 +442,8 @@ void UGameEngine::ZOR_DynamicUnloadMapAll(FString& Error, APlayerController* PC)
 			// does (kept, it would name a level that is gone).
 			if (ALight* Light = Cast<ALight>(A))
 				Light->FreeRenderData();
-			Pending.AddUniqueItem(A);
+			if (PendingSet.insert(A).second)
+				Pending.AddItem(A);
 			L->Actors(i) = nullptr;
 		}
 	};
@@ -363,46 +456,49 @@ void UGameEngine::ZOR_DynamicUnloadMapAll(FString& Error, APlayerController* PC)
 	for (ULevel* S : SeparateMaps)
 	{
 		GLog->Logf(TEXT("GStaticLevel=%x, GLevel=%x"), (DWORD)(PTRINT)S, (DWORD)(PTRINT)GLevel);
-		ForgetActorsOf(this, S, Controller, Pawn);
+		CutLinksInto(this, S, Controller, Pawn);
+		UnloadDestroyedActors(S, Controller, Pawn);
 		UnloadSeparateMapTerrains(this, S);
 		Gather(S);
 	}
+	const TArray<FTileAt> Tiles = TilesWithLevels();
 	if (!SeparateMaps.Num())
-		for (INT X = 0; X < ZOR_TILE_COUNT; X++)
-			for (INT Y = 0; Y < ZOR_TILE_COUNT; Y++)
-				if (ULevel* L = DynamicLevels[X][Y].Level)
+		for (const auto& [X, Y] : Tiles)
+			if (ULevel* L = DynamicLevels[X][Y].Level)
+			{
+				GLog->Logf(TEXT("Begin unloading TerrainInfo %d:%d"), X, Y);
+				CutLinksInto(this, L, Controller, Pawn);
+				UnloadDestroyedActors(L, Controller, Pawn);
+				if (AZoneInfo* Zone = ZOR_TileZone(L))
 				{
-					GLog->Logf(TEXT("Begin unloading TerrainInfo %d:%d"), X, Y);
-					ForgetActorsOf(this, L, Controller, Pawn);
-					if (AZoneInfo* Zone = ZOR_TileZone(L))
-					{
-						const TArray<ATerrainInfo*> Terrains = Zone->Terrains;
-						for (ATerrainInfo* Terrain : Terrains)
-							if (Terrain && Terrain->IsValid())
-							{
-								for (UTerrainSector* Sector : Terrain->Sectors)
-									if (Sector)
-									{
-										Sector->VertexStreamNum = INDEX_NONE;
-										UObject::ZOR_UnloadObject(Sector);
-									}
-								Terrain->Sectors.Empty();
-								DestroyAndUnload(L, Terrain);
-							}
-					}
-					ULevel* Main = L->MainLevel ? L->MainLevel : L;
-					for (ULevel*& Tile : Main->TileLevels)
-						Tile = nullptr;
-					GLog->Logf(TEXT("Begin unloading LevelActors %d:%d"), X, Y);
-					Gather(L);
+					const TArray<ATerrainInfo*> Terrains = Zone->Terrains;
+					for (ATerrainInfo* Terrain : Terrains)
+						if (Terrain && Terrain->IsValid())
+						{
+							for (UTerrainSector* Sector : Terrain->Sectors)
+								if (Sector)
+								{
+									Sector->VertexStreamNum = INDEX_NONE;
+									UObject::ZOR_UnloadObject(Sector);
+								}
+							Terrain->Sectors.Empty();
+							DestroyAndUnload(L, Terrain);
+						}
 				}
+				ULevel* Main = L->MainLevel ? L->MainLevel : L;
+				for (ULevel*& Tile : Main->TileLevels)
+					Tile = nullptr;
+				GLog->Logf(TEXT("Begin unloading LevelActors %d:%d"), X, Y);
+				Gather(L);
+			}
 	for (AActor* A : Pending)
 	{
 		if (!A->IsValid())
 			continue;
 		if (Audio)
 			Audio->StopSound(A, nullptr);
-		UObject::ZOR_UnloadObject(A);
+		A->ClearBaseLinks();
+		ZOR_UnloadUnlistedActor(A);
 	}
 	if (SeparateMaps.Num())
 	{
@@ -417,16 +513,15 @@ void UGameEngine::ZOR_DynamicUnloadMapAll(FString& Error, APlayerController* PC)
 		GLog->Log(TEXT("End unloading DungeonMap"));
 	}
 	else
-		for (INT X = 0; X < ZOR_TILE_COUNT; X++)
-			for (INT Y = 0; Y < ZOR_TILE_COUNT; Y++)
-				if (ULevel* L = DynamicLevels[X][Y].Level)
-				{
-					RehomeViewer(this, Controller, L);
-					UnloadLevelObjects(L);
-					UObject::ZOR_PurgeGarbage(X, Y);
-					DynamicLevels[X][Y].Reset();
-					GLog->Logf(TEXT("End unloading %d:%d"), X, Y);
-				}
+		for (const auto& [X, Y] : Tiles)
+			if (ULevel* L = DynamicLevels[X][Y].Level)
+			{
+				RehomeViewer(this, Controller, L);
+				UnloadLevelObjects(L);
+				UObject::ZOR_PurgeGarbage(X, Y);
+				DynamicLevels[X][Y].Reset();
+				GLog->Logf(TEXT("End unloading %d:%d"), X, Y);
+			}
 	GLog->Log(TEXT("End unloading ZOR_DynamicUnloadMapAll"));
 	unguard;
 }

@@ -1,7 +1,9 @@
 // The version file's key written into arbitrary bytes. Beyond crashes, a finding is a second
-// write of the same value that changes the text again.
+// write of the same value that changes the text again, or a written file from which Core's ini
+// cache, as the client reads the version, does not give the value.
 #include "FuzzSeeds.h"
 #include "Platform/ProfileWriter.h"
+#include "QuietWorld.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	const std::string File(reinterpret_cast<const char*>(Data), Size);
 	const std::string Once = SetProfileString(File, "ZorvanthaVersion", "Version", "1.0.0.2");
 	if (SetProfileString(Once, "ZorvanthaVersion", "Version", "1.0.0.2") != Once)
+		std::abort();
+	FQuietWorld& World = FQuietWorld::Get();
+	World.Folder.Folder.Write("Version.ini", Once);
+	FConfigCacheIni Config;
+	Config.Init(TEXT("Fuzz.ini"), TEXT("FuzzUser.ini"), 0);
+	FString Version;
+	if (!Config.GetString(TEXT("ZorvanthaVersion"), TEXT("Version"), Version, TEXT("..\\Version.ini"))
+		|| Version != TEXT("1.0.0.2"))
 		std::abort();
 	return 0;
 }

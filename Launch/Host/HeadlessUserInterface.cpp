@@ -62,8 +62,10 @@ FHeadlessRun ZorRunHeadlessUserInterface(UGameEngine* Engine, FLOAT DeltaSeconds
 	{
 		INT Frames = WalkFrames;
 		Parse(appCmdLine(), TEXT("-walk="), Frames);
-		const FHeadlessWalk Walk = ZorWalkTileBlock(Engine, DeltaSeconds, Frames);
-		Run.Frames += Walk.Frames;
+		const EWalkPace Pace =
+			ParseParam(appCmdLine(), TEXT("walkloaded")) ? EWalkPace::TilesLoadedFirst : EWalkPace::EveryFrame;
+		const FHeadlessWalk Walk = ZorWalkTileBlock(Engine, DeltaSeconds, Frames, Pace);
+		Run.Frames += Walk.Frames + Walk.WaitFrames;
 		Run.TilesLoaded = Walk.TilesLoaded;
 		Run.TilesUnloaded = Walk.TilesUnloaded;
 	}

@@ -17,6 +17,23 @@ namespace
 		return FVector(ZOR_TileCentre(Column), ZOR_TileCentre(Row), Z);
 	}
 
+	constexpr INT MaxWaitFrames = 2000; // for the tiles of one step to load
+
+	// A tile between its package's first state and loaded.
+	UBOOL AnyTileLoading()
+	{
+		for (INT X = 0; X < ZOR_TILE_COUNT; X++)
+			for (INT Y = 0; Y < ZOR_TILE_COUNT; Y++)
+			{
+				const FDynamicLevel& Tile = UGameEngine::DynamicLevels[X][Y];
+				const INT Cell = UObject::GDynamicObjLoadInfo[X][Y].State;
+				if ((Tile.Level && Tile.State < ZOR_TILE_LOADED)
+					|| (Tile.State == 0 && Cell > DYNOBJ_STATE_START && Cell <= DYNOBJ_STATE_RELEASE_IMPORTS))
+					return 1;
+			}
+		return 0;
+	}
+
 	UZorNetInterface* GameInterface(UGameEngine* Engine)
 	{
 		return Engine->ClientNetDriver ? Cast<UZorNetInterface>(Engine->ClientNetDriver->Interface) : nullptr;
@@ -49,7 +66,7 @@ void ZorPlaceInTileBlock(UGameEngine* Engine)
 		Interface->StartVector = TileCentre(StartColumn, StartRow, 0.f);
 }
 
-FHeadlessWalk ZorWalkTileBlock(UGameEngine* Engine, FLOAT DeltaSeconds, INT Frames)
+FHeadlessWalk ZorWalkTileBlock(UGameEngine* Engine, FLOAT DeltaSeconds, INT Frames, EWalkPace Pace)
 {
 	guard(ZorWalkTileBlock);
 	FHeadlessWalk Walk;
@@ -66,6 +83,13 @@ FHeadlessWalk ZorWalkTileBlock(UGameEngine* Engine, FLOAT DeltaSeconds, INT Fram
 	INT Next = 1;
 	for (; Walk.Frames < Frames && !GIsRequestingExit; Walk.Frames++)
 	{
+		if (Pace == EWalkPace::TilesLoadedFirst)
+			for (INT Waited = 0; AnyTileLoading(); Waited++, Walk.WaitFrames++)
+			{
+				if (Waited == MaxWaitFrames)
+					appThrowf(TEXT("The tiles did not load in %i frames"), MaxWaitFrames);
+				Engine->Tick(DeltaSeconds);
+			}
 		const FVector Target = TileCentre(GRoute[Next][0], GRoute[Next][1], Pawn->Location.Z);
 		const FVector Delta = Target - Pawn->Location;
 		const FLOAT Distance = std::sqrt(Delta.X * Delta.X + Delta.Y * Delta.Y);

@@ -8,7 +8,8 @@
 
 struct FHeadlessWalk
 {
-	INT Frames = 0;
+	INT Frames = 0; // steps of the pawn
+	INT WaitFrames = 0; // frames the pawn waited for the tiles
 	INT TilesLoaded = 0; // "End loading" lines
 	INT TilesUnloaded = 0; // "End unloading" lines
 	DOUBLE LongestStreamingMs = 0.0;
@@ -18,5 +19,13 @@ struct FHeadlessWalk
 // Where the world map starts the player: the centre of the start tile of the block (given
 // to the network interface as the server's start position).
 void ZorPlaceInTileBlock(UGameEngine* Engine);
-// Walks the route for Frames frames, then logs the summary.
-FHeadlessWalk ZorWalkTileBlock(UGameEngine* Engine, FLOAT DeltaSeconds, INT Frames);
+// How the pawn goes on: a step every frame while the tiles stream in their own time, or a
+// step only once every tile that is loading is loaded to the end (frames pass meanwhile).
+enum class EWalkPace
+{
+	EveryFrame,
+	TilesLoadedFirst,
+};
+
+// Walks the route for Frames steps, then logs the summary.
+FHeadlessWalk ZorWalkTileBlock(UGameEngine* Engine, FLOAT DeltaSeconds, INT Frames, EWalkPace Pace);

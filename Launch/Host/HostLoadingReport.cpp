@@ -2,6 +2,8 @@
 
 #include "Zorvantha.h"
 
+#include <xxhash.h>
+
 namespace
 {
 	UViewport* FirstViewport(UGameEngine* Engine)
@@ -12,12 +14,9 @@ namespace
 
 DWORD ZorPixelChecksum(const UViewport* Viewport)
 {
-	DWORD Hash = 2166136261u;
-	if (Viewport)
-		for (DWORD Pixel : Viewport->Pixels)
-			for (INT Shift = 0; Shift < 32; Shift += 8)
-				Hash = (Hash ^ ((Pixel >> Shift) & 0xFF)) * 16777619u;
-	return Hash;
+	const void* Data = Viewport ? Viewport->Pixels.GetData() : nullptr;
+	const size_t Bytes = Viewport ? (size_t)Viewport->Pixels.Num() * sizeof(DWORD) : 0;
+	return (DWORD)XXH3_64bits(Data, Bytes);
 }
 
 FLoadingFrameReport::FLoadingFrameReport(UGameEngine* InEngine) : Engine(InEngine)

@@ -19,5 +19,5 @@ private:
 	INT PresentedBefore = 0;
 };
 
-// FNV-1a of the viewport's pixels.
+// The low 32 bits of the XXH3 64-bit hash of the viewport's pixels (their bytes in memory).
 DWORD ZorPixelChecksum(const UViewport* Viewport);

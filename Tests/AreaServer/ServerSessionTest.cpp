@@ -375,3 +375,49 @@ TEST_F(AreaServerSession, PausedReadingHoldsBackTheClientUntilResumed)
 		EXPECT_EQ(tells[size_t(i)].AppData, Bytes(512 * 1024, uint8_t(i)));
 	EXPECT_FALSE(server.PauseReading(true, 3));
 }
+
+// A closed session keeps its records only while it is among the latest ClosedSessionsKept;
+// an open one keeps them however many come and go.
+TEST_F(AreaServerSession, ClosedSessionsAreForgottenWithTheirRecordsBeyondTheBound)
+{
+	struct FCase
+	{
+		size_t Kept;
+		std::vector<int> Sessions;
+	};
+	const FCase Cases[] = {{2, {0, 3, 4}}, {0, {0}}, {SIZE_MAX, {0, 1, 2, 3, 4}}};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Kept);
+		Options.ClosedSessionsKept = Case.Kept;
+		AreaTestServer& server = StartServer();
+		RawAreaClient open;
+		ConnectClient(open);
+		for (int i = 1; i <= 4; i++)
+		{
+			RawAreaClient client;
+			ConnectClient(client);
+			ASSERT_TRUE(client.SendPacket(PacketType::CZHeartBeatPacket));
+			client.Close(); // the server reads the heart beat before it sees the end
+			ASSERT_TRUE(server.WaitForClosed(i, 2s));
+		}
+		ASSERT_TRUE(open.SendPacket(PacketType::CZHeartBeatPacket));
+		ASSERT_TRUE(server.WaitForPackets(Case.Sessions.size() * 2, 2s));
+
+		EXPECT_EQ(server.AcceptedCount(), 5u);
+		std::vector<int> sessions, recorded;
+		for (const SessionInfo& info : server.Sessions())
+			sessions.push_back(info.Index);
+		for (const ReceivedPacket& packet : server.Received())
+			if (packet.Type == PacketType::CZNewClientPacket)
+				recorded.push_back(packet.Session);
+		EXPECT_EQ(sessions, Case.Sessions);
+		EXPECT_EQ(recorded, Case.Sessions);
+		EXPECT_EQ(server.Received().size(), Case.Sessions.size() * 2);
+		EXPECT_TRUE(server.Sessions()[0].Open);
+		EXPECT_TRUE(server.WaitForClosed(1, 0ms)) << "forgotten or kept, it has closed";
+		EXPECT_TRUE(server.Send(MakeTell({1}), 0));
+		EXPECT_EQ(open.ReadPacket().value_or(RawPacket{}).Type, PacketType::ZCTellPacket);
+		Server.reset();
+	}
+}

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <iconv.h>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -194,4 +197,135 @@ TEST(CodePage, SystemPageIsSettable)
 	EXPECT_EQ(appGetSystemCodePage(), 949);
 	EXPECT_EQ(Decode(CP_ACP, "\xB0\xA1"), u"\uAC00");
 	EXPECT_EQ(Encode(CP_ACP, u"\uAC00"), "\xB0\xA1");
+}
+
+namespace
+{
+	// The rules straight through a fresh iconv descriptor: a byte that starts no
+	// character becomes U+FFFD and is skipped, a character cut by the end one U+FFFD;
+	// towards 8 bits each code point alone, '?' for one the page lacks.
+	std::u16string ReferenceDecode(const char* Page, const std::string& Bytes)
+	{
+		iconv_t Cd = iconv_open("UTF-16LE", Page);
+		EXPECT_NE(Cd, (iconv_t)-1);
+		std::u16string Out;
+		size_t Start = 0;
+		while (Start < Bytes.size())
+		{
+			std::vector<char16_t> Buffer(Bytes.size() - Start + 4);
+			char* In = const_cast<char*>(Bytes.data()) + Start;
+			size_t InLeft = Bytes.size() - Start;
+			char* OutPtr = reinterpret_cast<char*>(Buffer.data());
+			size_t OutLeft = Buffer.size() * sizeof(char16_t);
+			iconv(Cd, nullptr, nullptr, nullptr, nullptr);
+			const size_t Result = iconv(Cd, &In, &InLeft, &OutPtr, &OutLeft);
+			const int Error = errno;
+			Out.append(Buffer.data(), reinterpret_cast<char16_t*>(OutPtr) - Buffer.data());
+			if (Result != (size_t)-1)
+				break;
+			Out.push_back(0xFFFD);
+			if (Error == EINVAL)
+				break;
+			Start = Bytes.size() - InLeft + 1;
+		}
+		iconv_close(Cd);
+		return Out;
+	}
+
+	std::string ReferenceEncode(const char* Page, const std::u16string& Text)
+	{
+		iconv_t Cd = iconv_open(Page, "UTF-16LE");
+		EXPECT_NE(Cd, (iconv_t)-1);
+		std::string Out;
+		for (size_t i = 0; i < Text.size();)
+		{
+			const size_t Units = Text[i] >= 0xD800 && Text[i] <= 0xDBFF && i + 1 < Text.size()
+					&& Text[i + 1] >= 0xDC00 && Text[i + 1] <= 0xDFFF
+				? 2
+				: 1;
+			char Bytes[16];
+			char* In = reinterpret_cast<char*>(const_cast<char16_t*>(Text.data() + i));
+			size_t InLeft = Units * 2;
+			char* OutPtr = Bytes;
+			size_t OutLeft = sizeof(Bytes);
+			iconv(Cd, nullptr, nullptr, nullptr, nullptr);
+			const size_t Result = iconv(Cd, &In, &InLeft, &OutPtr, &OutLeft);
+			if (Result != 0)
+				Out.push_back('?');
+			else
+			{
+				iconv(Cd, nullptr, nullptr, &OutPtr, &OutLeft);
+				Out.append(Bytes, OutPtr - Bytes);
+			}
+			i += Units;
+		}
+		iconv_close(Cd);
+		return Out;
+	}
+
+	// Short texts as messages carry them: ASCII alone, ASCII first, any byte, cut characters.
+	std::vector<std::string> ShortTexts()
+	{
+		std::vector<std::string> Texts = {"", "Slash", "Warrior 42", "A\xB0", "\xB0\xA1xyz", "ab\x80\xFF\xA1"};
+		unsigned Seed = 7;
+		for (int i = 0; i < 300; i++)
+		{
+			std::string Text(i % 3 == 0 ? "Name " : "");
+			const int Length = 1 + i % 42;
+			for (int j = 0; j < Length; j++)
+			{
+				Seed = Seed * 1103515245u + 12345u;
+				const unsigned Pick = (Seed >> 16) & 0xFF;
+				Text.push_back((char)(i % 2 ? Pick : (Pick < 0x60 ? 'a' + Pick % 26 : 0x80 + Pick % 0x7F)));
+			}
+			Texts.push_back(Text);
+		}
+		return Texts;
+	}
+}
+
+TEST(CodePage, EveryPageInUseMatchesIconvByteForByte)
+{
+	const struct
+	{
+		INT Page;
+		const char* Name;
+	} Pages[] = {{949, "CP949"}, {936, "CP936"}, {950, "CP950"}, {932, "CP932"}, {1252, "CP1252"}, {CP_UTF8, "UTF-8"}};
+	const std::vector<std::string> Texts = ShortTexts();
+	for (const auto& Page : Pages)
+	{
+		SCOPED_TRACE(Page.Name);
+		for (int Byte = 0; Byte < 128; Byte++)
+			ASSERT_EQ(Decode(Page.Page, std::string(1, (char)Byte)), ReferenceDecode(Page.Name, std::string(1, (char)Byte)));
+		for (const std::string& Text : Texts)
+		{
+			const std::u16string Wide = ReferenceDecode(Page.Name, Text);
+			ASSERT_EQ(Decode(Page.Page, Text), Wide) << Text;
+			ASSERT_EQ(Encode(Page.Page, Wide), ReferenceEncode(Page.Name, Wide)) << Text;
+		}
+	}
+}
+
+TEST(CodePage, ThreadsConvertAtOnceWithTheSameResults)
+{
+	const std::vector<std::string> Texts = ShortTexts();
+	std::vector<std::u16string> Expected;
+	for (const std::string& Text : Texts)
+		Expected.push_back(Decode(949, Text));
+	std::atomic<int> Mismatches{0};
+	std::vector<std::thread> Threads;
+	for (int t = 0; t < 4; t++)
+		Threads.emplace_back([&, t] {
+			const INT Page = t % 2 ? 949 : CP_UTF8;
+			for (int Round = 0; Round < 20; Round++)
+				for (size_t i = 0; i < Texts.size(); i++)
+				{
+					const std::u16string Wide = Decode(Page, Texts[i]);
+					if (Page == 949 && (Wide != Expected[i] || Encode(949, Wide) != Encode(949, Expected[i])))
+						Mismatches++;
+				}
+		});
+	for (std::thread& Thread : Threads)
+		Thread.join();
+	EXPECT_EQ(Mismatches.load(), 0);
 }

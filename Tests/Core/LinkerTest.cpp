@@ -718,6 +718,28 @@ TEST_F(LinkerTest, TwoExportsWithOneNameInOneOuterAreRefused)
 	EXPECT_EQ(NewItem(Package, TEXT("Busy"), 7), Busy);
 }
 
+TEST_F(LinkerTest, ExportsWhoseNamesDifferOnlyInTheirNumberAreApart)
+{
+	// "Item12" and "Item13" share their base name in the table and differ in the number.
+	FPackageFolder Folder;
+	FPackageBuilder Builder(FName(TEXT("LtNumbered")));
+	const INT Class = Builder.AddObjectImport(UPackageTestItem::StaticClass());
+	Builder.AddExport(Class, FName(TEXT("Item12")), ItemBytes(12, TEXT(""), 0, 0));
+	Builder.AddExport(Class, FName(TEXT("Item13")), ItemBytes(13, TEXT(""), 0, 0));
+	Builder.AddExport(Class, FName(TEXT("Item")), ItemBytes(1, TEXT(""), 0, 0));
+	Folder.SavePackage(Builder, "LtNumbered");
+	const std::pair<const TCHAR*, INT> Cases[] = {
+		{TEXT("LtNumbered.Item13"), 13}, {TEXT("LtNumbered.Item"), 1}, {TEXT("LtNumbered.Item12"), 12}};
+	for (const auto& [Path, Value] : Cases)
+	{
+		auto* Item = (UPackageTestItem*)UObject::StaticLoadObject(
+			UPackageTestItem::StaticClass(), nullptr, Path, nullptr, LOAD_Throw, nullptr);
+		ASSERT_NE(Item, nullptr) << Value;
+		EXPECT_EQ(Item->Value, Value);
+		EXPECT_EQ(Item->GetFName(), FName(Path + 11));
+	}
+}
+
 TEST_F(LinkerTest, CreationThroughThePackagesOwnImportsIsBounded)
 {
 	FPackageFolder Folder;

@@ -82,3 +82,62 @@ TEST(FName, IntrinsicFindsOrAddsAndMarksHardcoded)
 	EXPECT_FALSE(FName::IsHardcoded(-1));
 	EXPECT_FALSE(FName::IsHardcoded(FName::GetMaxNames()));
 }
+
+TEST(FName, TextEndingInANumberIsItsBaseNumbered)
+{
+	const INT Before = FName::GetMaxNames();
+	const FName Base(TEXT("NameTest_Numbered"));
+	const struct
+	{
+		const TCHAR* Text;
+		INT Number;
+		const TCHAR* Printed;
+	} Numbered[] = {
+		{TEXT("NameTest_Numbered0"), 0, TEXT("NameTest_Numbered0")},
+		{TEXT("NameTest_Numbered7"), 7, TEXT("NameTest_Numbered7")},
+		{TEXT("NAMETEST_NUMBERED12"), 12, TEXT("NameTest_Numbered12")},
+		{TEXT("NameTest_Numbered2147483646"), FName::MaxNumber, TEXT("NameTest_Numbered2147483646")},
+	};
+	for (const auto& Case : Numbered)
+	{
+		const FName Name(Case.Text);
+		EXPECT_EQ(Name, FName(Base, Case.Number)) << appToUtf8(Case.Text);
+		EXPECT_EQ(FName(Case.Text, FNAME_Find), Name);
+		EXPECT_EQ(Name.GetIndex(), Base.GetIndex());
+		EXPECT_EQ(Name.GetNumber(), Case.Number);
+		EXPECT_TEXTEQ(Case.Printed, *Name);
+		EXPECT_TEXTEQ(Case.Printed, Name.ToString());
+	}
+	EXPECT_EQ(FName::GetMaxNames(), Before + 1) << "numbered names share their base's entry";
+	EXPECT_NE(FName(Base, 0), Base);
+	EXPECT_NE(FName(Base, 1), FName(Base, 2));
+	EXPECT_TRUE(FName(Base, 1) < FName(Base, 2));
+
+	// Digits that would not print back the same, or no base, stay part of the text.
+	for (const TCHAR* Text : {TEXT("NameTest_Numbered01"), TEXT("NameTest_Numbered00"),
+			 TEXT("NameTest_Numbered2147483647"), TEXT("NameTest_Numbered99999999999"), TEXT("None5"), TEXT("12345")})
+	{
+		const FName Name(Text);
+		EXPECT_FALSE(Name.HasNumber()) << appToUtf8(Text);
+		EXPECT_NE(Name, NAME_None);
+		EXPECT_NE(Name.GetIndex(), Base.GetIndex());
+		EXPECT_TEXTEQ(Text, *Name);
+		EXPECT_EQ(FName(Text, FNAME_Find), Name);
+	}
+	// Find only knows a numbered text by its base.
+	EXPECT_EQ(FName(TEXT("NameTest_NoSuchBase3"), FNAME_Find), NAME_None);
+	EXPECT_EQ(FName(TEXT("NameTest_NoSuchBase"), FNAME_Find), NAME_None);
+
+	TMap<FName, INT> Map;
+	Map.Set(Base, 0);
+	Map.Set(FName(Base, 1), 1);
+	Map.Set(FName(Base, 2), 2);
+	EXPECT_EQ(Map.Num(), 3);
+	EXPECT_EQ(Map.FindRef(FName(TEXT("NameTest_Numbered2"))), 2);
+
+	// A printed numbered text stays good while fewer than 64 others are printed.
+	const TCHAR* First = *FName(Base, 1);
+	for (INT i = 0; i < 60; i++)
+		(void)*FName(Base, 100 + i);
+	EXPECT_TEXTEQ(TEXT("NameTest_Numbered1"), First);
+}

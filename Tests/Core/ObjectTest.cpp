@@ -2,6 +2,7 @@
 #include "Utf16Printers.h"
 
 #include <cstdlib>
+#include <set>
 
 // Counts Destroy calls; follows one reference when references are walked.
 class UTestThing : public UObject
@@ -54,6 +55,29 @@ IMPLEMENT_CLASS(UTestThing)
 IMPLEMENT_CLASS(UTestDerivedThing)
 IMPLEMENT_CLASS(UTestAbstractThing)
 IMPLEMENT_CLASS(UTestSubsystem)
+
+// Ticks into a shared record; on its first tick it may delete another subsystem and make a new one.
+class UTestRecordingSubsystem : public UTestSubsystem
+{
+	DECLARE_CLASS(UTestRecordingSubsystem, UTestSubsystem, 0, CoreTests)
+public:
+	UTestRecordingSubsystem() {}
+	static TArray<UObject*> TickOrder;
+	UObject* ToDelete = nullptr;
+	UTestRecordingSubsystem** ToMake = nullptr;
+	void Tick(FLOAT DeltaTime) override
+	{
+		UTestSubsystem::Tick(DeltaTime);
+		TickOrder.AddItem(this);
+		delete ToDelete;
+		ToDelete = nullptr;
+		if (ToMake)
+			*ToMake = ConstructObject<UTestRecordingSubsystem>();
+		ToMake = nullptr;
+	}
+};
+TArray<UObject*> UTestRecordingSubsystem::TickOrder;
+IMPLEMENT_CLASS(UTestRecordingSubsystem)
 
 namespace
 {
@@ -152,6 +176,46 @@ TEST_F(ObjectTest, ConstructFindAndDestroy)
 	EXPECT_EQ(UTestThing::DestroyCount, 2);
 	EXPECT_EQ(FindObject<UTestThing>(ANY_PACKAGE, TEXT("TestThing1")), nullptr);
 	EXPECT_EQ(FindObject<UTestThing>(nullptr, TEXT("MyPkg.Group.Thing")), nullptr);
+}
+
+// Unnamed objects get "<Class><N>": one per outer and class, found again by the
+// printed text, and without adding to the name table.
+TEST_F(ObjectTest, GeneratedNamesAreUniqueFoundByTheirTextAndAddNoName)
+{
+	UPackage* Outers[] = {UObject::GetTransientPackage(), UObject::CreatePackage(nullptr, TEXT("GeneratedNames"))};
+	const INT Names = FName::GetMaxNames();
+	TArray<UObject*> Made;
+	std::set<std::pair<UObject*, FName>> Seen;
+	for (INT i = 0; i < 40; i++)
+		for (UPackage* Outer : Outers)
+		{
+			Made.AddItem(ConstructObject<UTestThing>(Outer));
+			Made.AddItem(ConstructObject<UTestDerivedThing>(Outer));
+		}
+	EXPECT_EQ(FName::GetMaxNames(), Names);
+	for (UObject* Object : Made)
+	{
+		EXPECT_TRUE(Seen.insert({Object->GetOuter(), Object->GetFName()}).second) << appToUtf8(Object->GetName());
+		const FString Text = Object->GetName();
+		EXPECT_EQ(Text.InStr(Object->GetClass()->GetName()), 0) << appToUtf8(*Text);
+		EXPECT_EQ(FName(*Text, FNAME_Find), Object->GetFName());
+		EXPECT_EQ(UObject::StaticFindObject(Object->GetClass(), Object->GetOuter(), *Text, 1), Object);
+		EXPECT_EQ(FindObject<UObject>(nullptr, Object->GetPathName()), Object);
+	}
+	EXPECT_EQ(FName::GetMaxNames(), Names);
+
+	// A name given as text that the counter would make next is passed over.
+	const FString NextText = FString(UTestThing::StaticClass()->GetName()) + appItoa(UTestThing::StaticClass()->ClassUnique);
+	UTestThing* Taken = ConstructObject<UTestThing>(Outers[0], FName(*NextText));
+	UTestThing* After = ConstructObject<UTestThing>(Outers[0]);
+	EXPECT_NE(After, Taken);
+	EXPECT_TRUE(Taken->IsValid());
+	EXPECT_TEXTEQ(*NextText, Taken->GetName());
+	EXPECT_NE(After->GetFName(), Taken->GetFName());
+	delete After;
+	delete Taken;
+	for (UObject* Object : Made)
+		delete Object;
 }
 
 TEST_F(ObjectTest, HandlesOfDeletedObjectsStayInvalidWhenTheSlotIsReused)
@@ -295,6 +359,42 @@ TEST_F(ObjectTest, StaticTickTicksSubsystems)
 	UObject::StaticTick(0.5f);
 	UObject::StaticTick(0.25f);
 	EXPECT_FLOAT_EQ(Subsystem->Ticked, 0.75f);
+}
+
+TEST_F(ObjectTest, StaticTickVisitsTheSubsystemsOfTheTickStartInSlotOrder)
+{
+	UTestRecordingSubsystem::TickOrder.Empty();
+	UTestThing* Early = ConstructObject<UTestThing>();
+	UTestRecordingSubsystem* A = ConstructObject<UTestRecordingSubsystem>();
+	UTestRecordingSubsystem* Gone = ConstructObject<UTestRecordingSubsystem>();
+	const INT SlotOfGone = Gone->GetIndex();
+	delete Gone;
+	// A plain object in the slot of a subsystem is not ticked; a subsystem in an earlier slot goes first.
+	UTestThing* InGonesSlot = ConstructObject<UTestThing>();
+	ASSERT_EQ(InGonesSlot->GetIndex(), SlotOfGone);
+	const INT SlotOfEarly = Early->GetIndex();
+	delete Early;
+	UTestRecordingSubsystem* First = ConstructObject<UTestRecordingSubsystem>();
+	ASSERT_EQ(First->GetIndex(), SlotOfEarly);
+	UTestRecordingSubsystem* Last = ConstructObject<UTestRecordingSubsystem>();
+	// The first deletes the last and makes a new one: neither is ticked in this tick.
+	UTestRecordingSubsystem* Made = nullptr;
+	First->ToDelete = Last;
+	First->ToMake = &Made;
+
+	UObject::StaticTick(0.5f);
+	ASSERT_NE(Made, nullptr);
+	EXPECT_EQ(UTestRecordingSubsystem::TickOrder, (TArray<UObject*>{First, A}));
+	UObject::StaticTick(0.25f);
+	EXPECT_FLOAT_EQ(First->Ticked, 0.75f);
+	EXPECT_FLOAT_EQ(Made->Ticked, 0.25f);
+
+	// The object system's next run starts with no subsystem of the last.
+	UObject::StaticExit();
+	UObject::StaticInit();
+	UTestRecordingSubsystem::TickOrder.Empty();
+	UObject::StaticTick(1.f);
+	EXPECT_EQ(UTestRecordingSubsystem::TickOrder.Num(), 0);
 }
 
 // ANY_PACKAGE is a real, aligned package object outside the table, so that converting

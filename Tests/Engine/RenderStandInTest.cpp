@@ -103,6 +103,59 @@ TEST_F(CanvasTest, StyleAlphaBlendsByTheAlphaOfMaterialAndColour)
 	EXPECT_EQ(At(1, 0), FColor(200, 100, 50, 255).DWColor());
 }
 
+// Clearing only what was drawn since the last clear leaves the pixels of every frame as a clear
+// of the whole buffer would: the same frames drawn on a viewport that is cleared whole each time.
+TEST_F(CanvasTest, AClearOfWhatWasDrawnLeavesThePixelsOfAWholeClear)
+{
+	struct FTile
+	{
+		FLOAT X, Y, XL, YL;
+		BYTE Style;
+		FLOAT Alpha;
+	};
+	const TArray<TArray<FTile>> Frames = {
+		{{0.f, 0.f, 10.f, 6.f, STY_Normal, 1.f}, {3.f, 4.f, 5.f, 1.f, STY_Alpha, 0.5f}}, // a loading screen
+		{{8.f, 5.f, 4.f, 4.f, STY_Normal, 1.f}}, // clipped at the bottom right
+		{}, // nothing: the frame before is gone
+		{{-3.f, -3.f, 4.f, 4.f, STY_Alpha, 0.25f}, {2.f, 0.f, 1.f, 6.f, STY_Normal, 1.f},
+			{1.6f, 2.f, 0.8f, 1.f, STY_Alpha, 1.f}}, // blends over black and over a tile of this frame
+		{},
+		{{6.6f, 0.f, 0.8f, 1.f, STY_Normal, 1.f}}, // covers no pixel centre
+	};
+	UViewport* Whole = new UViewport;
+	UCanvas* WholeCanvas = new UCanvas;
+	for (INT Size = 0; Size < 2; Size++)
+	{
+		// Once on the fixture's viewport, once after a new size (its buffer zeroed, not black).
+		if (Size == 1)
+			Viewport->SetSize(7, 9);
+		Whole->SetSize(Viewport->SizeX, Viewport->SizeY);
+		for (const TArray<FTile>& Frame : Frames)
+		{
+			Viewport->ClearPixels(0xFF000000);
+			for (DWORD& Pixel : Whole->Pixels)
+				Pixel = 0xFF000000;
+			ASSERT_EQ(Viewport->Pixels, Whole->Pixels);
+			for (UCanvas* On : {Canvas, WholeCanvas})
+			{
+				On->Update(On == Canvas ? Viewport : Whole);
+				for (const FTile& T : Frame)
+				{
+					On->SetStyle(T.Style);
+					On->DrawTile(Red, T.X, T.Y, T.XL, T.YL, 0.f, 0.f, 1.f, 1.f, 1.f, FPlane(1.f, 1.f, 1.f, T.Alpha),
+						FPlane(1.f, 1.f, 1.f, 1.f));
+				}
+			}
+			EXPECT_EQ(Viewport->Pixels, Whole->Pixels) << Viewport->SizeX << " wide, frame of " << Frame.Num();
+		}
+	}
+	// A clear to another colour reaches every pixel.
+	Viewport->ClearPixels(0xFF102030);
+	EXPECT_EQ(Covered(0xFF102030), Viewport->SizeX * Viewport->SizeY);
+	delete WholeCanvas;
+	delete Whole;
+}
+
 TEST_F(CanvasTest, GlobalsRegisteredForTheirObjectsAreClearedWhenTheObjectSystemEnds)
 {
 	static UObject* First = nullptr;
@@ -150,6 +203,21 @@ TEST_F(RenderDeviceTest, AFrameLocksDrawsUnlocksAndPresentsAndLeavesItsRenderInt
 	EXPECT_EQ(Engine->GRenDev->Lock(Viewport, nullptr, nullptr), nullptr);
 	Frame();
 	EXPECT_EQ(Engine->GRenDev->FramesPresented, 2);
+}
+
+TEST_F(RenderDeviceTest, FlushesAreCountedAndTheirIdsKeptOnlyWhileATestAsks)
+{
+	URenderDevice* Device = new URenderDevice;
+	for (QWORD Id = 1; Id <= 1000; Id++)
+		Device->FlushResource(Id);
+	EXPECT_EQ(Device->FlushCount, 1000);
+	EXPECT_EQ(Device->FlushedResources.Num(), 0);
+
+	Device->bRecordFlushedIds = 1;
+	Device->FlushResource(7);
+	Device->FlushResource(3);
+	EXPECT_EQ(Device->FlushCount, 1002);
+	EXPECT_EQ(Device->FlushedResources, (TArray<QWORD>{7, 3}));
 }
 
 TEST_F(RenderDeviceTest, TheFrameFillsTheLastFramesCounters)

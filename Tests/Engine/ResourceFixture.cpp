@@ -22,6 +22,7 @@ void FResourceTest::SetUp()
 	GMaterialJournal.Empty();
 	Engine = (UGameEngine*)UObject::StaticConstructObject(UGameEngine::StaticClass());
 	Device = new URenderDevice;
+	Device->bRecordFlushedIds = 1;
 	Engine->GRenDev = Device;
 	GGameEngine = Engine;
 	Package = UObject::CreatePackage(nullptr, TEXT("Res"));

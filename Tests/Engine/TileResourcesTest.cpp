@@ -82,7 +82,7 @@ TEST_F(TileResourcesTest, ATileCountsItsResourcesAndItsTeardownUnloadsWhatOnlyIt
 		Rock(Shared(TEXT("ZorTextures.Rock"))), Alpha(Shared(TEXT("36-54.Map36_54Alpha1")));
 	ASSERT_TRUE(Boulder.IsValid());
 	ASSERT_TRUE(Alpha.IsValid());
-	const INT Flushes = Engine->GRenDev->FlushedResources.Num();
+	const INT Flushes = Engine->GRenDev->FlushCount;
 	Unload(Level);
 	EXPECT_FALSE(Boulder.IsValid());
 	EXPECT_FALSE(Grass.IsValid());
@@ -91,7 +91,7 @@ TEST_F(TileResourcesTest, ATileCountsItsResourcesAndItsTeardownUnloadsWhatOnlyIt
 	EXPECT_TRUE(Rock.IsValid());
 	EXPECT_EQ(Count(TEXT("Rock")), 1);
 	EXPECT_EQ(Count(TEXT("Boulder")), 0);
-	EXPECT_GT(Engine->GRenDev->FlushedResources.Num(), Flushes);
+	EXPECT_GT(Engine->GRenDev->FlushCount, Flushes);
 
 	// The tile and the meshes it draws come back whole.
 	Level = LoadTile(36, 54);

@@ -4,6 +4,9 @@
 #include "EngineFixture.h"
 #include "ZorTestContent.h"
 
+#include <map>
+#include <vector>
+
 namespace
 {
 	class TileStreamingTest : public FEngineTest
@@ -466,4 +469,98 @@ TEST_F(TileStreamingTest, LeavingATileStillStartingUpTakesNoneOfItsStaticActorsA
 		{
 			EXPECT_TEXTEQ(Actor->GetOutermost()->GetName(), TEXT("36-54")) << appToUtf8(Actor->GetName());
 		}
+}
+
+TEST_F(TileStreamingTest, LeavingTheBigTileFreesNoStaticMeshActorADecorationStandsOn)
+{
+	EnterWorld(Centre(ZorTestContent::BigColumn, ZorTestContent::BigRow));
+	FramesUntilSettled();
+	ULevel* Big = Tile(ZorTestContent::BigColumn, ZorTestContent::BigRow).Level;
+	ASSERT_NE(Big, nullptr);
+	ASSERT_EQ(Tile(ZorTestContent::BigColumn, ZorTestContent::BigRow).State, ZOR_TILE_LOADED);
+	ADecoration* OnMesh = nullptr;
+	for (AActor* Actor : Big->Actors)
+		if (ADecoration* Decoration = Cast<ADecoration>(Actor); Decoration && Cast<AStaticMeshActor>(Decoration->Base))
+			OnMesh = Decoration;
+	ASSERT_NE(OnMesh, nullptr) << "a decoration stands on a static mesh actor";
+	const FObjectHandle Decoration(OnMesh), Mesh(OnMesh->Base);
+
+	MovePawn(Centre(36, 54));
+	FramesUntilSettled();
+	EXPECT_EQ(Tile(ZorTestContent::BigColumn, ZorTestContent::BigRow).Level, nullptr);
+	EXPECT_FALSE(Decoration.IsValid());
+	EXPECT_FALSE(Mesh.IsValid());
+}
+
+TEST_F(TileStreamingTest, LeavingATileFreesNoTerrainAPawnThatStaysStandsOn)
+{
+	EnterWorld(Centre(36, 54));
+	ULevel* First = Tile(36, 54).Level;
+	// A pawn that stays in the tile (its controller is an AI's) on the tile's terrain, as
+	// the old world's pawn does once the world map has been loaded again.
+	AActor* AI = Engine->GLevel->SpawnActor(AAIController::StaticClass());
+	APawn* Other = (APawn*)Engine->GLevel->SpawnActor(
+		APawn::StaticClass(), NAME_None, Centre(36, 54, 600.f), FRotator(), nullptr, 0, 0, AI);
+	ASSERT_NE(Other, nullptr);
+	ASSERT_EQ(Other->XLevel, First);
+	ATerrainInfo* Terrain = First->Model->Zones[1].ZoneActor->Terrains(0);
+	Other->SetBase(Terrain);
+	const FObjectHandle OtherHandle(Other), TerrainHandle(Terrain);
+
+	MovePawn(Centre(37, 54));
+	FramesUntilSettled();
+	EXPECT_EQ(Tile(36, 54).Level, nullptr);
+	EXPECT_FALSE(TerrainHandle.IsValid());
+	EXPECT_FALSE(OtherHandle.IsValid());
+}
+
+TEST_F(TileStreamingTest, AnOccupantDestroyedInATileGoesWithTheTileAndLeavesTheExitNothingOfIt)
+{
+	EnterWorld(Centre(36, 54));
+	ULevel* First = Tile(36, 54).Level;
+	APawn* Occupant = (APawn*)Engine->GLevel->SpawnActor(APawn::StaticClass(), NAME_None, Centre(36, 54, 600.f));
+	ASSERT_NE(Occupant, nullptr);
+	ASSERT_EQ(Occupant->XLevel, First);
+	Occupant->OwnedProjector = (AProjector*)Engine->GLevel->SpawnActor(AProjector::StaticClass());
+	ASSERT_NE(Occupant->OwnedProjector, nullptr);
+	// It moves out of sight: the server's removal destroys it; the actor stays an object.
+	EXPECT_TRUE(First->DestroyActor(Occupant));
+	Frame();
+	const FObjectHandle Destroyed(Occupant);
+	ASSERT_TRUE(Destroyed.IsValid());
+
+	MovePawn(Centre(37, 54));
+	FramesUntilSettled();
+	ASSERT_EQ(Tile(36, 54).Level, nullptr);
+	EXPECT_FALSE(Destroyed.IsValid());
+	// The exit destroys every object that is left.
+	Engine->Exit();
+	delete Engine;
+	Engine = nullptr;
+	UObject::StaticExit();
+}
+
+TEST_F(TileStreamingTest, TheStartUpEventsReachTheTilesActorsThroughAScriptOfTheirBaseClass)
+{
+	// Handlers on AActor: the static mesh actors' own class has none.
+	std::map<AActor*, std::vector<FString>> Events;
+	const TCHAR* const Names[] = {TEXT("PreBeginPlay"), TEXT("BeginPlay"), TEXT("PostBeginPlay"), TEXT("SetInitialState")};
+	for (const TCHAR* Name : Names)
+		AActor::StaticClass()->AddScriptFunction(FName(Name), [&Events, Name](UObject* Object, UFunction*, void*) {
+			Events[(AActor*)Object].push_back(Name);
+		});
+	EnterWorld(Centre(36, 54));
+	for (const TCHAR* Name : Names)
+		AActor::StaticClass()->RemoveScriptFunction(FName(Name));
+
+	ULevel* Level = Tile(36, 54).Level;
+	ASSERT_NE(Level, nullptr);
+	INT StaticMeshActors = 0;
+	for (AActor* Actor : Level->Actors)
+		if (Actor && Actor->IsA(AStaticMeshActor::StaticClass()))
+		{
+			StaticMeshActors++;
+			EXPECT_EQ(Events[Actor], (std::vector<FString>{Names[0], Names[1], Names[2], Names[3]}));
+		}
+	EXPECT_EQ(StaticMeshActors, ZorTestContent::TileStaticMeshActors);
 }

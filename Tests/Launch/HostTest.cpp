@@ -157,3 +157,34 @@ TEST(Host, AnErrorGivesItsMessageHistoryAndExitCodeOne)
 	EXPECT_NE(Printed.find("History: "), std::string::npos) << Printed;
 	EXPECT_NE(Printed.find("main"), std::string::npos) << Printed;
 }
+
+// The main job's walk in this build: its route through the test block, with the tiles
+// streaming in their own time, and again with every tile loaded to the end before the pawn
+// moves on (the big tile then finishes its start-up before the walk leaves it).
+TEST(Host, WalksTheTileBlockAsTheMainJobDoesAndWithEveryTileLoadedFirst)
+{
+	FTestFolder Folder;
+	WriteClientFolder(Folder);
+	struct Case
+	{
+		const TCHAR* CmdLine;
+		const TCHAR* Summary;
+		UBOOL bBigTileStartsUp;
+	};
+	for (const Case& C : {Case{TEXT("-nonetwork"), TEXT("Walk summary: 1500 frames"), 0},
+			 Case{TEXT("-nonetwork -walk=600 -walkloaded"), TEXT("Walk summary: 600 frames"), 1}})
+	{
+		SCOPED_TRACE(appToUtf8(C.CmdLine));
+		const FOutputDeviceRecorder Log = RunHost(Folder, C.CmdLine);
+		EXPECT_TRUE(Log.Contains(NAME_Log, TEXT("Walking from 36-54 for")));
+		EXPECT_TRUE(Log.Contains(NAME_Log, TEXT("End unloading 38:54")));
+		if (C.bBigTileStartsUp)
+		{
+			EXPECT_TRUE(Log.Contains(NAME_Log, TEXT("End loading 38:54")));
+		}
+		INT Summaries = 0;
+		for (const FRecordedLine& Line : Log.Lines)
+			Summaries += Line.Text.InStr(C.Summary) == 0;
+		EXPECT_EQ(Summaries, 1);
+	}
+}

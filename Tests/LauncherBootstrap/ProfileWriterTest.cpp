@@ -1,4 +1,5 @@
 #include "BootstrapFixture.h"
+#include "CoreVersionReader.h"
 #include "Platform/ProfileWriter.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,12 @@ namespace
 			Bytes.push_back((char)(C >> 8));
 		}
 		return Bytes;
+	}
+
+	template <size_t N>
+	std::string WithNul(const char (&Text)[N])
+	{
+		return std::string(Text, N - 1);
 	}
 }
 
@@ -70,4 +77,43 @@ TEST(ProfileWriter, ReplacesTheFileKeepingItsMode)
 	EXPECT_TRUE(WriteProfileString("ZorvanthaVersion", "Version", "3", Folder / "New.ini"));
 	EXPECT_EQ(ReadFile(Folder / "New.ini"), "[ZorvanthaVersion]\r\nVersion=3\r\n");
 	EXPECT_FALSE(WriteProfileString("ZorvanthaVersion", "Version", "3", Folder / "missing/New.ini"));
+}
+
+// What the bootstrap writes, the client reads: files whose headers and keys the two once read
+// apart, written through the profile writer and read back through Core's ini cache.
+TEST(ProfileWriter, TheClientReadsTheVersionWrittenWhateverTheLinesAround)
+{
+	struct FCase
+	{
+		const char* Name;
+		std::string Before;
+	};
+	const FCase Cases[] = {
+		{"a comment after the header", "[ZorvanthaVersion] ; comment\r\nVersion=1\r\n"},
+		{"a byte after the header", "[ZorvanthaVersion]x\nVersion=1\n"},
+		{"a second bracket", "[ZorvanthaVersion]]\nVersion=1\n"},
+		{"a vertical tab before the equals sign", "[ZorvanthaVersion]\nVersion\v=1\n"},
+		{"form feeds and vertical tabs around header and key",
+			"\v[\fZorvanthaVersion\v]\f\n\fVersion\f=\v1\n"},
+		{"an indented comment", "[ZorvanthaVersion]\n \t;Version=1\n"},
+		{"an equals sign first", "[ZorvanthaVersion]\n=Version=1\n"},
+		{"a key before any header", "Version=1\n[ZorvanthaVersion]\nBuild=7\n"},
+		{"the section twice, the key in the second", "[ZorvanthaVersion]\nBuild=1\n[B]\n[zorvanthaversion]\nVersion=1\n"},
+		{"a NUL inside the key", WithNul("[ZorvanthaVersion]\nVersion\0x=1\n")},
+		{"a NUL inside the header", WithNul("[ZorvanthaVersion\0x]\nVersion=1\n")},
+		{"Latin-1 case", "[ZorvanthaVersion]\nVersion\xC9=1\nVersion=0\n"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		FTempFolder Folder;
+		std::filesystem::create_directory(Folder / "System");
+		WriteFile(Folder / "Version.ini", Case.Before, 0644);
+		ASSERT_TRUE(WriteProfileString("ZorvanthaVersion", "Version", "1.0.0.2", Folder / "Version.ini"));
+		EXPECT_EQ(ReadVersionThroughCore(Folder.Path()), "1.0.0.2");
+		// Written twice, the file stays as it was after the first.
+		const std::string Once = ReadFile(Folder / "Version.ini");
+		ASSERT_TRUE(WriteProfileString("ZorvanthaVersion", "Version", "1.0.0.2", Folder / "Version.ini"));
+		EXPECT_EQ(ReadFile(Folder / "Version.ini"), Once);
+	}
 }

@@ -19,7 +19,8 @@ inline void PrintTo(const FString& S, std::ostream* Os)
 
 inline void PrintTo(const FName& N, std::ostream* Os)
 {
-	*Os << "FName(" << N.GetIndex() << ", \"" << appToUtf8(FName::SafeString(N.GetIndex())) << "\")";
+	*Os << "FName(" << N.GetIndex() << ", \"" << appToUtf8(FName::IsValidIndex(N.GetIndex()) ? *N : TEXT("Invalid"))
+		<< "\")";
 }
 
 namespace Utf16Test
@@ -34,7 +35,7 @@ namespace Utf16Test
 	}
 	inline const TCHAR* Text(FName N)
 	{
-		return FName::SafeString(N.GetIndex());
+		return FName::IsValidIndex(N.GetIndex()) ? *N : TEXT("Invalid");
 	}
 
 	template <class A, class B>

@@ -186,6 +186,11 @@ namespace AreaTest
 		// SO_RCVBUF of the accepted sockets; 0 keeps the system's. Small values make the client's
 		// send buffers fill sooner while reading is paused.
 		int ReceiveBufferSize = 0;
+
+		// How many closed sessions keep their records (session info, received packets, login
+		// requests), the latest first; an older closed session is forgotten with its records.
+		// SIZE_MAX keeps every one.
+		size_t ClosedSessionsKept = 64;
 	};
 
 	struct SessionInfo
@@ -238,7 +243,7 @@ namespace AreaTest
 		// The first keepBytes of the packet's wire form, then the connection is closed.
 		bool SendTruncated(const OutPacket& packet, size_t keepBytes, int session = -1);
 
-		// Records, safe from any thread.
+		// Records, safe from any thread: of the open sessions and the closed ones still kept.
 		std::vector<ReceivedPacket> Received() const;
 		std::vector<ReceivedPacket> ReceivedOfType(uint16_t type) const;
 		size_t ReceivedCount() const;
@@ -246,10 +251,11 @@ namespace AreaTest
 		void ClearReceived();
 		bool WaitForPackets(size_t count, Millis timeout) const;
 		bool WaitForType(uint16_t type, size_t count = 1, Millis timeout = Millis(5000)) const;
-		size_t AcceptedCount() const;
+		size_t AcceptedCount() const; // every connection accepted, kept or forgotten
 		bool WaitForAccepted(size_t count, Millis timeout) const;
 		bool WaitForHandshake(int session, Millis timeout) const;
 		bool WaitForClosed(int session, Millis timeout) const;
+		// The open sessions and the closed ones still kept (ClosedSessionsKept), in accept order.
 		std::vector<SessionInfo> Sessions() const;
 		std::vector<LoginRequest> LoginRequests() const;
 		bool WaitForLogins(size_t count, Millis timeout = Millis(5000)) const;

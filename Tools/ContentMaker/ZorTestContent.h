@@ -8,7 +8,7 @@
 //                        its level info, brush, a zone info for zone 1, a terrain, two lights,
 //                        static mesh actors, two decorations, an emitter, a water volume, an
 //                        anti-portal and a pawn
-//   Maps/38-54.zmp       a tile as those, with 2,000 static mesh actors
+//   Maps/38-54.zmp       a tile as those, with 2,000 static mesh actors (or as many as asked)
 //   Maps/36-46.zmp       the separate map of region 26
 //   Packages/ZorTextures.zpk  the shared materials: bitmaps Grass, Rock, Sand, Bark, Leaves,
 //                        DefaultTexture, the palettised Water, the shader Moss, the combiner
@@ -42,12 +42,13 @@ namespace ZorTestContent
 	// Relative paths of every file the content consists of ("Maps/Base.zmp", ...).
 	std::vector<std::string> FileNames();
 
-	// The bytes of one file of the content (by its relative path); the object system must
-	// run. Objects made on the way are left in memory.
-	TArray<BYTE> BuildFile(const std::string& RelativePath);
+	// The bytes of one file of the content (by its relative path), the big tile with
+	// BigTileActors static mesh actors; the object system must run. Objects made on the way
+	// are left in memory.
+	TArray<BYTE> BuildFile(const std::string& RelativePath, INT BigTileActors = BigTileStaticMeshActors);
 
 	// Writes every file below Root (which ends in '/'); 0 when a file can't be written.
-	UBOOL WriteAll(const std::string& Root);
+	UBOOL WriteAll(const std::string& Root, INT BigTileActors = BigTileStaticMeshActors);
 
 	// The flat colours of the loading screen's tiles and bar, and its package.
 	FColor LoadingTileColor(INT Column, INT Row);

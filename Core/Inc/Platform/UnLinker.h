@@ -264,20 +264,20 @@ private:
 		FLoadDepth& operator=(const FLoadDepth&) = delete;
 	};
 
-	// (name index, export index) of the exports named Name, in table order.
-	std::span<const std::pair<INT, INT>> ExportsNamed(FName Name) const
+	// (name, export index) of the exports named Name, in table order.
+	std::span<const std::pair<FName, INT>> ExportsNamed(FName Name) const
 	{
 		struct FByName
 		{
-			bool operator()(const std::pair<INT, INT>& Entry, INT NameIndex) const { return Entry.first < NameIndex; }
-			bool operator()(INT NameIndex, const std::pair<INT, INT>& Entry) const { return NameIndex < Entry.first; }
+			bool operator()(const std::pair<FName, INT>& Entry, FName Wanted) const { return Entry.first < Wanted; }
+			bool operator()(FName Wanted, const std::pair<FName, INT>& Entry) const { return Wanted < Entry.first; }
 		};
-		auto [First, Last] = std::equal_range(ExportsByName.begin(), ExportsByName.end(), Name.GetIndex(), FByName{});
+		auto [First, Last] = std::equal_range(ExportsByName.begin(), ExportsByName.end(), Name, FByName{});
 		return {First, Last};
 	}
 
 	// While an export is serialised, reads stay inside its serial range.
 	INT SerialEnd = INDEX_NONE;
-	// (name index, export index) of every export, sorted.
-	std::vector<std::pair<INT, INT>> ExportsByName;
+	// (name, export index) of every export, sorted.
+	std::vector<std::pair<FName, INT>> ExportsByName;
 };

@@ -53,6 +53,6 @@ private:
 
 	FName PackageName;
 	TArray<UObject*> ExportObjects; // per export, null for described ones
-	std::unordered_map<INT, INT> NameIndices;
+	std::unordered_map<FName, INT, FNameHash> NameIndices;
 	std::unordered_map<UObject*, INT> ObjectRefs;
 };

@@ -1,4 +1,5 @@
 #include "Platform/UnConfig.h"
+#include "Platform/IniSyntax.h"
 #include "Platform/UnFile.h"
 #include "Platform/UnOutputDevice.h"
 #include "Platform/UnPlatform.h"
@@ -36,19 +37,14 @@ namespace
 		void Index(FConfigLine& Line) { FirstEntry.emplace(Line.Key, &Line); }
 	};
 
-	FString Trim(const FString& S)
-	{
-		INT Start = 0, End = S.Len();
-		while (Start < End && appIsSpace(S[Start]))
-			Start++;
-		while (End > Start && appIsSpace(S[End - 1]))
-			End--;
-		return S.Mid(Start, End - Start);
-	}
-
 	bool IsBlank(const FConfigLine& Line)
 	{
-		return !Line.bEntry && Trim(Line.Text).IsEmpty();
+		return !Line.bEntry && IniSyntax::IsBlank(std::u16string_view(Line.Text.GetText()));
+	}
+
+	FString Part(std::u16string_view Line, IniSyntax::FRange Range)
+	{
+		return FString(Line.substr(Range.Begin, Range.End - Range.Begin));
 	}
 
 	const TCHAR* OrEmpty(const TCHAR* S)
@@ -110,13 +106,14 @@ public:
 				End = Text.size();
 			if (End > Start && Text[End - 1] == u'\r')
 				End--;
-			FString Line(Text.substr(Start, End - Start));
+			const std::u16string_view View = std::u16string_view(Text).substr(Start, End - Start);
+			const FString Line(View);
 			Start = Next;
 
-			FString Stripped = Trim(Line);
-			if (Stripped.Len() >= 2 && Stripped[0] == '[' && Stripped[Stripped.Len() - 1] == ']')
+			IniSyntax::FRange NameRange, KeyRange, ValueRange;
+			if (IniSyntax::SectionName(View, NameRange))
 			{
-				FString Name = Trim(Stripped.Mid(1, Stripped.Len() - 2));
+				FString Name = Part(View, NameRange);
 				Current = FindSection(*Name);
 				if (!Current)
 				{
@@ -129,14 +126,12 @@ public:
 				Current = &Prelude();
 			FConfigLine& Entry = Current->Lines.emplace_back();
 			Entry.Text = Line;
-			INT Equals = Line.InStr(TEXT("="));
-			if (Current->bHasHeader && Equals > 0 && Stripped[0] != ';')
+			if (Current->bHasHeader && IniSyntax::KeyLine(View, KeyRange, ValueRange))
 			{
-				Entry.Key = Trim(Line.Left(Equals));
-				Entry.Value = Trim(Line.Mid(Equals + 1));
-				Entry.bEntry = !Entry.Key.IsEmpty();
-				if (Entry.bEntry)
-					Current->Index(Entry);
+				Entry.Key = Part(View, KeyRange);
+				Entry.Value = Part(View, ValueRange);
+				Entry.bEntry = true;
+				Current->Index(Entry);
 			}
 		}
 	}

@@ -39,7 +39,7 @@ namespace
 		return Result;
 	}
 
-	// A set of keys that never have the top bit set, in one block: a second Insert of a key
+	// A set of (key, extra) pairs in one block, keys never all ones: a second Insert of a pair
 	// gives 0.
 	class FKeySet
 	{
@@ -49,26 +49,32 @@ namespace
 			size_t Slots = 16;
 			while (Slots < (size_t)Count * 2)
 				Slots *= 2;
-			Keys.assign(Slots, Empty);
+			Keys.assign(Slots, FEntry{Empty, 0});
 		}
-		UBOOL Insert(QWORD Key)
+		UBOOL Insert(QWORD Key, DWORD Extra)
 		{
 			const size_t Mask = Keys.size() - 1;
-			for (size_t Slot = (size_t)(Key * 0x9E3779B97F4A7C15ull >> 20) & Mask;; Slot = (Slot + 1) & Mask)
+			const QWORD Hash = (Key ^ ((QWORD)Extra * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
+			for (size_t Slot = (size_t)(Hash >> 20) & Mask;; Slot = (Slot + 1) & Mask)
 			{
-				if (Keys[Slot] == Key)
+				if (Keys[Slot].Key == Key && Keys[Slot].Extra == Extra)
 					return 0;
-				if (Keys[Slot] == Empty)
+				if (Keys[Slot].Key == Empty)
 				{
-					Keys[Slot] = Key;
+					Keys[Slot] = FEntry{Key, Extra};
 					return 1;
 				}
 			}
 		}
 
 	private:
+		struct FEntry
+		{
+			QWORD Key;
+			DWORD Extra;
+		};
 		static constexpr QWORD Empty = ~0ull;
-		std::vector<QWORD> Keys;
+		std::vector<FEntry> Keys;
 	};
 
 	// How deep creation and preloading nest on this thread.
@@ -295,9 +301,10 @@ void ULinkerLoad::ReadExports()
 		if (Export.ObjectName == NAME_None && (Export.ObjectFlags & RF_Public))
 			Corrupt(TEXT("export %i is public but unnamed"), i);
 		if (Export.ObjectName != NAME_None
-			&& !NamesInOuters.Insert(((QWORD)(DWORD)Export.PackageIndex << 32) | (DWORD)Export.ObjectName.GetIndex()))
+			&& !NamesInOuters.Insert(((QWORD)(DWORD)Export.PackageIndex << 32) | (DWORD)Export.ObjectName.GetIndex(),
+				Export.ObjectName.HasNumber() ? (DWORD)Export.ObjectName.GetNumber() + 1 : 0))
 			Corrupt(TEXT("export %i has the name of another export in its outer"), i);
-		ExportsByName.emplace_back(Export.ObjectName.GetIndex(), i);
+		ExportsByName.emplace_back(Export.ObjectName, i);
 	}
 	std::sort(ExportsByName.begin(), ExportsByName.end());
 	if (Loader->IsError())

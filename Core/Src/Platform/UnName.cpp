@@ -2,24 +2,68 @@
 #include "Platform/UnName.h"
 #include "Platform/UnError.h"
 
+#include <array>
 #include <deque>
+#include <string_view>
+#include <tuple>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
 
 namespace
 {
+	// Keys are views of the stored texts, matched ignoring case.
 	struct FUpperKeyHash
 	{
-		size_t operator()(const std::u16string& S) const { return appStrihash(S.c_str()); }
+		size_t operator()(std::u16string_view S) const
+		{
+			DWORD Hash = 2166136261u;
+			for (TCHAR C : S)
+			{
+				C = appToUpper(C);
+				Hash = (Hash ^ (DWORD)(C & 0xFF)) * 16777619u;
+				Hash = (Hash ^ (DWORD)(C >> 8)) * 16777619u;
+			}
+			return Hash;
+		}
 	};
 	struct FUpperKeyEqual
 	{
-		bool operator()(const std::u16string& A, const std::u16string& B) const
+		bool operator()(std::u16string_view A, std::u16string_view B) const
 		{
-			return appStricmp(A.c_str(), B.c_str()) == 0;
+			if (A.size() != B.size())
+				return false;
+			for (size_t i = 0; i < A.size(); i++)
+				if (appToUpper(A[i]) != appToUpper(B[i]))
+					return false;
+			return true;
 		}
 	};
+
+	// A text split into its base and its trailing number (0: none, else the
+	// number plus one). Only a number that prints back the same is split off.
+	struct FSplitText
+	{
+		std::u16string_view Base;
+		INT Number = 0;
+	};
+
+	FSplitText SplitNumber(const TCHAR* Text)
+	{
+		const std::u16string_view Whole(Text);
+		size_t Start = Whole.size();
+		while (Start > 0 && Whole[Start - 1] >= '0' && Whole[Start - 1] <= '9')
+			Start--;
+		const size_t Digits = Whole.size() - Start;
+		if (Start == 0 || Digits == 0 || Digits > 10 || (Digits > 1 && Whole[Start] == '0'))
+			return {Whole, 0};
+		long long Value = 0;
+		for (size_t i = Start; i < Whole.size(); i++)
+			Value = Value * 10 + (Whole[i] - '0');
+		if (Value > FName::MaxNumber)
+			return {Whole, 0};
+		return {Whole.substr(0, Start), (INT)Value + 1};
+	}
 
 	class FNameTable
 	{
@@ -30,20 +74,29 @@ namespace
 			return Table;
 		}
 
-		INT FindOrAdd(const TCHAR* Text, EFindName FindType)
+		// The entry of Text and the number split off it; NAME_None for an unknown
+		// base with FNAME_Find.
+		std::pair<INT, INT> FindOrAdd(const TCHAR* Text, EFindName FindType)
 		{
+			FSplitText Split = SplitNumber(Text);
 			std::lock_guard<std::mutex> Lock(Mutex);
-			auto It = ByText.find(Text);
+			auto It = ByText.find(Split.Base);
+			// "None" followed by digits is a name of its own, never NAME_None numbered.
+			if (Split.Number && It != ByText.end() && It->second == NAME_None)
+			{
+				Split = {std::u16string_view(Text), 0};
+				It = ByText.find(Split.Base);
+			}
 			INT Index = It != ByText.end() ? It->second : NAME_None;
 			if (It == ByText.end())
 			{
 				if (FindType == FNAME_Find)
-					return NAME_None;
-				Index = AddLocked(Text, (INT)Entries.size());
+					return {NAME_None, 0};
+				Index = AddLocked(Split.Base, (INT)Entries.size());
 			}
 			if (FindType == FNAME_Intrinsic)
 				Hardcoded[(size_t)Index] = true;
-			return Index;
+			return {Index, Split.Number};
 		}
 
 		UBOOL IsHardcoded(INT Index)
@@ -75,11 +128,11 @@ namespace
 	private:
 		FNameTable()
 		{
-#define REGISTER_NAME(num, name) Hardcoded[(size_t)AddLocked(TEXT(#name), num)] = true;
+#define REGISTER_NAME(num, name) Hardcoded[(size_t)AddLocked(u"" #name, num)] = true;
 #include "Platform/UnNames.h"
 		}
 
-		INT AddLocked(const TCHAR* Text, INT Index)
+		INT AddLocked(std::u16string_view Text, INT Index)
 		{
 			if ((size_t)Index >= Entries.size())
 			{
@@ -89,7 +142,7 @@ namespace
 			// Entries never move, so the text pointers handed out stay valid.
 			Storage.emplace_back(Text);
 			Entries[(size_t)Index] = &Storage.back();
-			ByText.emplace(Storage.back(), Index);
+			ByText.emplace(std::u16string_view(Storage.back()), Index);
 			return Index;
 		}
 
@@ -97,21 +150,48 @@ namespace
 		std::deque<std::u16string> Storage;
 		std::vector<const std::u16string*> Entries;
 		std::vector<bool> Hardcoded;
-		std::unordered_map<std::u16string, INT, FUpperKeyHash, FUpperKeyEqual> ByText;
+		std::unordered_map<std::u16string_view, INT, FUpperKeyHash, FUpperKeyEqual> ByText;
 	};
+
+	const INT NumberedTextBuffers = 64;
+
+	// "<Base><Number>" in the next of this thread's buffers.
+	const TCHAR* NumberedText(const TCHAR* Base, INT Number)
+	{
+		thread_local std::array<std::u16string, NumberedTextBuffers> Ring;
+		thread_local INT Next = 0;
+		std::u16string& Text = Ring[(size_t)Next];
+		Next = (Next + 1) % NumberedTextBuffers;
+		TCHAR Digits[12];
+		INT Count = 0;
+		do
+		{
+			Digits[Count++] = (TCHAR)('0' + Number % 10);
+			Number /= 10;
+		} while (Number);
+		Text.assign(Base);
+		while (Count)
+			Text.push_back(Digits[--Count]);
+		return Text.c_str();
+	}
 }
 
-FName::FName(const TCHAR* Text, EFindName FindType) : Index(NAME_None)
+FName::FName(const TCHAR* Text, EFindName FindType) : Index(NAME_None), Number(0)
 {
 	if (Text && *Text)
-		Index = FNameTable::Get().FindOrAdd(Text, FindType);
+		std::tie(Index, Number) = FNameTable::Get().FindOrAdd(Text, FindType);
+}
+
+FName::FName(FName Base, INT InNumber) : Index(Base.Index), Number(InNumber + 1)
+{
+	check(Base.Number == 0 && Base.Index != NAME_None && InNumber >= 0 && InNumber <= MaxNumber);
 }
 
 const TCHAR* FName::operator*() const
 {
 	const TCHAR* Text = FNameTable::Get().TextOf(Index);
 	check(Text != nullptr);
-	return Text;
+	return Number ? NumberedText(Text, Number - 1) : Text;
 }
 
 INT FName::GetMaxNames()

@@ -27,6 +27,7 @@ std::vector<UObject*> FObjectTable::Hash(FObjectTable::HASH_MIN_BUCKETS, nullptr
 INT FObjectTable::HashedCount = 0;
 UObject* FObjectTable::NativeHead = nullptr;
 TArray<FObjectTable::FPendingObject> FObjectTable::Pending;
+std::set<INT> FObjectTable::Subsystems;
 
 /*-----------------------------------------------------------------------------
 	Slots and hash.
@@ -47,6 +48,8 @@ void FObjectTable::AddObject(UObject* Object)
 	UObject::GObjObjects(Index) = Object;
 	Object->Index = Index;
 	HashObject(Object);
+	if (Object->Class && Object->Class->IsChildOf(USubsystem::StaticClass()))
+		Subsystems.insert(Index);
 }
 
 void FObjectTable::RemoveObject(UObject* Object)
@@ -55,6 +58,7 @@ void FObjectTable::RemoveObject(UObject* Object)
 	if (!UObject::GObjObjects.IsValidIndex(Index) || UObject::GObjObjects(Index) != Object)
 		return;
 	UnhashObject(Object);
+	Subsystems.erase(Index);
 	UObject::GObjObjects(Index) = nullptr;
 	UObject::GObjSerials(Index)++;
 	UObject::GObjAvailable.AddItem(Index);
@@ -100,7 +104,7 @@ void FObjectTable::GrowHash()
 		for (UObject* Object = Head; Object;)
 		{
 			UObject* Next = Object->HashNext;
-			const size_t i = (size_t)Object->Name.GetIndex() & (Hash.size() - 1);
+			const size_t i = (size_t)GetTypeHash(Object->Name) & (Hash.size() - 1);
 			Object->HashNext = nullptr;
 			*Tails[i] = Object;
 			Tails[i] = &Object->HashNext;
@@ -255,13 +259,15 @@ void* UObject::StaticAllocateObject(UClass* InClass, UObject* InOuter, FName InN
 		Size = InClass->ClassSize;
 	check(Size >= sizeof(UObject));
 
-	if (InName == NAME_None)
+	// A generated name is one no object in the outer has.
+	const UBOOL bGeneratedName = InName == NAME_None;
+	if (bGeneratedName)
 		InName = MakeUniqueObjectName(InOuter, InClass);
 
 	// An object of this name in this outer is replaced, keeping its memory so that
 	// pointers to it stay good.
 	void* Mem = nullptr;
-	if (UObject* Existing = StaticFindObjectFast(nullptr, InOuter, InName))
+	if (UObject* Existing = bGeneratedName ? nullptr : StaticFindObjectFast(nullptr, InOuter, InName))
 	{
 		if (Existing->GetClass() != InClass || (Existing->GetFlags() & RF_Native) || Existing->Index <= 1)
 			appThrowf(TEXT("Can't replace %s with an object of class %s"), Existing->GetFullName(), InClass->GetName());
@@ -459,12 +465,17 @@ UPackage* UObject::CreatePackage(UObject* InOuter, const TCHAR* PkgName)
 FName UObject::MakeUniqueObjectName(UObject* InOuter, UClass* InClass)
 {
 	check(InClass);
+	const FName ClassName = InClass->GetFName();
 	for (;;)
 	{
-		FString Text = FString(InClass->GetName()) + appItoa(InClass->ClassUnique++);
-		FName Known(*Text, FNAME_Find);
-		if (Known == NAME_None || !StaticFindObjectFast(nullptr, InOuter, Known))
-			return FName(*Text);
+		// The class's entry numbered: nothing is added to the name table. A class
+		// whose own name ends in a number goes through the text it prints as.
+		const INT Number = InClass->ClassUnique++;
+		const FName Candidate = ClassName.HasNumber()
+			? FName(*(FString(InClass->GetName()) + appItoa(Number)))
+			: FName(ClassName, Number);
+		if (!StaticFindObjectFast(nullptr, InOuter, Candidate))
+			return Candidate;
 	}
 }
 
@@ -502,6 +513,7 @@ void UObject::StaticInit()
 	GObjInitialized = 1;
 	GObjObjects.Empty();
 	GObjAvailable.Empty();
+	FObjectTable::Subsystems.clear();
 
 	// Slot 0 holds the Core package, slot 1 the transient package.
 	UPackage* CorePackage = CreatePackage(nullptr, TEXT("Core"));
@@ -537,6 +549,7 @@ void UObject::StaticExit()
 		Serial++;
 	GObjObjects.Empty();
 	GObjAvailable.Empty();
+	FObjectTable::Subsystems.clear();
 	GObjLoaded.Empty();
 	GObjLoaders.Empty();
 	GObjTransientPkg = nullptr;
@@ -551,9 +564,8 @@ void UObject::StaticTick(FLOAT DeltaTime)
 	guard(UObject::StaticTick);
 	// Ticks may make and delete objects: tick what existed at the start and still lives.
 	TArray<FObjectHandle> Subsystems;
-	for (UObject* Object : GObjObjects)
-		if (Object && Object->IsA(USubsystem::StaticClass()))
-			Subsystems.AddItem(FObjectHandle(Object));
+	for (INT Index : FObjectTable::Subsystems)
+		Subsystems.AddItem(FObjectHandle(GObjObjects(Index)));
 	for (const FObjectHandle& Handle : Subsystems)
 		if (USubsystem* Subsystem = Handle.Get<USubsystem>())
 			Subsystem->Tick(DeltaTime);

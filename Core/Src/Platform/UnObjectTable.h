@@ -3,6 +3,7 @@
 
 #include "Platform/UnClass.h"
 
+#include <set>
 #include <vector>
 
 class FObjectTable
@@ -27,7 +28,7 @@ public:
 	// The name hash: one chain per bucket, newest first, so that of objects with one name
 	// the one made last is found first. It doubles whenever it holds more objects than it
 	// has buckets; regrowing keeps the order of every chain.
-	static UObject*& Bucket(FName Name) { return Hash[(size_t)Name.GetIndex() & (Hash.size() - 1)]; }
+	static UObject*& Bucket(FName Name) { return Hash[(size_t)GetTypeHash(Name) & (Hash.size() - 1)]; }
 	static void AddObject(UObject* Object);
 	static void RemoveObject(UObject* Object);
 	static void HashObject(UObject* Object);
@@ -54,4 +55,6 @@ public:
 	static INT HashedCount;
 	static UObject* NativeHead;
 	static TArray<FPendingObject> Pending;
+	// The slots that hold subsystems, in slot order: what StaticTick visits.
+	static std::set<INT> Subsystems;
 };

@@ -54,11 +54,11 @@ FPackageBuilder::FPackageBuilder(FName InPackageName, INT InVersion) : PackageNa
 
 INT FPackageBuilder::AddName(FName Name)
 {
-	auto It = NameIndices.find(Name.GetIndex());
+	auto It = NameIndices.find(Name);
 	if (It != NameIndices.end())
 		return It->second;
 	INT Index = NameMap.AddItem(Name);
-	NameIndices.emplace(Name.GetIndex(), Index);
+	NameIndices.emplace(Name, Index);
 	return Index;
 }
 

@@ -116,6 +116,9 @@ public:
 	virtual void SetBase(AActor* NewBase, FVector NewFloor = FVector(0.f, 0.f, 1.f), UBOOL bNotifyActor = 1);
 	// Bases it on what lies just below it.
 	virtual void FindBase();
+	// Lets go, without notifying anyone, of the actors it lists as standing on it and of
+	// the one it stands on.
+	void ClearBaseLinks();
 	FVector GetCylinderExtent() const { return FVector(CollisionRadius, CollisionRadius, CollisionHeight); }
 	// True for the player controller's own pawn and the like; 0 here.
 	virtual UBOOL IsPlayer() const { return 0; }

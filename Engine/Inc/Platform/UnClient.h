@@ -36,8 +36,15 @@ public:
 	UCanvas* Canvas = nullptr;
 	INT SizeX = 0;
 	INT SizeY = 0;
-	// SizeX * SizeY colours (0xAARRGGBB).
+	// SizeX * SizeY colours (0xAARRGGBB). What writes them other than the canvas marks what it
+	// wrote with MarkDrawn, so that the next clear reaches it.
 	TArray<DWORD> Pixels;
+	// The rectangle [Left, Right) x [Top, Bottom) of pixels that may differ from the clear colour;
+	// outside it every pixel has that colour.
+	struct FPixelRect
+	{
+		INT Left = 0, Top = 0, Right = 0, Bottom = 0;
+	} Drawn;
 	// Frames drawn, and frames the render device presented.
 	INT FrameCount = 0;
 	INT FramesPresented = 0;
@@ -50,9 +57,16 @@ public:
 	FString TravelURL;
 	BYTE TravelType = TRAVEL_Relative;
 	UBOOL bTravelItems = 0;
+	// The colour outside the drawn rectangle (a new buffer is zeroed).
+	DWORD ClearColour = 0;
 
-	// Gives the viewport a size (and a buffer of it).
+	// Gives the viewport a size (and a buffer of it, zeroed).
 	void SetSize(INT NewX, INT NewY);
+	// Widens the drawn rectangle by [Left, Right) x [Top, Bottom).
+	void MarkDrawn(INT Left, INT Top, INT Right, INT Bottom);
+	// Sets every pixel to Colour (0xAARRGGBB): only those of the drawn rectangle when the rest
+	// already has it.
+	void ClearPixels(DWORD Colour);
 	// Opens the (headless) window.
 	void OpenWindow();
 	UBOOL Exec(const TCHAR* Cmd, FOutputDevice& Ar);

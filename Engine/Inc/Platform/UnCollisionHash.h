@@ -32,7 +32,8 @@ public:
 		MaxCellsPerCheck = 4096, // a longer check walks every bucket
 	};
 
-	FCollisionHash();
+	// Room for ExpectedActors actors is made at once.
+	explicit FCollisionHash(INT ExpectedActors = 0);
 	virtual ~FCollisionHash();
 	FCollisionHash(const FCollisionHash&) = delete;
 	FCollisionHash& operator=(const FCollisionHash&) = delete;
@@ -70,6 +71,8 @@ private:
 	FCollisionLink* FreeLinks = nullptr;
 	std::vector<FCollisionLink*> Blocks;
 
+	// Takes Actor out of the cells of its placement (or the wide actors' list).
+	void Unlink(AActor* Actor, const FPlacement& Place);
 	static INT CellOf(FLOAT Coordinate);
 	static INT BucketOf(INT CellX, INT CellY);
 	FCollisionLink* NewLink();

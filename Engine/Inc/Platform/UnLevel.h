@@ -68,6 +68,9 @@ public:
 	UModel* Model = nullptr;
 	FLOAT TimeSeconds = 0.f;
 	AActor* FirstDeleted = nullptr;
+	// Every actor destroyed in this level: destroyed actors stay objects, and a level that
+	// is freed frees those that still name it.
+	TArray<FObjectHandle> DestroyedActors;
 	UObject* TextBlocks[LEVEL_TEXT_BLOCKS] = {};
 	TMap<FString, FString> TravelInfo;
 	INT iFirstDynamicActor = 2;

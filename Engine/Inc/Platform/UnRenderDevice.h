@@ -1,7 +1,8 @@
 // The render device, headless: Lock hands out the render interface of a viewport's frame,
 // Unlock ends the drawing, Present shows the frame (here: counts it). The interface stays
 // on the viewport after Unlock, as an engine's viewport keeps its last render interface.
-// FlushResource makes it forget a texture or stream it cached (here: records its cache id).
+// FlushResource makes it forget a texture or stream it cached (here: counts it, and records its
+// cache id while a test asks for the ids).
 #pragma once
 
 #include "Platform/EngineTypes.h"
@@ -30,7 +31,10 @@ public:
 	INT Unlocks = 0;
 	// A test switch: Lock gives no render interface.
 	UBOOL bLockGivesNoInterface = 0;
-	// The cache ids of the resources it was told to forget, in order.
+	// The resources it was told to forget.
+	INT FlushCount = 0;
+	// A test switch: the cache ids of those resources are kept, in order, in FlushedResources.
+	UBOOL bRecordFlushedIds = 0;
 	TArray<QWORD> FlushedResources;
 
 	virtual UBOOL Init();

@@ -110,6 +110,19 @@ void AActor::SetBase(AActor* NewBase, FVector NewFloor, UBOOL bNotifyActor)
 	unguard;
 }
 
+void AActor::ClearBaseLinks()
+{
+	for (AActor* Other : Attached)
+		if (Other && Other->Base == this)
+			Other->Base = nullptr;
+	Attached.Empty();
+	if (Base)
+	{
+		Base->Attached.RemoveItem(this);
+		Base = nullptr;
+	}
+}
+
 void AActor::FindBase()
 {
 	guard(AActor::FindBase);

@@ -1,6 +1,7 @@
 // UCanvas.
 #include "Engine.h"
 
+#include <algorithm>
 #include <cmath>
 
 IMPLEMENT_CLASS(UCanvas)
@@ -35,7 +36,7 @@ void UCanvas::DrawTile(UMaterial* Material, FLOAT X, FLOAT Y, FLOAT XL, FLOAT YL
 {
 	guard(UCanvas::DrawTile);
 	FCanvasTileCall Call{Material, X, Y, XL, YL, U, V, UL, VL, Z, Color, Fog, Style};
-	if (Viewport && Material && std::isfinite(X) && std::isfinite(Y) && std::isfinite(XL) && std::isfinite(YL))
+	if (Viewport && Viewport->Pixels.Num() == Viewport->SizeX * Viewport->SizeY && Material && std::isfinite(X) && std::isfinite(Y) && std::isfinite(XL) && std::isfinite(YL))
 	{
 		const INT Left = Max(FirstPixelAt(OrgX + X), Max(FirstPixelAt(OrgX), 0));
 		const INT Top = Max(FirstPixelAt(OrgY + Y), Max(FirstPixelAt(OrgY), 0));
@@ -43,20 +44,25 @@ void UCanvas::DrawTile(UMaterial* Material, FLOAT X, FLOAT Y, FLOAT XL, FLOAT YL
 		const INT Bottom = Min(FirstPixelAt(OrgY + Y + YL), Min(FirstPixelAt(OrgY + ClipY), Viewport->SizeY));
 		const FColor& Flat = Material->FlatColor;
 		const FLOAT R = Flat.R * Color.X, G = Flat.G * Color.Y, B = Flat.B * Color.Z, A = Flat.A * Color.W;
-		for (INT PY = Top; PY < Bottom; PY++)
+		const DWORD Solid = FColor(Channel(R), Channel(G), Channel(B), 255).DWColor();
+		const FLOAT Alpha = (A < 0.f ? 0.f : A > 255.f ? 255.f : A) / 255.f;
+		for (INT PY = Top; PY < Bottom && Left < Right; PY++)
+		{
+			DWORD* Row = Viewport->Pixels.GetData() + (SQWORD)PY * Viewport->SizeX;
+			if (Style != STY_Alpha)
+			{
+				std::fill(Row + Left, Row + Right, Solid);
+				continue;
+			}
 			for (INT PX = Left; PX < Right; PX++)
 			{
-				DWORD& Pixel = Viewport->Pixels((INT)((SQWORD)PY * Viewport->SizeX + PX));
-				FColor Out(Channel(R), Channel(G), Channel(B), 255);
-				if (Style == STY_Alpha)
-				{
-					const FColor Old = FColor::FromDWColor(Pixel);
-					const FLOAT Alpha = (A < 0.f ? 0.f : A > 255.f ? 255.f : A) / 255.f;
-					Out = FColor(Channel(R * Alpha + Old.R * (1.f - Alpha)), Channel(G * Alpha + Old.G * (1.f - Alpha)),
-						Channel(B * Alpha + Old.B * (1.f - Alpha)), 255);
-				}
-				Pixel = Out.DWColor();
+				const FColor Old = FColor::FromDWColor(Row[PX]);
+				Row[PX] = FColor(Channel(R * Alpha + Old.R * (1.f - Alpha)), Channel(G * Alpha + Old.G * (1.f - Alpha)),
+					Channel(B * Alpha + Old.B * (1.f - Alpha)), 255)
+							  .DWColor();
 			}
+		}
+		Viewport->MarkDrawn(Left, Top, Right, Bottom);
 		Call.PixelsX = Max(Right - Left, 0);
 		Call.PixelsY = Max(Bottom - Top, 0);
 	}

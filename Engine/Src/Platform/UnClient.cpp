@@ -1,6 +1,8 @@
 // The headless client and its viewports.
 #include "Engine.h"
 
+#include <algorithm>
+
 IMPLEMENT_CLASS(UPlayer)
 IMPLEMENT_CLASS(UViewport)
 IMPLEMENT_CLASS(UClient)
@@ -11,6 +13,43 @@ void UViewport::SetSize(INT NewX, INT NewY)
 	SizeY = Clamp(NewY, 0, 8192);
 	Pixels.Empty();
 	Pixels.AddZeroed(SizeX * SizeY);
+	Drawn = FPixelRect();
+	ClearColour = 0;
+}
+
+void UViewport::MarkDrawn(INT Left, INT Top, INT Right, INT Bottom)
+{
+	Left = Max(Left, 0);
+	Top = Max(Top, 0);
+	Right = Min(Right, SizeX);
+	Bottom = Min(Bottom, SizeY);
+	if (Left >= Right || Top >= Bottom)
+		return;
+	if (Drawn.Left >= Drawn.Right || Drawn.Top >= Drawn.Bottom)
+	{
+		Drawn = FPixelRect{Left, Top, Right, Bottom};
+		return;
+	}
+	Drawn.Left = Min(Drawn.Left, Left);
+	Drawn.Top = Min(Drawn.Top, Top);
+	Drawn.Right = Max(Drawn.Right, Right);
+	Drawn.Bottom = Max(Drawn.Bottom, Bottom);
+}
+
+void UViewport::ClearPixels(DWORD Colour)
+{
+	if (Pixels.Num() != SizeX * SizeY)
+		return;
+	if (Colour != ClearColour)
+		MarkDrawn(0, 0, SizeX, SizeY);
+	DWORD* Data = Pixels.GetData();
+	for (INT Y = Drawn.Top; Y < Drawn.Bottom; Y++)
+	{
+		DWORD* Row = Data + (SQWORD)Y * SizeX;
+		std::fill(Row + Drawn.Left, Row + Drawn.Right, Colour);
+	}
+	Drawn = FPixelRect();
+	ClearColour = Colour;
 }
 
 void UViewport::OpenWindow()

@@ -75,8 +75,9 @@ UBOOL appLineHitsCylinder(const FVector& C, FLOAT R, FLOAT H, const FVector& Sta
 	return 1;
 }
 
-FCollisionHash::FCollisionHash()
+FCollisionHash::FCollisionHash(INT ExpectedActors)
 {
+	Placed.reserve((size_t)Max(ExpectedActors, 0));
 }
 
 FCollisionHash::~FCollisionHash()
@@ -120,8 +121,10 @@ void FCollisionHash::AddActor(AActor* Actor)
 {
 	guard(FCollisionHash::AddActor);
 	check(Actor);
-	if (Placed.count(Actor))
-		RemoveActor(Actor);
+	// One look-up, whether it is hashed already or not.
+	auto [Placement, bNew] = Placed.try_emplace(Actor);
+	if (!bNew)
+		Unlink(Actor, Placement->second);
 	const FLOAT R = Max(Actor->CollisionRadius, 0.f);
 	FPlacement Place{CellOf(Actor->Location.X - R), CellOf(Actor->Location.Y - R), CellOf(Actor->Location.X + R),
 		CellOf(Actor->Location.Y + R), 0};
@@ -141,7 +144,7 @@ void FCollisionHash::AddActor(AActor* Actor)
 				Link->Next = Head;
 				Head = Link;
 			}
-	Placed[Actor] = Place;
+	Placement->second = Place;
 	unguard;
 }
 
@@ -153,6 +156,12 @@ void FCollisionHash::RemoveActor(AActor* Actor)
 		return;
 	const FPlacement Place = It->second;
 	Placed.erase(It);
+	Unlink(Actor, Place);
+	unguard;
+}
+
+void FCollisionHash::Unlink(AActor* Actor, const FPlacement& Place)
+{
 	if (Place.bBig)
 	{
 		BigActors.RemoveItem(Actor);
@@ -171,7 +180,6 @@ void FCollisionHash::RemoveActor(AActor* Actor)
 				}
 				else
 					Link = &(*Link)->Next;
-	unguard;
 }
 
 template <class TVisit>

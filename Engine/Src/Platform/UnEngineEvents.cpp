@@ -25,10 +25,22 @@ namespace
 					.Object(FName(TEXT("ReturnValue")), CPF_ReturnParm));
 		}
 	} GDeclareEngineEvents;
+
+	// Whether the object's class, or a class it derives from, has any script function: most
+	// have none, and the name is then not looked up.
+	UBOOL HasScriptFunctions(const UObject* Object)
+	{
+		for (const UClass* Class = Object->GetClass(); Class; Class = Class->GetSuperClass())
+			if (Class->FuncMap.Num())
+				return 1;
+		return 0;
+	}
 }
 
 UBOOL EngineEvents::Raise(UObject* Object, const TCHAR* Name, void* Parms)
 {
+	if (!HasScriptFunctions(Object))
+		return 0;
 	UFunction* Function = Object->FindFunction(FName(Name, FNAME_Find));
 	if (!Function)
 		return 0;

@@ -219,8 +219,7 @@ void UGameEngine::Draw(UViewport* Viewport, UBOOL Blit, BYTE* HitData, INT* HitS
 	FRenderInterface* RI = GRenDev ? GRenDev->Lock(Viewport, HitData, HitSize) : nullptr;
 	if (Viewport->Canvas)
 		Viewport->Canvas->Update(Viewport);
-	for (DWORD& Pixel : Viewport->Pixels)
-		Pixel = 0xFF000000;
+	Viewport->ClearPixels(0xFF000000);
 	Viewport->FrameCount++;
 	if (GRenDev)
 	{

@@ -98,15 +98,7 @@ UBOOL ULevel::DestroyActor(AActor* Actor, UBOOL bNetForce)
 	if (Actor->bDeleteMe)
 		return 1;
 	// Nothing stands on it any more, and it stands on nothing.
-	for (AActor* Other : Actor->Attached)
-		if (Other && Other->Base == Actor)
-			Other->Base = nullptr;
-	Actor->Attached.Empty();
-	if (Actor->Base)
-	{
-		Actor->Base->Attached.RemoveItem(Actor);
-		Actor->Base = nullptr;
-	}
+	Actor->ClearBaseLinks();
 	if (ZOR_CleanupStandardRefs(this, Actor) || Actor->bDeleteMe)
 		return 1;
 	if (Actor->Owner)
@@ -132,6 +124,7 @@ UBOOL ULevel::DestroyActor(AActor* Actor, UBOOL bNetForce)
 	Actor->LevelIndex = INDEX_NONE;
 	Actor->Deleted = FirstDeleted;
 	FirstDeleted = Actor;
+	DestroyedActors.AddItem(FObjectHandle(Actor));
 	return 1;
 	unguard;
 }
@@ -278,7 +271,7 @@ void ULevel::SetActorCollision(UBOOL bCollision, UBOOL bForce)
 	Hash = nullptr;
 	if (!bCollision)
 		return;
-	Hash = new FCollisionHash;
+	Hash = new FCollisionHash(Actors.Num());
 	for (AActor* Actor : Actors)
 		if (Actor && Actor->IsValid() && !Actor->bDeleteMe && Actor->bCollideActors)
 			Hash->AddActor(Actor);

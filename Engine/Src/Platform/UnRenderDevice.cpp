@@ -45,5 +45,7 @@ void URenderDevice::Present(UViewport* Viewport)
 
 void URenderDevice::FlushResource(QWORD CacheId)
 {
-	FlushedResources.AddItem(CacheId);
+	FlushCount++;
+	if (bRecordFlushedIds)
+		FlushedResources.AddItem(CacheId);
 }

@@ -1,11 +1,13 @@
 #include "Platform/ProfileWriter.h"
 
+#include "Platform/IniSyntax.h"
 #include "Platform/UniqueFd.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <vector>
 
@@ -32,31 +34,9 @@ namespace
 	}
 
 	template <class CharT>
-	bool IsBlank(CharT C)
+	std::basic_string_view<CharT> Content(const TText<CharT>& Text, const FLine& Line)
 	{
-		return C == ' ' || C == '\t';
-	}
-
-	// [Begin, End) of Text with blanks at both ends removed.
-	template <class CharT>
-	void Trim(const TText<CharT>& Text, size_t& Begin, size_t& End)
-	{
-		while (Begin < End && IsBlank(Text[Begin]))
-			Begin++;
-		while (End > Begin && IsBlank(Text[End - 1]))
-			End--;
-	}
-
-	template <class CharT>
-	bool EqualsIgnoringCase(const TText<CharT>& Text, size_t Begin, size_t End, const std::string& Name)
-	{
-		if (End - Begin != Name.size())
-			return false;
-		auto Lower = [](unsigned C) { return C >= 'A' && C <= 'Z' ? C - 'A' + 'a' : C; };
-		for (size_t i = 0; i < Name.size(); i++)
-			if (Lower((unsigned)Text[Begin + i]) != Lower((unsigned char)Name[i]))
-				return false;
-		return true;
+		return std::basic_string_view<CharT>(Text).substr(Line.Begin, Line.ContentEnd - Line.Begin);
 	}
 
 	template <class CharT>
@@ -77,32 +57,27 @@ namespace
 		return Lines;
 	}
 
-	// The section named by a "[Name]" line, as [Begin, End); false for any other line.
 	template <class CharT>
-	bool SectionName(const TText<CharT>& Text, const FLine& Line, size_t& Begin, size_t& End)
+	bool IsHeaderLine(const TText<CharT>& Text, const FLine& Line)
 	{
-		size_t First = Line.Begin, Last = Line.ContentEnd;
-		Trim(Text, First, Last);
-		if (First == Last || Text[First] != '[')
-			return false;
-		const size_t Close = Text.find((CharT)']', First);
-		if (Close == TText<CharT>::npos || Close >= Last)
-			return false;
-		Begin = First + 1;
-		End = Close;
-		Trim(Text, Begin, End);
-		return true;
+		IniSyntax::FRange Name;
+		return IniSyntax::SectionName(Content(Text, Line), Name);
+	}
+
+	template <class CharT>
+	bool IsHeaderOf(const TText<CharT>& Text, const FLine& Line, const std::string& Section)
+	{
+		const std::basic_string_view<CharT> View = Content(Text, Line);
+		IniSyntax::FRange Name;
+		return IniSyntax::SectionName(View, Name) && IniSyntax::NameIs(View, Name, Section);
 	}
 
 	template <class CharT>
 	bool IsKeyLine(const TText<CharT>& Text, const FLine& Line, const std::string& Key)
 	{
-		const size_t Equals = Text.find((CharT)'=', Line.Begin);
-		if (Equals == TText<CharT>::npos || Equals >= Line.ContentEnd)
-			return false;
-		size_t Begin = Line.Begin, End = Equals;
-		Trim(Text, Begin, End);
-		return EqualsIgnoringCase(Text, Begin, End, Key);
+		const std::basic_string_view<CharT> View = Content(Text, Line);
+		IniSyntax::FRange Name, Value;
+		return IniSyntax::KeyLine(View, Name, Value) && IniSyntax::NameIs(View, Name, Key);
 	}
 
 	template <class CharT>
@@ -120,10 +95,7 @@ namespace
 		const TText<CharT> KeyLine = Widen<CharT>(Key + "=" + Value);
 
 		size_t Header = 0;
-		size_t NameBegin = 0, NameEnd = 0;
-		while (Header < Lines.size()
-			&& !(SectionName(Text, Lines[Header], NameBegin, NameEnd)
-				&& EqualsIgnoringCase(Text, NameBegin, NameEnd, Section)))
+		while (Header < Lines.size() && !IsHeaderOf(Text, Lines[Header], Section))
 			Header++;
 		if (Header == Lines.size())
 		{
@@ -133,7 +105,7 @@ namespace
 			return;
 		}
 		size_t LastFilled = Header;
-		for (size_t i = Header + 1; i < Lines.size() && !SectionName(Text, Lines[i], NameBegin, NameEnd); i++)
+		for (size_t i = Header + 1; i < Lines.size() && !IsHeaderLine(Text, Lines[i]); i++)
 		{
 			const FLine& Line = Lines[i];
 			if (IsKeyLine(Text, Line, Key))
@@ -141,9 +113,7 @@ namespace
 				Text.replace(Line.Begin, Line.ContentEnd - Line.Begin, KeyLine);
 				return;
 			}
-			size_t Begin = Line.Begin, End = Line.ContentEnd;
-			Trim(Text, Begin, End);
-			if (Begin < End)
+			if (!IniSyntax::IsBlank(Content(Text, Line)))
 				LastFilled = i;
 		}
 		const FLine& After = Lines[LastFilled];

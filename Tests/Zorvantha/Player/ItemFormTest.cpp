@@ -493,6 +493,13 @@ TEST_F(ItemForm, CanPickup)
 	EXPECT_EQ(Item->CanPickup(TEXT("aria")), 1) << "names ignore case";
 	EXPECT_EQ(Item->CanPickup(TEXT("Bren")), 0);
 	EXPECT_EQ(Item->CanPickup(nullptr), 1);
+	// A name only compared is not added, and an unknown one is on no list, not even
+	// one that holds None.
+	Item->PickupNames.AddItem(NAME_None);
+	const INT Names = FName::GetMaxNames();
+	EXPECT_EQ(Item->CanPickup(TEXT("ItemForm_NobodyKnown")), 0);
+	EXPECT_EQ(FName::GetMaxNames(), Names);
+	EXPECT_EQ(Item->CanPickup(TEXT("")), 1) << "the empty name is None";
 }
 
 TEST_F(ItemForm, DestroyLeavesTheGroundMapOfOtherItems)

@@ -67,6 +67,20 @@ namespace ZorTest
 		bool bCanPVP = true;
 	};
 
+	// The own player's record as message 3003 opens in the game: a bag of 40 items,
+	// three worn items, a book of two skills with their learned state and a
+	// second-skill book.
+	inline FPlayerRecord OpeningPlayerRecord()
+	{
+		FPlayerRecord Record;
+		Record.WornSlots = {2, 5, 9};
+		Record.Bag.assign(40, FItemRecord());
+		Record.Books = {{"Warrior", {{"Slash", "Slash!", true, 1}, {"Stab", "Stab!", true, 2}}}};
+		Record.Learned = {{"Slash", "Warrior", 3}, {"Stab", "Warrior", 4}};
+		Record.SecondSkills = {{"Forge", 1}, {"Transformation", 0}};
+		return Record;
+	}
+
 	inline void AppendSkillCore(FMessageBuilder& B, bool bLearned, int32_t Point)
 	{
 		B.Byte(1).Int(2).Bool(bLearned);

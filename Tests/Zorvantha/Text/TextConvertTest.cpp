@@ -101,6 +101,29 @@ TEST(TextConvert, LongTextsAreCutBetweenWholeCharacters)
 	EXPECT_EQ(Ascii.size(), 2047u);
 }
 
+// The string form converts as the buffer form does, also around the length where
+// it stops converting straight into the string and where the text is cut.
+TEST(TextConvert, StringFormMatchesTheBufferFormAtEveryLengthNearTheCut)
+{
+	for (const TCHAR* Lang : {TEXT("Kor"), TEXT("int")})
+	{
+		FLanguageScope Language(Lang);
+		for (const std::string Unit : {std::string("a"), std::string("\xB0\xA1"), std::string("x\xFF")})
+			for (size_t Length = 1010; Length <= 1030; Length++)
+			{
+				std::string Text;
+				while (Text.size() < Length)
+					Text += Unit;
+				Text.resize(Length);
+				const FString Expected(appAnsiToWideChar(Text.c_str()));
+				EXPECT_EQ(appAnsiToWideString(Text.data(), (INT)Text.size()).GetText(), Expected.GetText())
+					<< appToUtf8(Lang) << " " << Length << " " << Unit.size();
+			}
+		EXPECT_EQ(appAnsiToWideString("ab\xB0\xA1", 4).GetText(), FString(appAnsiToWideChar("ab\xB0\xA1")).GetText());
+		EXPECT_TRUE(appAnsiToWideString(nullptr, 0).IsEmpty());
+	}
+}
+
 TEST(TextConvert, InvalidBytesAreSubstituted)
 {
 	FLanguageScope Language(TEXT("Kor"));

@@ -444,3 +444,18 @@ TEST_F(PlayerRecord, DestroyReleasesWhatTheRecordOwns)
 	for (TObjectIterator<UZorvanthaItem> It; It; ++It)
 		ADD_FAILURE() << "an item outlived its record";
 }
+
+// The objects a record makes are named without adding to the name table, and the
+// texts it reads are names the first record already added.
+TEST_F(PlayerRecord, ASecondFullRecordAddsNoName)
+{
+	const FPlayerRecord R = OpeningPlayerRecord();
+	ReadFull(R);
+	const INT Names = FName::GetMaxNames();
+	for (INT Round = 0; Round < 3; Round++)
+	{
+		APlayerServerInfo* P = ReadFull(R);
+		ASSERT_EQ(P->Inventory->Items.Num(), 40);
+	}
+	EXPECT_EQ(FName::GetMaxNames(), Names);
+}

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -44,10 +46,19 @@ namespace AreaTest
 		std::thread Worker;
 		std::atomic<bool> Stopping{false};
 
+		// A session while it is open, then what it ended as, until it is forgotten.
+		struct SessionSlot
+		{
+			std::unique_ptr<ServerSession> Live;
+			SessionInfo Ended;
+			const SessionInfo& Info() const { return Live ? Live->Info() : Ended; }
+		};
+
 		mutable std::mutex Mutex;
 		mutable std::condition_variable Changed;
-		std::vector<std::unique_ptr<ServerSession>> Sessions;
-		std::vector<bool> CloseReported;
+		int Accepted = 0;
+		std::map<int, SessionSlot> Sessions; // by index: the open ones and the closed ones kept
+		std::deque<int> ClosedKept; // oldest first
 		std::vector<ReceivedPacket> Records;
 		std::vector<std::pair<uint16_t, std::vector<OutPacket>>> Replies;
 		std::function<void(const ReceivedPacket&)> PacketObserver;
@@ -61,6 +72,9 @@ namespace AreaTest
 		void Handle(ServerSession& session, const ReceivedPacket& packet, std::vector<LoginRequest>& logins);
 		void HandleLogin(ServerSession& session, const ReceivedPacket& packet, std::vector<LoginRequest>& logins);
 		ServerSession* Target(int session);
+		const SessionInfo* Find(int session) const;
+		// Lets a session that has closed go, and forgets the oldest closed ones beyond the bound.
+		void Retire(int session);
 		template <class Pred>
 		bool WaitUntil(Millis timeout, Pred pred) const
 		{
@@ -87,10 +101,10 @@ namespace AreaTest
 				return;
 			const int on = 1;
 			setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
-			auto session = std::make_unique<ServerSession>(int(Sessions.size()), fd, Options, Key);
+			const int index = Accepted++;
+			auto session = std::make_unique<ServerSession>(index, fd, Options, Key);
 			session->Begin();
-			Sessions.push_back(std::move(session));
-			CloseReported.push_back(false);
+			Sessions[index].Live = std::move(session);
 		}
 	}
 
@@ -181,9 +195,10 @@ namespace AreaTest
 				const auto now = Clock::now();
 				fds.push_back({WakeFd, POLLIN, 0});
 				fds.push_back({ListenFd, POLLIN, 0});
-				for (auto& session : Sessions)
+				for (auto& [index, slot] : Sessions)
 				{
-					if (!session->Info().Open)
+					ServerSession* session = slot.Live.get();
+					if (!session || !session->Info().Open)
 						continue;
 					const bool write = session->WantsWrite(now);
 					Clock::time_point due;
@@ -197,7 +212,7 @@ namespace AreaTest
 						continue;
 					const short events = short((session->IsPaused() ? 0 : POLLIN) | (write ? POLLOUT : 0));
 					fds.push_back({session->Socket(), events, 0});
-					polled.push_back(session.get());
+					polled.push_back(session);
 				}
 			}
 
@@ -230,16 +245,17 @@ namespace AreaTest
 					observed.insert(observed.end(), received.begin(), received.end());
 				}
 				const auto now = Clock::now();
-				for (size_t i = 0; i < Sessions.size(); i++)
+				for (auto& [index, slot] : Sessions)
 				{
-					if (Sessions[i]->WantsWrite(now))
-						Sessions[i]->OnWritable();
-					if (!Sessions[i]->Info().Open && !CloseReported[i])
-					{
-						CloseReported[i] = true;
-						closed.push_back(int(i));
-					}
+					if (!slot.Live)
+						continue;
+					if (slot.Live->WantsWrite(now))
+						slot.Live->OnWritable();
+					if (!slot.Live->Info().Open)
+						closed.push_back(index);
 				}
+				for (int index : closed)
+					Retire(index);
 				packetObserver = PacketObserver;
 				closeObserver = CloseObserver;
 				loginObserver = LoginObserver;
@@ -263,13 +279,36 @@ namespace AreaTest
 		if (session < 0)
 		{
 			for (auto it = Sessions.rbegin(); it != Sessions.rend(); ++it)
-				if ((*it)->Ready())
-					return it->get();
+				if (it->second.Live && it->second.Live->Ready())
+					return it->second.Live.get();
 			return nullptr;
 		}
-		if (size_t(session) >= Sessions.size() || !Sessions[size_t(session)]->Ready())
+		const auto it = Sessions.find(session);
+		if (it == Sessions.end() || !it->second.Live || !it->second.Live->Ready())
 			return nullptr;
-		return Sessions[size_t(session)].get();
+		return it->second.Live.get();
+	}
+
+	const SessionInfo* AreaTestServer::Impl::Find(int session) const
+	{
+		const auto it = Sessions.find(session);
+		return it == Sessions.end() ? nullptr : &it->second.Info();
+	}
+
+	void AreaTestServer::Impl::Retire(int session)
+	{
+		SessionSlot& slot = Sessions[session];
+		slot.Ended = slot.Live->Info();
+		slot.Live.reset();
+		ClosedKept.push_back(session);
+		while (ClosedKept.size() > Options.ClosedSessionsKept)
+		{
+			const int oldest = ClosedKept.front();
+			ClosedKept.pop_front();
+			Sessions.erase(oldest);
+			std::erase_if(Records, [&](const ReceivedPacket& packet) { return packet.Session == oldest; });
+			std::erase_if(Logins, [&](const LoginRequest& login) { return login.Session == oldest; });
+		}
 	}
 
 	AreaTestServer::AreaTestServer(ServerOptions options) : Self(std::make_unique<Impl>())
@@ -343,8 +382,9 @@ namespace AreaTest
 			Self->Worker.join();
 		}
 		std::lock_guard lock(Self->Mutex);
-		for (auto& session : Self->Sessions)
-			session->Close("");
+		for (auto& [index, slot] : Self->Sessions)
+			if (slot.Live)
+				slot.Live->Close("");
 		if (Self->ListenFd >= 0)
 			close(Self->ListenFd);
 		if (Self->WakeFd >= 0)
@@ -511,25 +551,29 @@ namespace AreaTest
 	size_t AreaTestServer::AcceptedCount() const
 	{
 		std::lock_guard lock(Self->Mutex);
-		return Self->Sessions.size();
+		return size_t(Self->Accepted);
 	}
 
 	bool AreaTestServer::WaitForAccepted(size_t count, Millis timeout) const
 	{
-		return Self->WaitUntil(timeout, [&] { return Self->Sessions.size() >= count; });
+		return Self->WaitUntil(timeout, [&] { return size_t(Self->Accepted) >= count; });
 	}
 
 	bool AreaTestServer::WaitForHandshake(int session, Millis timeout) const
 	{
 		return Self->WaitUntil(timeout, [&] {
-			return size_t(session) < Self->Sessions.size() && Self->Sessions[size_t(session)]->Info().HandshakeDone;
+			const SessionInfo* info = Self->Find(session);
+			return info && info->HandshakeDone;
 		});
 	}
 
 	bool AreaTestServer::WaitForClosed(int session, Millis timeout) const
 	{
-		return Self->WaitUntil(timeout,
-			[&] { return size_t(session) < Self->Sessions.size() && !Self->Sessions[size_t(session)]->Info().Open; });
+		// A session forgotten has closed.
+		return Self->WaitUntil(timeout, [&] {
+			const SessionInfo* info = Self->Find(session);
+			return session >= 0 && session < Self->Accepted && (!info || !info->Open);
+		});
 	}
 
 	std::vector<LoginRequest> AreaTestServer::LoginRequests() const
@@ -547,8 +591,8 @@ namespace AreaTest
 	{
 		std::lock_guard lock(Self->Mutex);
 		std::vector<SessionInfo> out;
-		for (const auto& session : Self->Sessions)
-			out.push_back(session->Info());
+		for (const auto& [index, slot] : Self->Sessions)
+			out.push_back(slot.Info());
 		return out;
 	}
 

@@ -167,7 +167,7 @@ std::vector<std::string> ZorTestContent::FileNames()
 	return Names;
 }
 
-TArray<BYTE> ZorTestContent::BuildFile(const std::string& RelativePath)
+TArray<BYTE> ZorTestContent::BuildFile(const std::string& RelativePath, INT BigTileActors)
 {
 	guard(ZorTestContent::BuildFile);
 	const FString Path = appFromUtf8(RelativePath.c_str());
@@ -230,13 +230,13 @@ TArray<BYTE> ZorTestContent::BuildFile(const std::string& RelativePath)
 		Spec.Decorations = 2;
 		Spec.Pawns = 1;
 		Spec.bWorldActors = 1;
-		Spec.StaticMeshActors = bBig ? BigTileStaticMeshActors : TileStaticMeshActors;
+		Spec.StaticMeshActors = bBig ? BigTileActors : TileStaticMeshActors;
 	}
 	return BuildMap(*Name, Spec);
 	unguard;
 }
 
-UBOOL ZorTestContent::WriteAll(const std::string& Root)
+UBOOL ZorTestContent::WriteAll(const std::string& Root, INT BigTileActors)
 {
 	guard(ZorTestContent::WriteAll);
 	const UBOOL SavedEditor = GIsEditor;
@@ -248,7 +248,7 @@ UBOOL ZorTestContent::WriteAll(const std::string& Root)
 		for (const std::string& Name : FileNames())
 		{
 			std::filesystem::create_directories(std::filesystem::path(Root + Name).parent_path());
-			bOk &= appSaveArrayToFile(BuildFile(Name), *appFromUtf8((Root + Name).c_str()));
+			bOk &= appSaveArrayToFile(BuildFile(Name, BigTileActors), *appFromUtf8((Root + Name).c_str()));
 		}
 	}
 	catch (...)

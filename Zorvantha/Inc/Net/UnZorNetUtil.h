@@ -26,6 +26,7 @@
 #include <bit>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 static_assert(std::endian::native == std::endian::little, "message fields are little-endian");
 
@@ -96,6 +97,9 @@ struct ZORVANTHA_API InPMsg
 	// The raw 32 bits of a float, stored unchanged.
 	FLOAT ReadFloat(INT Off) { return std::bit_cast<FLOAT>(ReadInt(Off)); }
 	FPMsgText ReadString(INT Off);
+	// The bytes of the string at Off, up to its first 0 (none when it is past the
+	// end), moving the cursor as ReadString does.
+	std::string_view ReadStringBytes(INT Off);
 	Pos ReadPos(INT Off);
 	Pos ReadPosHere() { return ReadPos(Cursor); }
 	FPMsgQuad ReadQuad(INT Off);
@@ -106,7 +110,7 @@ struct ZORVANTHA_API InPMsg
 	INT ReadInt() { return ReadInt(Cursor); }
 	SQWORD ReadInt64() { return ReadInt64(Cursor); }
 	FLOAT ReadFloat() { return ReadFloat(Cursor); }
-	FString ReadText() { return ReadString(Cursor).ToString(); }
+	FString ReadText();
 	FName ReadName() { return FName(*ReadText()); }
 
 	// Whether another entry of a counted list may start: the cursor lies inside the body.

@@ -15,3 +15,5 @@ ZORVANTHA_API INT appGameCodePage();
 
 ZORVANTHA_API TCHAR* appAnsiToWideChar(const ANSICHAR* Text);
 ZORVANTHA_API ANSICHAR* appWideCharToAnsi(const TCHAR* Text);
+// As appAnsiToWideChar, for Count bytes with no 0 among them, into a string of its own.
+ZORVANTHA_API FString appAnsiToWideString(const ANSICHAR* Text, INT Count);

@@ -22,7 +22,7 @@ namespace
 
 FString FPMsgText::ToString() const
 {
-	return FString(appAnsiToWideChar(Text.c_str()));
+	return appAnsiToWideString(Text.data(), (INT)Text.size());
 }
 
 /*-----------------------------------------------------------------------------
@@ -52,29 +52,41 @@ void InPMsg::SkipLobbyHeader()
 	}
 }
 
-FPMsgText InPMsg::ReadString(INT Off)
+std::string_view InPMsg::ReadStringBytes(INT Off)
 {
 	if (Off < 0)
 	{
 		Cursor = MAXINT;
-		return FPMsgText();
+		return {};
 	}
 	// A count that does not fit leaves the cursor where it was.
 	if ((SQWORD)Off + 4 > Length)
-		return FPMsgText();
+		return {};
 	const INT Count = Load<INT>(Fields + Off);
 	const INT TextOff = Off + 4;
 	if (Count < 0)
 	{
 		Cursor = TextOff;
-		return FPMsgText();
+		return {};
 	}
 	Cursor = CursorAfter(TextOff, Count);
 	if ((SQWORD)TextOff + Count > Length)
-		return FPMsgText();
+		return {};
 	const ANSICHAR* Text = (const ANSICHAR*)Fields + TextOff;
 	const void* Zero = std::memchr(Text, 0, (size_t)Count);
-	return FPMsgText(Text, Zero ? (INT)((const ANSICHAR*)Zero - Text) : Count);
+	return std::string_view(Text, Zero ? (size_t)((const ANSICHAR*)Zero - Text) : (size_t)Count);
+}
+
+FPMsgText InPMsg::ReadString(INT Off)
+{
+	const std::string_view Bytes = ReadStringBytes(Off);
+	return FPMsgText(Bytes.data(), (INT)Bytes.size());
+}
+
+FString InPMsg::ReadText()
+{
+	const std::string_view Bytes = ReadStringBytes(Cursor);
+	return appAnsiToWideString(Bytes.data(), (INT)Bytes.size());
 }
 
 Pos InPMsg::ReadPos(INT Off)

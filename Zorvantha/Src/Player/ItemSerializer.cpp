@@ -3,6 +3,8 @@
 #include "Net/UnZorNetUtil.h"
 #include "Player/ZorMoney.h"
 
+#include <utility>
+
 namespace
 {
 	// An int64 amount as its low 32 bits and its decimal text.
@@ -137,7 +139,7 @@ void FItemSerializer::ReadNamedValues(InPMsg* Msg)
 			Entry.Name = A.LeftChop(2);
 			Entry.Value = appAtoi(*A.Right(2));
 		}
-		Item->NamedValues.AddItem(Entry);
+		Item->NamedValues.AddItem(std::move(Entry));
 	});
 }
 
@@ -160,7 +162,7 @@ void FItemSerializer::ReadTrailer(InPMsg* Msg)
 			Option.Code = 255;
 			Option.Name = Msg->ReadText();
 			Option.Value = Msg->ReadInt();
-			Item->Options.AddItem(Option);
+			Item->Options.AddItem(std::move(Option));
 		});
 	}
 	else

@@ -52,7 +52,11 @@ INT UZorvanthaItem::CanPickup(const TCHAR* PlayerName)
 	guard(UZorvanthaItem::CanPickup);
 	if (!PlayerName || PickupNames.Num() == 0)
 		return 1;
-	return PickupNames.ContainsItem(FName(PlayerName)) ? 1 : 0;
+	// Only compared: a name the table does not know is on no list, and is not added.
+	const FName Name(PlayerName, FNAME_Find);
+	if (Name == NAME_None && *PlayerName && appStricmp(PlayerName, TEXT("None")) != 0)
+		return 0;
+	return PickupNames.ContainsItem(Name) ? 1 : 0;
 	unguard;
 }
 

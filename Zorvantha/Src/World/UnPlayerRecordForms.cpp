@@ -107,6 +107,7 @@ void APlayerServerInfo::SerializeFrom(InPMsg* Msg)
 
 void APlayerServerInfo::ReadShortcuts(InPMsg* Msg)
 {
+	const INT First = Shortcuts.Num();
 	for (INT Slot = 0; Slot < SHORTCUT_COUNT; Slot++)
 	{
 		FShortcutEntry Entry;
@@ -114,12 +115,27 @@ void APlayerServerInfo::ReadShortcuts(InPMsg* Msg)
 		Entry.bUsed = Msg->ReadByte();
 		if (Entry.bUsed)
 			Entry.ItemName = Msg->ReadText();
-		// Items without a stack (amount -1) add nothing.
-		if (Inventory)
-			for (UZorvanthaItem* Item : Inventory->Items)
-				if (Item && Item->Amount >= 0 && Item->ItemName == Entry.ItemName)
-					Entry.Amount += Item->Amount;
 		Shortcuts.AddItem(Entry);
+	}
+	if (!Inventory)
+		return;
+	// Each slot sums the amounts of the bag's items of its name (an unused slot's is
+	// empty); items without a stack (amount -1) add nothing. Names are compared
+	// only where their hashes agree, each hashed once.
+	DWORD SlotHashes[SHORTCUT_COUNT];
+	for (INT i = 0; i < SHORTCUT_COUNT; i++)
+		SlotHashes[i] = GetTypeHash(Shortcuts(First + i).ItemName);
+	for (UZorvanthaItem* Item : Inventory->Items)
+	{
+		if (!Item || Item->Amount < 0)
+			continue;
+		const DWORD Hash = GetTypeHash(Item->ItemName);
+		for (INT i = 0; i < SHORTCUT_COUNT; i++)
+		{
+			FShortcutEntry& Entry = Shortcuts(First + i);
+			if (SlotHashes[i] == Hash && Item->ItemName == Entry.ItemName)
+				Entry.Amount = (INT)((DWORD)Entry.Amount + (DWORD)Item->Amount); // amounts come from the message
+		}
 	}
 }
 
