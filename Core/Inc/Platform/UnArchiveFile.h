@@ -27,6 +27,9 @@ protected:
 	// or -1.
 	static int OpenFile(const TCHAR* Filename, INT& OutSize);
 	FArchiveFileInput(int InFile, INT InSize);
+	// Whether a read of Length bytes into V is to be made: 0 for nothing to read, and for a
+	// read that cannot be (the error flag set, V zeroed and the position at the end).
+	UBOOL StartRead(void* V, INT Length);
 
 	int File; // -1 once closed
 	INT Size;

@@ -53,6 +53,24 @@ UBOOL FArchiveFileInput::Close()
 	return !ArIsError;
 }
 
+UBOOL FArchiveFileInput::StartRead(void* V, INT Length)
+{
+	if (Length <= 0)
+	{
+		if (Length < 0)
+			ArIsError = 1;
+		return 0;
+	}
+	if (ArIsError || Length > Size - Pos)
+	{
+		ArIsError = 1;
+		appMemzero(V, Length);
+		Pos = Size;
+		return 0;
+	}
+	return 1;
+}
+
 void FArchiveFileInput::Seek(INT InPos)
 {
 	if (InPos < 0 || InPos > Size)
@@ -99,19 +117,8 @@ UBOOL FArchiveFileReader::Fill(INT Count)
 
 void FArchiveFileReader::Serialize(void* V, INT Length)
 {
-	if (Length <= 0)
-	{
-		if (Length < 0)
-			ArIsError = 1;
+	if (!StartRead(V, Length))
 		return;
-	}
-	if (ArIsError || Length > Size - Pos)
-	{
-		ArIsError = 1;
-		appMemzero(V, Length);
-		Pos = Size;
-		return;
-	}
 	BYTE* Dest = (BYTE*)V;
 	while (Length > 0)
 	{

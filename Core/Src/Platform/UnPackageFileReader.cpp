@@ -136,19 +136,8 @@ void FPackageFileReader::Serialize(void* V, INT Length)
 		Pos += Length;
 		return;
 	}
-	if (Length <= 0)
-	{
-		if (Length < 0)
-			ArIsError = 1;
+	if (!StartRead(V, Length))
 		return;
-	}
-	if (ArIsError || Length > Size - Pos)
-	{
-		ArIsError = 1;
-		appMemzero(V, Length);
-		Pos = Size;
-		return;
-	}
 	BYTE* Dest = (BYTE*)V;
 	while (Length > 0)
 	{
