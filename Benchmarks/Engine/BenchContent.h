@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 
 class FBenchContent
 {
@@ -45,4 +46,36 @@ private:
 	FTestFolder Folder{"zorbench-"};
 	std::unique_ptr<FScopedBaseDir> BaseDir;
 	FConfigCacheIni Config;
+};
+
+// The content, and an engine on the world map Base (loaded in one call) with the player's
+// controller, for as long as it lives.
+class FBenchEngine
+{
+public:
+	explicit FBenchEngine(INT BigTileActors = ZorTestContent::BigTileStaticMeshActors) : Content(BigTileActors)
+	{
+		UObject::StaticInit();
+		Engine = (UGameEngine*)UObject::StaticConstructObject(UGameEngine::StaticClass());
+		Engine->Init();
+		FString Error;
+		if (!Engine->LoadMap(FURL(TEXT("Base")), nullptr, nullptr, Error))
+			throw std::runtime_error("Base did not load");
+		Player = Engine->Client->Viewports(0)->Actor;
+	}
+	~FBenchEngine()
+	{
+		Engine->Exit();
+		delete Engine;
+		UObject::StaticExit();
+	}
+	FBenchEngine(const FBenchEngine&) = delete;
+	FBenchEngine& operator=(const FBenchEngine&) = delete;
+
+private:
+	FBenchContent Content;
+
+public:
+	UGameEngine* Engine = nullptr;
+	APlayerController* Player = nullptr;
 };

@@ -29,25 +29,9 @@ namespace
 
 	// An engine on the world map Base, its player walked into the big tile and the tile streamed
 	// one step a call until loaded, twice (the tile unloaded in between).
-	class FTileVisits
+	class FTileVisits : public FBenchEngine
 	{
 	public:
-		FTileVisits()
-		{
-			UObject::StaticInit();
-			Engine = (UGameEngine*)UObject::StaticConstructObject(UGameEngine::StaticClass());
-			Engine->Init();
-			FString Error;
-			if (!Engine->LoadMap(FURL(TEXT("Base")), nullptr, nullptr, Error))
-				throw std::runtime_error("Base did not load");
-			Player = Engine->Client->Viewports(0)->Actor;
-		}
-		~FTileVisits()
-		{
-			Engine->Exit();
-			delete Engine;
-			UObject::StaticExit();
-		}
 
 		FVisit Visit()
 		{
@@ -85,11 +69,6 @@ namespace
 			delete Linker;
 			return Took;
 		}
-
-	private:
-		FBenchContent Content;
-		UGameEngine* Engine = nullptr;
-		APlayerController* Player = nullptr;
 	};
 
 	void BM_BigTileFileReads(benchmark::State& State)

@@ -49,27 +49,11 @@ namespace
 		TGuardValue<FOutputDevice*> WarnScope{GWarn, &Null};
 	};
 
-	// The test content, an engine ini over it without networking, and an engine on the world
-	// map Base (loaded in one call) with the player's pawn in it.
-	class FBenchWorld
+	// The engine on Base, with moves of the player's pawn and streaming calls timed.
+	class FBenchWorld : public FBenchEngine
 	{
 	public:
-		explicit FBenchWorld(INT BigTileActors = ZorTestContent::BigTileStaticMeshActors) : Content(BigTileActors)
-		{
-			UObject::StaticInit();
-			Engine = (UGameEngine*)UObject::StaticConstructObject(UGameEngine::StaticClass());
-			Engine->Init();
-			FString Error;
-			if (!Engine->LoadMap(FURL(TEXT("Base")), nullptr, nullptr, Error))
-				throw std::runtime_error("Base did not load");
-			Player = Engine->Client->Viewports(0)->Actor;
-		}
-		~FBenchWorld()
-		{
-			Engine->Exit();
-			delete Engine;
-			UObject::StaticExit();
-		}
+		explicit FBenchWorld(INT BigTileActors = ZorTestContent::BigTileStaticMeshActors) : FBenchEngine(BigTileActors) {}
 
 		APawn* Pawn() const { return Player->Pawn; }
 		void MovePawn(INT Column, INT Row, FLOAT DX = 0.f, FLOAT DY = 0.f)
@@ -98,10 +82,6 @@ namespace
 		static INT State(INT Column, INT Row) { return UGameEngine::DynamicLevels[Column][Row].State; }
 		// The pawn DX west of the big tile's centre, the tiles there loaded in one call; its time.
 		double LoadTheBigTileAtOnce(FLOAT DX = 0.f);
-
-		FBenchContent Content;
-		UGameEngine* Engine = nullptr;
-		APlayerController* Player = nullptr;
 	};
 
 	constexpr INT BigColumn = ZorTestContent::BigColumn, BigRow = ZorTestContent::BigRow;
