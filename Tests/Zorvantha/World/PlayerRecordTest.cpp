@@ -181,6 +181,13 @@ TEST_F(PlayerRecord, ShortcutsSumTheBagAmountsOfTheirItem)
 	EXPECT_EQ(Empty.bUsed, 0);
 	EXPECT_TEXTEQ(Empty.ItemName, TEXT(""));
 	EXPECT_EQ(Empty.Amount, 2) << "an unused slot sums the items without a name";
+
+	// Amounts come from the message: a sum past the integer's range wraps, it is not undefined.
+	FPlayerRecord Full;
+	FItemRecord Stack = Potion;
+	Stack.Amount = 0x7FFFFFFF;
+	Full.Bag = {Stack, Stack};
+	EXPECT_EQ(ReadFull(Full)->Shortcuts(5).Amount, -2);
 }
 
 TEST_F(PlayerRecord, SkillBooksAndLearnedSkills)
