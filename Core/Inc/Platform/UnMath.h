@@ -45,6 +45,18 @@ public:
 
 	constexpr FLOAT SizeSquared() const { return X * X + Y * Y + Z * Z; }
 	FLOAT Size() const { return std::sqrt(SizeSquared()); }
+	// The vector scaled to length 1; the zero vector when it is (nearly) zero.
+	FVector SafeNormal() const
+	{
+		const FLOAT Squared = SizeSquared();
+		if (!(Squared >= 1e-8f))
+			return FVector();
+		const FLOAT Scale = 1.f / std::sqrt(Squared);
+		return FVector(X * Scale, Y * Scale, Z * Scale);
+	}
+	constexpr FLOAT operator|(const FVector& V) const { return X * V.X + Y * V.Y + Z * V.Z; }
+	// The vector in the frame of Coords: its dot products with the three axes.
+	FVector TransformVectorBy(const class FCoords& Coords) const;
 };
 
 class FRotator
@@ -85,3 +97,42 @@ public:
 	constexpr bool operator==(const FRotator& R) const { return Pitch == R.Pitch && Yaw == R.Yaw && Roll == R.Roll; }
 	constexpr bool operator!=(const FRotator& R) const { return !(*this == R); }
 };
+
+// A frame: an origin and three axes. A vector's TransformVectorBy a frame is its dot products
+// with the axes; GMath.UnitCoords * R turns a vector given in R's frame into world space, and
+// (GMath.UnitCoords / R).XAxis is R's forward direction. Rotators count 65536 to the turn:
+// yaw turns X toward Y, pitch lifts X toward Z, roll lifts Y toward Z.
+class CORE_API FCoords
+{
+public:
+	FVector Origin;
+	FVector XAxis;
+	FVector YAxis;
+	FVector ZAxis;
+
+	constexpr FCoords() = default;
+	constexpr FCoords(const FVector& InOrigin, const FVector& InX, const FVector& InY, const FVector& InZ)
+		: Origin(InOrigin), XAxis(InX), YAxis(InY), ZAxis(InZ)
+	{
+	}
+
+	// This frame followed by turning through R (the product), or turning back through R (the
+	// quotient); the origin turns with it.
+	FCoords operator*(const FRotator& R) const;
+	FCoords operator/(const FRotator& R) const;
+	FCoords& operator*=(const FRotator& R) { return *this = *this * R; }
+	FCoords& operator/=(const FRotator& R) { return *this = *this / R; }
+	// This frame seen in Other: each axis transformed by Other, the origin as a point of it.
+	FCoords operator*(const FCoords& Other) const;
+	// The axes as columns (the inverse turn); the origin moved so the frame stays inverse.
+	FCoords Transpose() const;
+	// The rotator R whose frame GMath.UnitCoords / R these axes are.
+	FRotator OrthoRotation() const;
+};
+
+struct CORE_API FGlobalMath
+{
+	FCoords UnitCoords = FCoords(FVector(), FVector(1.f, 0.f, 0.f), FVector(0.f, 1.f, 0.f), FVector(0.f, 0.f, 1.f));
+};
+CORE_API extern const FGlobalMath GMath;
+

@@ -58,6 +58,8 @@ public:
 	// The next object argument, checked against Class (null passes).
 	UObject*& NextObjectArg(UClass* Class, UBOOL bRef = 0);
 	UObject* NextOptionalObjectArg(UClass* Class, UObject* Default);
+	// The next argument, a struct of Size bytes, copied to Dest.
+	void ReadStruct(void* Dest, INT Size);
 	void Finish();
 	INT ArgsRead() const { return NextIndex; }
 
@@ -137,6 +139,11 @@ private:
 #define P_GET_OBJECT(cls, var) cls* var = (cls*)Stack.NextObjectArg(cls::StaticClass());
 #define P_GET_OBJECT_OPTX(cls, var, def) cls* var = (cls*)Stack.NextOptionalObjectArg(cls::StaticClass(), (def));
 #define P_GET_OBJECT_REF(cls, var) cls** var = (cls**)&Stack.NextObjectArg(cls::StaticClass(), 1);
+// A script struct by value, as its C++ type (the argument must hold exactly its bytes).
+#define P_GET_STRUCT(type, var)                                                                                        \
+	type var;                                                                                                          \
+	Stack.ReadStruct(&var, (INT)sizeof(type));
+#define P_GET_FLOATARRAY_REF(var) TArray<FLOAT>* var = &Stack.NextArg(CPT_FloatArray, 1).Floats;
 #define P_FINISH Stack.Finish();
 
 // What a native call gave back: its result and every argument after the call

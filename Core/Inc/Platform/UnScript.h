@@ -9,6 +9,9 @@
 #include "Platform/UnObjBase.h"
 #include "Platform/UnMath.h"
 
+#include <cstring>
+#include <type_traits>
+
 // Parameter types.
 enum ECppProperty : BYTE
 {
@@ -22,6 +25,10 @@ enum ECppProperty : BYTE
 	CPT_ObjectReference,
 	CPT_Vector,
 	CPT_Rotator,
+	// For natives only (no event block holds them): a script struct's bytes, and an array of
+	// floats.
+	CPT_Struct,
+	CPT_FloatArray,
 	CPT_MAX
 };
 
@@ -49,6 +56,8 @@ struct CORE_API FScriptValue
 	UObject* Object = nullptr;
 	FVector Vector;
 	FRotator Rotator;
+	TArray<BYTE> StructBytes;
+	TArray<FLOAT> Floats;
 
 	FScriptValue() = default;
 	FScriptValue(BYTE V) : Type(CPT_Byte), Byte(V) {}
@@ -61,6 +70,24 @@ struct CORE_API FScriptValue
 	FScriptValue(UObject* V) : Type(CPT_ObjectReference), Object(V) {}
 	FScriptValue(const FVector& V) : Type(CPT_Vector), Vector(V) {}
 	FScriptValue(const FRotator& V) : Type(CPT_Rotator), Rotator(V) {}
+	// A script struct passed by value: its bytes (T must be trivially copyable).
+	template <class T>
+	static FScriptValue MakeStruct(const T& V)
+	{
+		static_assert(std::is_trivially_copyable_v<T>);
+		FScriptValue R;
+		R.Type = CPT_Struct;
+		R.StructBytes.Add((INT)sizeof(T));
+		std::memcpy(R.StructBytes.GetData(), &V, sizeof(T));
+		return R;
+	}
+	static FScriptValue MakeFloatArray(const TArray<FLOAT>& V)
+	{
+		FScriptValue R;
+		R.Type = CPT_FloatArray;
+		R.Floats = V;
+		return R;
+	}
 	static FScriptValue MakeBool(UBOOL V)
 	{
 		FScriptValue R;

@@ -102,6 +102,15 @@ UObject* FFrame::NextOptionalObjectArg(UClass* Class, UObject* Default)
 	return Arg->Object;
 }
 
+void FFrame::ReadStruct(void* Dest, INT Size)
+{
+	FScriptValue& Arg = NextArg(CPT_Struct);
+	if (Arg.StructBytes.Num() != Size)
+		appThrowf(TEXT("%s: argument %i is a struct of %i bytes, not %i"), NativeName, NextIndex, Arg.StructBytes.Num(),
+			Size);
+	std::memcpy(Dest, Arg.StructBytes.GetData(), (size_t)Size);
+}
+
 void FFrame::Finish()
 {
 	for (INT i = NextIndex; i < Args.Num(); i++)

@@ -5,7 +5,7 @@
 
 namespace
 {
-	constexpr INT MaxPlainNameLength = 63;
+	constexpr INT MaxPlainNameLength = 62;
 
 	// The "Paths=" values of [Core.System], in order.
 	TArray<FString> PackagePaths()
@@ -33,6 +33,33 @@ UBOOL appIsPlainPackageName(const TCHAR* Name)
 		if (Length >= MaxPlainNameLength || !(appIsAlnum(*C) || *C == '_' || *C == '-'))
 			return 0;
 	return 1;
+}
+
+UBOOL appIsPlainObjectPath(const TCHAR* Path)
+{
+	if (!Path || !*Path)
+		return 0;
+	INT Pieces = 0;
+	const TCHAR* Start = Path;
+	for (;;)
+	{
+		const TCHAR* End = Start;
+		while (*End && *End != '.')
+			End++;
+		const INT Length = (INT)(End - Start);
+		if (Length < 1 || Length > MaxPlainNameLength)
+			return 0;
+		TCHAR Piece[MaxPlainNameLength + 1];
+		for (INT i = 0; i < Length; i++)
+			Piece[i] = Start[i];
+		Piece[Length] = 0;
+		if (!appIsPlainPackageName(Piece) || ++Pieces > 3)
+			return 0;
+		if (!*End)
+			break;
+		Start = End + 1;
+	}
+	return Pieces >= 2;
 }
 
 UBOOL appFindPackageFile(const TCHAR* Name, FString& OutFilename)

@@ -11,7 +11,7 @@
 const TCHAR* appCppPropertyName(ECppProperty Type)
 {
 	static const TCHAR* const Names[CPT_MAX] = {TEXT("None"), TEXT("Byte"), TEXT("Int"), TEXT("Bool"), TEXT("Float"),
-		TEXT("String"), TEXT("Name"), TEXT("Object"), TEXT("Vector"), TEXT("Rotator")};
+		TEXT("String"), TEXT("Name"), TEXT("Object"), TEXT("Vector"), TEXT("Rotator"), TEXT("Struct"), TEXT("FloatArray")};
 	return Type < CPT_MAX ? Names[Type] : TEXT("Invalid");
 }
 
@@ -37,6 +37,10 @@ void* FScriptValue::GetData()
 		return &Vector;
 	case CPT_Rotator:
 		return &Rotator;
+	case CPT_Struct:
+		return &StructBytes;
+	case CPT_FloatArray:
+		return &Floats;
 	default:
 		return nullptr;
 	}
@@ -118,6 +122,15 @@ FString FScriptValue::ToString() const
 		return FString::Printf(TEXT("(X=%f,Y=%f,Z=%f)"), (DOUBLE)Vector.X, (DOUBLE)Vector.Y, (DOUBLE)Vector.Z);
 	case CPT_Rotator:
 		return FString::Printf(TEXT("(Pitch=%i,Yaw=%i,Roll=%i)"), Rotator.Pitch, Rotator.Yaw, Rotator.Roll);
+	case CPT_Struct:
+		return FString::Printf(TEXT("(%i bytes)"), StructBytes.Num());
+	case CPT_FloatArray:
+	{
+		FString Text(TEXT("("));
+		for (INT i = 0; i < Floats.Num(); i++)
+			Text += FString::Printf(i ? TEXT(",%f") : TEXT("%f"), (DOUBLE)Floats[i]);
+		return Text + TEXT(")");
+	}
 	default:
 		return FString();
 	}
@@ -147,6 +160,16 @@ bool FScriptValue::operator==(const FScriptValue& Other) const
 		return Vector == Other.Vector;
 	case CPT_Rotator:
 		return Rotator == Other.Rotator;
+	case CPT_Struct:
+		return StructBytes.Num() == Other.StructBytes.Num()
+			&& std::memcmp(StructBytes.GetData(), Other.StructBytes.GetData(), (size_t)StructBytes.Num()) == 0;
+	case CPT_FloatArray:
+		if (Floats.Num() != Other.Floats.Num())
+			return false;
+		for (INT i = 0; i < Floats.Num(); i++)
+			if (Floats[i] != Other.Floats[i])
+				return false;
+		return true;
 	default:
 		return true;
 	}
@@ -158,7 +181,7 @@ bool FScriptValue::operator==(const FScriptValue& Other) const
 
 FScriptLayout& FScriptLayout::Add(FName InName, ECppProperty InType, DWORD InFlags)
 {
-	check(InType > CPT_None && InType < CPT_MAX);
+	check(InType > CPT_None && InType < CPT_Struct);
 	const INT Align = FScriptValue::TypeAlign(InType);
 	FScriptParam& Param = Params(Params.Add());
 	Param.Name = InName;

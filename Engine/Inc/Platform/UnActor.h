@@ -12,6 +12,9 @@ class UStaticMesh;
 class UStaticMeshInstance;
 class AProjector;
 class UMaterial;
+class UMeshInstance;
+class FLevelSceneNode;
+class FRenderInterface;
 
 // Where a point lies: its zone, the leaf of the model and the zone's number.
 struct FPointRegion
@@ -95,6 +98,30 @@ public:
 	// When it was last drawn; the loaders set it when the actor starts.
 	FLOAT LastRenderTime = 0.f;
 
+	// Materials that replace the mesh's own, by material slot; entries may be unset.
+	TArray<UMaterial*> Skins;
+	// The animation state of its mesh, made on first need by the mesh (UMesh::MeshGetInstance);
+	// owned, freed with the actor.
+	UMeshInstance* MeshInstance = nullptr;
+	// Where it hangs on its base: on the bone AttachmentBone of the base's skeletal mesh (none:
+	// on the base itself), at this offset and turn from the bone or the base.
+	FVector RelativeLocation;
+	FRotator RelativeRotation;
+	FName AttachmentBone;
+	// Drawn without lighting.
+	UBOOL bUnlit = 0;
+	// Set, an actor attached to a bone is aimed from the bone "Bip01 L Finger1".
+	UBOOL bAimAtFinger = 0;
+	// How far a weapon trail reaches above and below the traced point.
+	FLOAT TrailUpLength = 0.f;
+	FLOAT TrailDownLength = 0.f;
+	// Bit 0: the actor shows a weapon trail.
+	DWORD ZorActorFlags = 0;
+	// Added to an attached actor's location by the bone placement.
+	FVector AttachmentVector;
+	// Which actors the extended line checks let through (0, 1 or 2; set by a hero's frame hook).
+	INT LineCheckMode = 0;
+
 	// What its level holds it to.
 	ULevel* GetLevel() const { return XLevel; }
 	UBOOL IsPendingKill() const { return bDeleteMe; }
@@ -124,6 +151,37 @@ public:
 	virtual UBOOL IsPlayer() const { return 0; }
 	UBOOL IsOwnedBy(const AActor* TestOwner) const;
 
+	// The material of slot Index: Skins[Index] when set, else the mesh's own material there.
+	virtual UMaterial* GetSkin(INT Index);
+	// Frame hooks, around the actor's mesh frame in the scene pass; 1 from PostGetFrame means
+	// the hook has composed the pose itself.
+	virtual void PreGetFrame(FLevelSceneNode* SceneNode) { (void)SceneNode; }
+	virtual INT PostGetFrame(FLevelSceneNode* SceneNode)
+	{
+		(void)SceneNode;
+		return 0;
+	}
+	// Render hooks, before and after the scene is drawn.
+	virtual void PreRender(UViewport* Viewport, FRenderInterface* RI)
+	{
+		(void)Viewport;
+		(void)RI;
+	}
+	virtual void PostRender(UViewport* Viewport, FRenderInterface* RI)
+	{
+		(void)Viewport;
+		(void)RI;
+	}
+	// An animation-step notify fired on Channel: raises AnimStep(Channel).
+	virtual void NotifyAnimStep(INT Channel);
+	// Plays Sequence of its skeletal mesh on Channel; 0 when it has no such mesh or sequence.
+	UBOOL PlayAnim(INT Channel, FName Sequence, FLOAT Rate, FLOAT TweenTime, UBOOL bLoop);
+	// Hangs Attachment on bone BoneName of this actor's skeletal mesh (its Base becomes this
+	// actor); 0, changing nothing, when the mesh has no such bone.
+	UBOOL AttachToBone(AActor* Attachment, FName BoneName);
+	// Takes Attachment off the bone it hangs on here (its Base is cleared); 0 when it hangs on none.
+	UBOOL DetachFromBone(AActor* Attachment);
+
 	// Script events; each is raised when the class has a script function of the name.
 	void eventPreBeginPlay();
 	void eventBeginPlay();
@@ -136,6 +194,7 @@ public:
 	void eventBaseChange();
 	void eventAttach(AActor* Other);
 	void eventDetach(AActor* Other);
+	void eventAnimStep(INT Channel);
 
 	// Script natives of the resource references.
 	DECLARE_FUNCTION(execAddResourceReferences);

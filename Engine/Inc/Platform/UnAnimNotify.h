@@ -19,3 +19,7 @@ public:
 		(void)Owner;
 	}
 };
+
+// Set, animation-action notifies call their named script function instead of raising the
+// owner's NotifyAnimStep (the console's NOTIFYANIMSTEP switches it).
+ENGINE_API extern INT GDisableNotifyAnimStep;

@@ -117,6 +117,10 @@ public:
 	// Moves an actor at once; 1 when it is at its new place.
 	virtual UBOOL FarMoveActor(
 		AActor* Actor, FVector DestLocation, UBOOL bTest = 0, UBOOL bNoCheck = 0, UBOOL bAttachedMove = 0);
+	// Moves an actor by Delta and turns it to NewRotation, without a sweep: 1 when it moved.
+	// Hit is cleared (time 1). The flags are kept for the callers' sake.
+	virtual UBOOL MoveActor(AActor* Actor, const FVector& Delta, const FRotator& NewRotation, FCheckResult& Hit,
+		UBOOL bTest = 0, UBOOL bIgnorePawns = 0, UBOOL bIgnoreBases = 0, UBOOL bNoFail = 0);
 	// The first thing the segment End..Start hits; 0 when it hits something (Hit says what).
 	virtual UBOOL SingleLineCheck(FCheckResult& Hit, AActor* SourceActor, const FVector& End, const FVector& Start,
 		DWORD TraceFlags, FVector Extent = FVector());

@@ -5,6 +5,17 @@
 
 class AHUD;
 
+// A pawn's action stage: none, then the stages its stage hooks are named after.
+enum EActionStage : BYTE
+{
+	ASTAGE_None = 0,
+	ASTAGE_Preparing = 1,
+	ASTAGE_Casting = 2,
+	ASTAGE_Performing = 3,
+	ASTAGE_Cleaning = 4,
+	ASTAGE_Ending = 5,
+};
+
 class ENGINE_API APawn : public AActor
 {
 	DECLARE_CLASS(APawn, AActor, 0, Engine)
@@ -18,7 +29,28 @@ public:
 	FLOAT DesiredSpeed = 1.f;
 	FLOAT MaxDesiredSpeed = 1.f;
 	FLOAT GroundSpeed = 440.f;
+	FLOAT AirControl = 0.05f;
+	// The speed value the game keeps right behind AirControl.
+	FLOAT SecondSpeed = 0.f;
 	INT Health = 100;
+	// The action stage (EActionStage).
+	BYTE ActionStage = ASTAGE_None;
+	// Set once the movement animation runs on the current mesh; cleared to restart it.
+	UBOOL bMovementAnimInitialized = 0;
+
+	// Calls the stage hook of ActionStage with the two values; nothing for stage 0.
+	void startNewActionStage(FLOAT Value, INT Flags);
+	virtual void stagePreparing(FLOAT Value, INT Flags);
+	virtual void stageCasting(FLOAT Value, INT Flags);
+	virtual void stagePerforming(FLOAT Value, INT Flags);
+	virtual void stageCleaning(FLOAT Value, INT Flags);
+	virtual void stageEnding(FLOAT Value, INT Flags);
+	// Has no effect in this engine.
+	void setActionStage(EActionStage Stage) { (void)Stage; }
+	// AnimStep(Channel) on the controller, or on the pawn when it has none.
+	void NotifyAnimStep(INT Channel) override;
+	// 1 when the pawn's mesh instance has bones (the pose counts as composed), else 0.
+	INT PostGetFrame(FLevelSceneNode* SceneNode) override;
 
 	void Serialize(FArchive& Ar) override;
 };
@@ -32,6 +64,8 @@ public:
 
 	APawn* Pawn = nullptr;
 	AController* nextController = nullptr;
+	// Where it is moving its pawn to.
+	FVector Destination;
 
 	// Takes control of a pawn (and lets go of the one it had).
 	virtual void Possess(APawn* InPawn);

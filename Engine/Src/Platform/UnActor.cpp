@@ -201,6 +201,29 @@ void AActor::eventDetach(AActor* Other)
 	EngineEvents::Raise(this, TEXT("Detach"), &Parms);
 }
 
+void AActor::eventAnimStep(INT Channel)
+{
+	EngineEvents::FIntParms Parms{Channel};
+	EngineEvents::Raise(this, TEXT("AnimStep"), &Parms);
+}
+
+UMaterial* AActor::GetSkin(INT Index)
+{
+	if (Index < 0)
+		return nullptr;
+	if (Index < Skins.Num() && Skins[Index])
+		return Skins[Index];
+	if (ULodMesh* LodMesh = Cast<ULodMesh>(Mesh))
+		if (Index < LodMesh->Materials.Num())
+			return LodMesh->Materials[Index];
+	return nullptr;
+}
+
+void AActor::NotifyAnimStep(INT Channel)
+{
+	eventAnimStep(Channel);
+}
+
 void AActor::Serialize(FArchive& Ar)
 {
 	guard(AActor::Serialize);
@@ -221,6 +244,9 @@ void AActor::Serialize(FArchive& Ar)
 		Ar << DrawnMesh << Projector;
 		UObject* Zone = Region.Zone;
 		Ar << Zone;
+		Ar << Skins;
+		UObject* Instance = (UObject*)MeshInstance;
+		Ar << Instance;
 	}
 	unguard;
 }

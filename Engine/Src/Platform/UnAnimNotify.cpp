@@ -1,3 +1,5 @@
 #include "Engine.h"
 
 IMPLEMENT_CLASS(UAnimNotify)
+
+INT GDisableNotifyAnimStep = 0;

@@ -11,6 +11,7 @@ namespace
 				{TEXT("LostChild"), TEXT("EndTouch"), TEXT("GainedChild"), TEXT("Attach"), TEXT("Detach")})
 				appDeclareScriptEvent(FName(Name), FScriptLayout().Object(FName(TEXT("Other"))));
 			appDeclareScriptEvent(FName(TEXT("ZoneChange")), FScriptLayout().Object(FName(TEXT("NewZone"))));
+			appDeclareScriptEvent(FName(TEXT("AnimStep")), FScriptLayout().Int(FName(TEXT("Channel"))));
 			appDeclareScriptEvent(FName(TEXT("PostLogin")), FScriptLayout().Object(FName(TEXT("NewPlayer"))));
 			for (const TCHAR* Name : {TEXT("PreBeginPlay"), TEXT("BeginPlay"), TEXT("PostBeginPlay"),
 					 TEXT("SetInitialState"), TEXT("Destroyed"), TEXT("BaseChange")})

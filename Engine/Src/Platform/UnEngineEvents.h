@@ -9,6 +9,10 @@ namespace EngineEvents
 	// the event's packed block (null for none). 1 when a function was there.
 	UBOOL Raise(UObject* Object, const TCHAR* Name, void* Parms = nullptr);
 
+	struct FIntParms
+	{
+		INT Value;
+	};
 	struct FObjectParms
 	{
 		UObject* Other;

@@ -215,6 +215,25 @@ UBOOL ULevel::FarMoveActor(AActor* Actor, FVector DestLocation, UBOOL bTest, UBO
 	unguard;
 }
 
+UBOOL ULevel::MoveActor(AActor* Actor, const FVector& Delta, const FRotator& NewRotation, FCheckResult& Hit,
+	UBOOL bTest, UBOOL bIgnorePawns, UBOOL bIgnoreBases, UBOOL bNoFail)
+{
+	guard(ULevel::MoveActor);
+	(void)bTest;
+	(void)bIgnorePawns;
+	(void)bIgnoreBases;
+	(void)bNoFail;
+	check(Actor);
+	Hit = FCheckResult();
+	if (Actor->bStatic && !GIsEditor)
+		return 0;
+	Actor->Rotation = NewRotation;
+	if (Delta == FVector())
+		return 1;
+	return FarMoveActor(Actor, Actor->Location + Delta, 0, 1, 0);
+	unguard;
+}
+
 APlayerController* ULevel::SpawnPlayActor(UPlayer* Player, ENetRole RemoteRole, const FURL& InURL, FString& Error)
 {
 	guard(ULevel::SpawnPlayActor);

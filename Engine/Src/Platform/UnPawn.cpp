@@ -22,6 +22,44 @@ void APawn::Serialize(FArchive& Ar)
 	unguard;
 }
 
+void APawn::startNewActionStage(FLOAT Value, INT Flags)
+{
+	switch (ActionStage)
+	{
+	case ASTAGE_Preparing:
+		stagePreparing(Value, Flags);
+		break;
+	case ASTAGE_Casting:
+		stageCasting(Value, Flags);
+		break;
+	case ASTAGE_Performing:
+		stagePerforming(Value, Flags);
+		break;
+	case ASTAGE_Cleaning:
+		stageCleaning(Value, Flags);
+		break;
+	case ASTAGE_Ending:
+		stageEnding(Value, Flags);
+		break;
+	default:
+		break;
+	}
+}
+
+void APawn::stagePreparing(FLOAT, INT) {}
+void APawn::stageCasting(FLOAT, INT) {}
+void APawn::stagePerforming(FLOAT, INT) {}
+void APawn::stageCleaning(FLOAT, INT) {}
+void APawn::stageEnding(FLOAT, INT) {}
+
+void APawn::NotifyAnimStep(INT Channel)
+{
+	if (Controller)
+		Controller->eventAnimStep(Channel);
+	else
+		eventAnimStep(Channel);
+}
+
 AController::AController()
 {
 	DrawType = DT_None;

@@ -10,6 +10,7 @@
 #include "Engine.h"
 
 class APlayerServerInfo;
+class AZoneServerInfo;
 class UZorNetInterface;
 class UZorvanthaItem;
 
@@ -21,6 +22,10 @@ public:
 	AClientController() = default;
 
 	APlayerServerInfo* PSI = nullptr;
+	// The record of the zone the player is in; not owned.
+	AZoneServerInfo* ZSI = nullptr;
+	// Bit 0: the movement value sent is tripled (and the hero's line checks let more through).
+	DWORD MoveFlags = 0;
 	// The network interface, set by it when it connects; not owned.
 	UZorNetInterface* NetInterface = nullptr;
 

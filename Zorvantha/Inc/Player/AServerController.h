@@ -6,12 +6,17 @@
 #include "ZorvanthaApi.h"
 #include "Engine.h"
 
+class AServerInfo;
+
 class ZORVANTHA_API AServerController : public AAIController
 {
 	DECLARE_CLASS(AServerController, AAIController, 0, Zorvantha)
 
 public:
 	AServerController() = default;
+
+	// The record of the pawn it drives; owned by it.
+	AServerInfo* ServerRecord = nullptr;
 };
 
 class ZORVANTHA_API APetController : public AAIController

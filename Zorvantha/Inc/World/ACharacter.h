@@ -6,12 +6,31 @@
 #include "ZorvanthaApi.h"
 #include "Engine.h"
 
+class UAnimAction;
+
+// Five words; bit 0 of the first is cleared each time an action is played.
+struct FActionSummary
+{
+	DWORD ActionFlags = 0;
+	DWORD SummaryValues[4] = {};
+};
+
 class ZORVANTHA_API ACharacter : public APawn
 {
 	DECLARE_CLASS(ACharacter, APawn, CLASS_Config, Zorvantha)
 
 public:
 	ACharacter() = default;
+
+	// The action table (owned) and its summary; their place among the fields comes with the
+	// rest of the class.
+	UAnimAction* AnimActions = nullptr;
+	FActionSummary ActionSummary;
+
+	// Plays the action of Sequence on Channel from step PlayAnimStep (-1: from the start).
+	void PlayAnimAction(INT Channel, FName Sequence, INT PlayAnimStep, FLOAT Rate, FLOAT TweenTime);
+	// Plants one step notify per action step in the current animation.
+	void SetupAnimNotifies();
 
 	DECLARE_FUNCTION(execAnimationInfo);
 	DECLARE_FUNCTION(execHideAfterImage);

@@ -5,6 +5,8 @@
 #include "ZorvanthaApi.h"
 #include "Engine.h"
 
+class AHero;
+
 class ZORVANTHA_API AZorvanthaGameInfo : public AGameInfo
 {
 	DECLARE_CLASS(AZorvanthaGameInfo, AGameInfo, CLASS_Config, Zorvantha)
@@ -19,6 +21,9 @@ class ZORVANTHA_API AGameManager : public AZorvanthaGameInfo
 
 public:
 	AGameManager() = default;
+
+	// The player pawns it spawned, in spawn order.
+	TArray<AHero*> Heroes;
 
 	DECLARE_FUNCTION(execRemoveEnchantFromController);
 	DECLARE_FUNCTION(execAddEnchantToController);
