@@ -25,6 +25,12 @@ ENGINE_API void ZOR_UnloadResource(UObject* Resource);
 // The same for several at once, with one pass over the objects in memory (none of them may
 // release another when it is unloaded: bitmaps, meshes whose materials went first).
 ENGINE_API void ZOR_UnloadResources(const TArray<UObject*>& Resources);
+// Actor becomes a user of Mesh unless it counts itself one already: one reference on the
+// mesh, and when that is its first, one on each of its materials. Its destruction releases
+// every mesh it counts; the last user's release takes the materials only the mesh held and
+// unloads the mesh. 1 when the reference was added.
+class ULodMesh;
+ENGINE_API UBOOL ZOR_CountActorMesh(AActor* Actor, ULodMesh* Mesh);
 // Unloads an actor that the caller has already taken out of every actor list: its
 // destruction then looks for no slot of it.
 ENGINE_API void ZOR_UnloadUnlistedActor(AActor* Actor);

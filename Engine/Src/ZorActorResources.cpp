@@ -1,5 +1,5 @@
-// An actor's resources: the references its meshes add when it is loaded, their release
-// when it is destroyed in the tiled world, the projector it owns, its slot, and the script
+// An actor's resources: the references its meshes add when it is loaded or spawned or takes
+// a mesh, their release when it is destroyed (static meshes in the tiled world only), the projector it owns, its slot, and the script
 // natives of resource references.
 #include "Engine.h"
 
@@ -61,6 +61,27 @@ namespace
 			UnloadStaticMesh(Mesh);
 	}
 
+	// The last user of a mesh is gone: the materials only it held go with it, and it is
+	// unloaded.
+	void UnloadLodMesh(ULodMesh* Mesh)
+	{
+		TArray<UObject*> Unused;
+		for (UMaterial* Material : Mesh->Materials)
+			if (Material && !Unused.ContainsItem(Material) && Material->AppReleaseReference() == 0)
+				Unused.AddItem(Material);
+		Unused.AddItem(Mesh);
+		ZOR_UnloadResources(Unused);
+	}
+
+	void ReleaseCountedMeshes(AActor* Actor)
+	{
+		const TArray<FObjectHandle> Counted = Actor->CountedMeshes;
+		Actor->CountedMeshes.Empty();
+		for (const FObjectHandle& Handle : Counted)
+			if (ULodMesh* Mesh = Handle.Get<ULodMesh>(); Mesh && Mesh->ReleaseReference() < 1)
+				UnloadLodMesh(Mesh);
+	}
+
 	void EmptyLighting(UStaticMeshInstance* Instance)
 	{
 		ZOR_FlushResource(Instance->ColorStream);
@@ -105,13 +126,34 @@ void ZOR_PostLoadActorResources(AActor* Actor)
 				if (Entry.Material)
 					Entry.Material->AppAddReference();
 	}
-	if (USkeletalMesh* Mesh = Cast<USkeletalMesh>(Actor->Mesh); Mesh && Mesh->AddReference() == 1)
-	{
-		ZOR_PreloadResource(Mesh);
+	if (USkeletalMesh* Mesh = Cast<USkeletalMesh>(Actor->Mesh))
+		ZOR_CountActorMesh(Actor, Mesh);
+	unguard;
+}
+
+void ZOR_SpawnedActorResources(AActor* Actor)
+{
+	guard(ZOR_SpawnedActorResources);
+	if (USkeletalMesh* Mesh = Cast<USkeletalMesh>(Actor->Mesh))
+		ZOR_CountActorMesh(Actor, Mesh);
+	unguard;
+}
+
+UBOOL ZOR_CountActorMesh(AActor* Actor, ULodMesh* Mesh)
+{
+	guard(ZOR_CountActorMesh);
+	if (GIsEditor || !Actor || !Mesh)
+		return 0;
+	const FObjectHandle Handle(Mesh);
+	if (Actor->CountedMeshes.ContainsItem(Handle))
+		return 0;
+	Actor->CountedMeshes.AddItem(Handle);
+	ZOR_PreloadResource(Mesh);
+	if (Mesh->AddReference() == 1)
 		for (UMaterial* Material : Mesh->Materials)
 			if (Material)
 				Material->AppAddReference();
-	}
+	return 1;
 	unguard;
 }
 
@@ -122,6 +164,7 @@ void ZOR_DestroyActorResources(AActor* Actor)
 		return;
 	if (Actor->OwnedProjector)
 		DestroyOwnedProjector(Actor);
+	ReleaseCountedMeshes(Actor);
 	if (UObject::GIsZorMap)
 	{
 		ReleaseStaticMesh(Actor);

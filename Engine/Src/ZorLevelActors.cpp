@@ -69,18 +69,6 @@ ULevel* ZOR_SpawnRedirect(ULevel* Level)
 	return First;
 }
 
-void ZOR_SpawnedActorResources(AActor* Actor)
-{
-	guard(ZOR_SpawnedActorResources);
-	if (GIsEditor)
-		return;
-	if (USkeletalMesh* Mesh = Cast<USkeletalMesh>(Actor->Mesh); Mesh && Mesh->AddReference() == 1)
-		for (UMaterial* Material : Mesh->Materials)
-			if (Material)
-				Material->AppAddReference();
-	unguard;
-}
-
 void ZOR_NoteSpawn(ULevel* Level)
 {
 	Level->bActorsSpawned = 1;

@@ -1,7 +1,8 @@
 // The materials' reference counts: a composite material passes its user's reference on to
 // the materials in its slots, and on the last release of one of them unloads it; a bitmap's
 // last release flushes its render resource. A resource that is unloaded is first taken out of
-// every material, mesh, terrain, projector and actor that still refers to it.
+// every material, mesh, mesh instance, terrain, projector and actor (its meshes and skins)
+// that still refers to it.
 #include "Engine.h"
 
 namespace
@@ -90,6 +91,7 @@ namespace
 		Terrain,
 		Projector,
 		Actor,
+		MeshInstance,
 	};
 
 	EReferrer ReferrerOf(UClass* Class)
@@ -98,7 +100,7 @@ namespace
 			{UCombiner::StaticClass(), EReferrer::Combiner}, {UModifier::StaticClass(), EReferrer::Modifier},
 			{UStaticMesh::StaticClass(), EReferrer::StaticMesh}, {ULodMesh::StaticClass(), EReferrer::LodMesh},
 			{ATerrainInfo::StaticClass(), EReferrer::Terrain}, {AProjector::StaticClass(), EReferrer::Projector},
-			{AActor::StaticClass(), EReferrer::Actor}};
+			{AActor::StaticClass(), EReferrer::Actor}, {UMeshInstance::StaticClass(), EReferrer::MeshInstance}};
 		for (const auto& [Base, Kind] : Kinds)
 			if (Class->IsChildOf(Base))
 				return Kind;
@@ -162,6 +164,9 @@ namespace
 			}
 			break;
 		}
+		case EReferrer::MeshInstance:
+			Forget(((UMeshInstance*)Object)->Mesh, Gone);
+			break;
 		default:
 			break;
 		}
@@ -170,6 +175,9 @@ namespace
 			AActor* Actor = (AActor*)Object;
 			Forget(Actor->StaticMesh, Gone);
 			Forget(Actor->Mesh, Gone);
+			// Skins hold no references of their own (copies of counted skin sets among them).
+			for (UMaterial*& Skin : Actor->Skins)
+				Forget(Skin, Gone);
 		}
 	}
 

@@ -57,6 +57,10 @@ public:
 	// The static mesh this actor counts itself a user of (its post-load added the
 	// reference); run-time.
 	FObjectHandle CountedStaticMesh;
+	// The meshes (skeletal and the like) this actor counts itself a user of, each once,
+	// whichever of its spawn, post-load or a mesh change took it; its destruction releases
+	// them (ZOR_CountActorMesh); run-time.
+	TArray<FObjectHandle> CountedMeshes;
 	BYTE Role = ROLE_Authority;
 	BYTE RemoteRole = ROLE_None;
 	UBOOL bStatic = 0;

@@ -164,6 +164,8 @@ namespace ZORVANTHA
 	ZORVANTHA_API INT GetEventNameCount();
 	ZORVANTHA_API FName* GetEventName(INT Index);
 	ZORVANTHA_API const TCHAR* GetEventText(INT Index);
+	// The layouts of the characters' events (UnCharacter.cpp).
+	void DeclareCharacterEventLayouts();
 }
 
 // Parameter blocks.

@@ -36,6 +36,7 @@ namespace
 		for (FName Event : {ZORVANTHA_ItemCacheProp, ZORVANTHA_MatchStoneCacheProp, ZORVANTHA_GuardStoneCacheProp,
 				 ZORVANTHA_NpcCacheProp, ZORVANTHA_MonsterCacheProp, ZORVANTHA_ModelObjectCacheProp})
 			appDeclareScriptEvent(Event, CacheLayout);
+		ZORVANTHA::DeclareCharacterEventLayouts();
 	}
 }
 
