@@ -1,6 +1,7 @@
 // The test content: maps with level info, brush, zones, terrain and actors, and fonts.
 #include "ZorTestContent.h"
 #include "ZorWorldResources.h"
+#include "ZorCharacterContent.h"
 
 #include <cmath>
 #include <filesystem>
@@ -164,6 +165,8 @@ std::vector<std::string> ZorTestContent::FileNames()
 	Names.push_back("Packages/FontKOR.zpk");
 	Names.push_back("Packages/Fontint.zpk");
 	Names.push_back("Packages/UI_Vig.zpk");
+	for (const std::string& Name : ZorCharacterContent::FileNames())
+		Names.push_back(Name);
 	return Names;
 }
 
@@ -186,6 +189,8 @@ TArray<BYTE> ZorTestContent::BuildFile(const std::string& RelativePath, INT BigT
 			return ZorWorldResources::BuildTexturePackage();
 		if (Name == TEXT("ZorMeshes"))
 			return ZorWorldResources::BuildMeshPackage();
+		if (ZorCharacterContent::IsPackage(Name))
+			return ZorCharacterContent::BuildPackage(Name);
 		appThrowf(TEXT("No content file %s"), *Path);
 	}
 	FMapSpec Spec;
