@@ -20,6 +20,8 @@
 #include "Platform/UnMaterial.h"
 #include "Platform/UnTexture.h"
 #include "Platform/UnMesh.h"
+#include "Platform/UnMeshAnimation.h"
+#include "Platform/UnSkeletalMeshInstance.h"
 #include "Platform/UnStaticMesh.h"
 #include "Platform/UnStaticMeshActor.h"
 #include "Platform/UnLight.h"
