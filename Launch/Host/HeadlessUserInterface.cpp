@@ -1,6 +1,7 @@
 #include "HeadlessUserInterface.h"
 #include "HeadlessLogin.h"
 #include "HeadlessWalk.h"
+#include "HeadlessEnvironment.h"
 #include "HostLoadingReport.h"
 
 namespace
@@ -68,6 +69,7 @@ FHeadlessRun ZorRunHeadlessUserInterface(UGameEngine* Engine, FLOAT DeltaSeconds
 		Run.Frames += Walk.Frames + Walk.WaitFrames;
 		Run.TilesLoaded = Walk.TilesLoaded;
 		Run.TilesUnloaded = Walk.TilesUnloaded;
+		Run.EnvironmentHours = RunHeadlessEnvironmentDay(Engine, DeltaSeconds);
 	}
 	Run.FramesPresented = Engine->GRenDev ? Engine->GRenDev->FramesPresented : 0;
 	GLog->Logf(
