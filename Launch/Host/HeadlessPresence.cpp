@@ -176,9 +176,47 @@ INT ZorTakeMovedInOccupants(Client* AreaClient, ULevel* Level, UBOOL bSeparateMa
 INT ZorTakeMovedInOccupants(UGameEngine* Engine)
 {
 	UZorNetInterface* Interface = Engine ? GameInterface(Engine) : nullptr;
-	if (!Interface || !Engine->GLevel)
+	// A connect or login in progress reads its own replies.
+	if (!Interface || !Engine->GLevel || GSessionConnecting || GSessionLoginPending)
 		return 0;
 	return ZorTakeMovedInOccupants(Interface->Client, Engine->GLevel, Engine->GStaticLevel != nullptr);
+}
+
+// Takes the occupants at the start of every frame.
+class UHeadlessPresence : public USubsystem
+{
+	DECLARE_CLASS(UHeadlessPresence, USubsystem, CLASS_Transient, ZorHost)
+
+public:
+	UHeadlessPresence() = default;
+
+	// Set on the one the host starts; its class's default object stays idle.
+	UBOOL bTaking = 0;
+
+	void Tick(FLOAT DeltaTime) override
+	{
+		(void)DeltaTime;
+		if (bTaking)
+			ZorTakeMovedInOccupants(GGameEngine);
+	}
+};
+IMPLEMENT_CLASS(UHeadlessPresence)
+
+namespace
+{
+	FObjectHandle GPresence;
+}
+
+void ZorStartTakingMovedInOccupants(UGameEngine* Engine)
+{
+	guard(ZorStartTakingMovedInOccupants);
+	ZorTakeMovedInOccupants(Engine);
+	if (GPresence.IsValid())
+		return;
+	UHeadlessPresence* Presence = ConstructObject<UHeadlessPresence>();
+	Presence->bTaking = 1;
+	GPresence = FObjectHandle(Presence);
+	unguard;
 }
 
 TArray<FMovedInRecord> ZorMovedInRecords()

@@ -1,5 +1,5 @@
 // The near occupants moving in, taken by the host from the network interface's Client
-// once the world map has loaded: each occupant of a record kind becomes its record in
+// every frame once the world map has loaded: each occupant of a record kind becomes its record in
 // the level (read from the message body behind the kind, placed and turned as the area
 // server says) and is entered in GServerInfoMap. A player with a pet brings the pet's
 // record too. Other messages are dropped. Each record moved in logs
@@ -28,8 +28,11 @@ AServerInfo* ZorMoveInOccupant(ULevel* Level, const ClientNearOccupantMovedIn& O
 // Takes every message waiting in AreaClient, moving the occupants in; the records made.
 INT ZorTakeMovedInOccupants(Client* AreaClient, ULevel* Level, UBOOL bSeparateMap);
 // The same for the engine: its network interface's Client, into its level. Nothing
-// without a game network interface or level.
+// without a game network interface or level, nor while a connect or login waits.
 INT ZorTakeMovedInOccupants(UGameEngine* Engine);
+// Takes them now, and from then on at the start of every frame of GGameEngine (a subsystem
+// the object system ticks, gone with it). Once is enough.
+void ZorStartTakingMovedInOccupants(UGameEngine* Engine);
 
 // The records moved in that still live and still are GServerInfoMap's entry of their id,
 // in the order they came.

@@ -292,3 +292,33 @@ TEST_F(HeadlessPresenceOverClient, TakesTheOccupantsWaitingInTheClientAndDropsTh
 	EXPECT_TRUE(Log.Contains(TEXT("Record 41 MonsterServerInfo model Orc")));
 	EXPECT_EQ(Interface()->Client->GetMsg(), nullptr) << "nothing is left waiting";
 }
+
+TEST_F(HeadlessPresenceOverClient, OnceStartedEachFrameTakesThemExceptWhileALoginWaits)
+{
+	LogIn();
+	TGuardValue<UGameEngine*> Current(GGameEngine, GameEngine);
+	GameEngine->ClientNetDriver = Driver;
+	GameEngine->GLevel = Level;
+	// A frame: the object tick, which ticks the engine among the subsystems.
+	auto FramesUntilTaken = [&](INT Id) {
+		return TickUntil([&] {
+			UObject::StaticTick(0.f);
+			return GServerInfoMap.Find(Id) != nullptr;
+		});
+	};
+	ZorStartTakingMovedInOccupants(GameEngine);
+	ASSERT_TRUE(Server->Send(AreaTest::MakeNewOccupant(51, 0, 0, 0.f, Bytes(Monster()))));
+	EXPECT_TRUE(FramesUntilTaken(51));
+
+	// While a login waits for its reply, what comes is the login's.
+	ASSERT_TRUE(Server->Send(AreaTest::MakeNewOccupant(52, 0, 0, 0.f, Bytes(Npc(3402)))));
+	{
+		TGuardValue<INT> Waiting(GSessionLoginPending, 1);
+		appSleep(0.05f);
+		EXPECT_EQ(ZorTakeMovedInOccupants(GameEngine), 0);
+	}
+	EXPECT_TRUE(TickUntil([&] { return ZorTakeMovedInOccupants(GameEngine) == 1; }));
+	EXPECT_EQ(ZorMovedInRecords().Num(), 2);
+	GameEngine->ClientNetDriver = nullptr;
+	GameEngine->GLevel = nullptr;
+}
