@@ -63,15 +63,16 @@ namespace
 		return Texture;
 	}
 
-	// Skins Body_0..Body_3, each a shade darker; the mesh's own material is Body_0.
-	TArray<UMaterial*> MakeSkins(UObject* Outer, FColor Colour)
+	// Skins <Name>Skin_0..<Name>Skin_3, each a shade darker; the mesh's own material is the
+	// first. Materials are counted by name, so every mesh's skins have names of their own.
+	TArray<UMaterial*> MakeSkins(UObject* Outer, const TCHAR* Name, FColor Colour)
 	{
 		TArray<UMaterial*> Skins;
 		for (INT n = 0; n < 4; n++)
 		{
 			const FColor Shade(
 				(BYTE)(Colour.R * (4 - n) / 4), (BYTE)(Colour.G * (4 - n) / 4), (BYTE)(Colour.B * (4 - n) / 4));
-			Skins.AddItem(FlatTexture(Outer, *FString::Printf(TEXT("Body_%i"), n), Shade));
+			Skins.AddItem(FlatTexture(Outer, *FString::Printf(TEXT("%sSkin_%i"), Name, n), Shade));
 		}
 		return Skins;
 	}
@@ -133,7 +134,7 @@ TArray<BYTE> ZorCharacterContent::BuildPackage(const FString& Name)
 		FlatTexture(Package, Entry->Mesh, Entry->Colour);
 		break;
 	case EKind::Skins:
-		MakeSkins(Package, Entry->Colour);
+		MakeSkins(Package, Entry->Package, Entry->Colour);
 		break;
 	case EKind::Animated:
 	case EKind::Attachment:
@@ -150,7 +151,7 @@ TArray<BYTE> ZorCharacterContent::BuildPackage(const FString& Name)
 		if (Entry->SkinPackage)
 			Mesh->Materials.AddItem(nullptr);
 		else
-			Mesh->Materials.AddItem(MakeSkins(Package, Entry->Colour)(0));
+			Mesh->Materials.AddItem(MakeSkins(Package, Entry->Mesh, Entry->Colour)(0));
 		break;
 	}
 	}
