@@ -92,6 +92,10 @@ class ZORVANTHA_API AHair : public AAttachment
 
 public:
 	AHair() = default;
+
+	// The attachment's material tinted with the holding hero's hair colour, through the one
+	// colour modifier all hair shares (it keeps the latest call's values).
+	UMaterial* GetSkin(INT Index) override;
 };
 
 class ZORVANTHA_API APet : public AActor

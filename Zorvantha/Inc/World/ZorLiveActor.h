@@ -1,5 +1,5 @@
 // Weak actor references of the world's classes: an actor held by handle counts only while it
-// lives and is not being destroyed.
+// lives and is not being destroyed (through its level, or its Destroy running).
 #pragma once
 
 #include "Engine.h"
@@ -8,5 +8,5 @@ template <class T>
 T* ZOR_LiveActor(const FObjectHandle& Handle)
 {
 	T* Actor = Handle.Get<T>();
-	return Actor && !Actor->IsPendingKill() ? Actor : nullptr;
+	return Actor && !Actor->IsPendingKill() && !(Actor->GetFlags() & RF_Destroyed) ? Actor : nullptr;
 }

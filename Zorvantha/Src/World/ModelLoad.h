@@ -1,5 +1,5 @@
-// What the model loaders of pets, guardians and guard stones share: loading a pet package's
-// objects by name and putting a skeletal mesh on an actor.
+// Skeletal meshes on actors: what the model loaders of pets, guardians and guard stones and
+// the characters' mesh natives share.
 #pragma once
 
 #include "ZorvanthaApi.h"
@@ -9,9 +9,15 @@ namespace ModelLoad
 {
 	// "PetPkg." + Name as a skeletal mesh: none unless Name is plain and the object is one.
 	USkeletalMesh* LoadPetMesh(const TCHAR* Name);
-	// The skeletal mesh of a full path from the program.
-	USkeletalMesh* LoadMesh(const TCHAR* Path);
-	// Mesh becomes Actor's mesh when it differs; the actor counts itself its user (once). 1
-	// when the actor now has a mesh.
-	UBOOL TakeMesh(AActor* Actor, USkeletalMesh* Mesh);
+	// Steps the loaders share: Mesh becomes Actor's mesh when it differs (the actor counts
+	// itself its user, once), and Animation, when given, is played from while the actor has a
+	// mesh. 1 when Mesh is set.
+	UBOOL TakeModel(AActor* Actor, USkeletalMesh* Mesh, UMeshAnimation* Animation);
+	// "PetPkg." + Name as a mesh animation, the same way.
+	UMeshAnimation* LoadPetAnimation(const TCHAR* Name);
+	// The skeletal mesh instance of Actor's mesh (made on first need); none without a skeletal
+	// mesh.
+	USkeletalMeshInstance* SkeletalInstanceOf(AActor* Actor);
+	// Whether Target stands within Radii of its collision radii from From, seen from above.
+	UBOOL WithinRadii(const FVector& From, const AActor* Target, FLOAT Radii);
 }

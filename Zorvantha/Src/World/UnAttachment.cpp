@@ -32,8 +32,22 @@ namespace
 	// The scale of Actor's mesh instance.
 	void SetMeshScale(AActor* Actor, const FVector& Scale)
 	{
-		(void)Actor;
-		(void)Scale;
+		if (USkeletalMeshInstance* Instance = Cast<USkeletalMeshInstance>(Actor->Mesh->MeshGetInstance(Actor)))
+			Instance->SetScale(Scale);
+	}
+
+	// Direction D given in the frame of R, in world space.
+	FVector InFrame(const FVector& D, const FRotator& R)
+	{
+		return D.TransformVectorBy(GMath.UnitCoords * R);
+	}
+
+	// Three lines of Length from Origin along the axes of R: red, green, blue.
+	void DrawAxes(FLineBatcher& Batcher, const FVector& Origin, const FRotator& R, FLOAT Length)
+	{
+		Batcher.DrawLine(Origin, Origin + InFrame(FVector(Length, 0.f, 0.f), R), FColor(255, 0, 0, 255));
+		Batcher.DrawLine(Origin, Origin + InFrame(FVector(0.f, Length, 0.f), R), FColor(0, 255, 0, 255));
+		Batcher.DrawLine(Origin, Origin + InFrame(FVector(0.f, 0.f, Length), R), FColor(0, 0, 255, 255));
 	}
 
 	// A name read from a struct's bytes: none unless it is one the table holds.
@@ -185,14 +199,84 @@ void AAttachment::PreGetFrame(FLevelSceneNode* SceneNode)
 
 INT AAttachment::PostGetFrame(FLevelSceneNode* SceneNode)
 {
+	guard(AAttachment::PostGetFrame);
 	(void)SceneNode;
+	// A count outside 0 .. 100 empties the trace while the engine's trail is off.
+	if (bTrail && Trace)
+		Trace->CollectTraces(MOTION_Actor, this, (ZorActorFlags & 1) ? 5 : -1, NAME_None);
 	return 0;
+	unguard;
 }
 
 void AAttachment::PostRender(UViewport* Viewport, FRenderInterface* RI)
 {
-	(void)Viewport;
-	(void)RI;
+	guard(AAttachment::PostRender);
+	if (GShowAttachmentAxes && RI)
+	{
+		FLineBatcher Batcher(RI);
+		RI->SetTransform(TT_LocalToWorld, FMatrix::Identity);
+		DrawAxes(Batcher, Location, Rotation, 100.f);
+		const UBOOL bSampled = Trace && Trace->Shots.Num() > 0;
+		const FVector Traced = bSampled ? Trace->Shots[0].Location : Location;
+		const FVector Up = InFrame(FVector(0.f, 0.f, 1.f), bSampled ? Trace->Shots[0].Rotation : Rotation);
+		Batcher.DrawLine(Location, Traced + Up * TrailUpLength, FColor(255, 255, 0, 255));
+		Batcher.DrawLine(Location, Traced + Up * TrailDownLength, FColor(255, 0, 255, 255));
+		if (AActor* Effect = GetAttachedEffect())
+			DrawAxes(Batcher, Effect->Location, Effect->Rotation, 50.f);
+		Batcher.Flush();
+	}
+	if (bTrail && (ZorActorFlags & 1) && Trace)
+	{
+		// The effect is shared: this trail's own lengths and material, every time.
+		UMotionEffect_AfterImage* Effect = AAfterImageEffect::SharedEffect();
+		Effect->UpLength = appTruncSaturated(TrailUpLength);
+		Effect->DownLength = appTruncSaturated(TrailDownLength);
+		Effect->Material = TrailMaterial;
+		Trace->RenderTraces(Effect, Viewport, RI);
+	}
+	unguard;
+}
+
+/*-----------------------------------------------------------------------------
+	Hair.
+-----------------------------------------------------------------------------*/
+
+namespace
+{
+	// The one colour modifier every hair is drawn through; kept among the engine's temporary
+	// objects and never freed, made again when the object system started anew.
+	UColorModifier* GHairModifier = nullptr;
+	FObjectHandle GHairModifierHandle;
+
+	UColorModifier* HairModifier()
+	{
+		if (GHairModifier && GHairModifierHandle.Get() == GHairModifier)
+			return GHairModifier;
+		GHairModifier = ConstructObject<UColorModifier>(UColorModifier::StaticClass(), UObject::GetTransientPackage());
+		GHairModifier->RenderTwoSided = 0;
+		GHairModifier->AlphaBlend = 0;
+		GHairModifierHandle = GHairModifier->GetHandle();
+		UGlobalTempObjects::AddGlobalObject((UObject**)&GHairModifier);
+		return GHairModifier;
+	}
+}
+
+UMaterial* AHair::GetSkin(INT Index)
+{
+	guard(AHair::GetSkin);
+	UMaterial* Material = AAttachment::GetSkin(Index);
+	if (!Material)
+		return nullptr;
+	AHero* Hero = Cast<AHero>(Owner);
+	if (!Hero)
+		Hero = Cast<AHero>(Base);
+	if (!Hero)
+		return Material;
+	UColorModifier* Modifier = HairModifier();
+	Modifier->Material = Material;
+	Modifier->Color = FColor(Hero->HairColor.R, Hero->HairColor.G, Hero->HairColor.B, 255);
+	return Modifier;
+	unguard;
 }
 
 void AAttachment::PreRender(UViewport* Viewport, FRenderInterface* RI)

@@ -9,6 +9,7 @@
 #include "World/ZorLiveActor.h"
 #include "Player/AClientController.h"
 #include "Player/AServerController.h"
+#include "ModelLoad.h"
 #include "Startup/ZorEventNames.h"
 #include "Startup/ZorPendingNative.h"
 
@@ -123,16 +124,6 @@ void ACharacter::SetMoveSpeed(FLOAT Speed, FLOAT Second, FLOAT Rate)
 	Natives.
 -----------------------------------------------------------------------------*/
 
-namespace
-{
-	// Whether Target stands within Radii of its collision radii from From, seen from above.
-	UBOOL WithinRadii(const FVector& From, const AActor* Target, FLOAT Radii)
-	{
-		const FVector D = Target->Location - From;
-		return std::sqrt(D.X * D.X + D.Y * D.Y) < Radii * Target->CollisionRadius;
-	}
-}
-
 void ACharacter::execCheckHitFromAttachment(FFrame& Stack, RESULT_DECL)
 {
 	guard(ACharacter::execCheckHitFromAttachment);
@@ -143,7 +134,7 @@ void ACharacter::execCheckHitFromAttachment(FFrame& Stack, RESULT_DECL)
 	P_FINISH;
 	(void)HitLocation;
 	(void)HitNormal;
-	*(UBOOL*)Result = Mesh && Source && Target && WithinRadii(Source->Location, Target, 2.f);
+	*(UBOOL*)Result = Mesh && Source && Target && ModelLoad::WithinRadii(Source->Location, Target, 2.f);
 	unguard;
 }
 IMPLEMENT_FUNCTION(ACharacter, -1, execCheckHitFromAttachment)
@@ -161,16 +152,6 @@ void ACharacter::execHideAfterImage(FFrame& Stack, RESULT_DECL)
 	(void)Result;
 }
 IMPLEMENT_FUNCTION(ACharacter, -1, execHideAfterImage)
-
-ZORVANTHA_PENDING_NATIVE(ACharacter, execAnimationInfo)
-ZORVANTHA_PENDING_NATIVE(ACharacter, execCheckHitFromBone)
-ZORVANTHA_PENDING_NATIVE(ACharacter, execChangeMesh)
-
-void ACharacter::ChangeMesh(const TCHAR* MeshName, const TCHAR* AnimName)
-{
-	(void)MeshName;
-	(void)AnimName;
-}
 
 /*-----------------------------------------------------------------------------
 	Script events.

@@ -3,6 +3,8 @@
 #include "World/ACharacter.h"
 #include "ModelLoad.h"
 
+#include <cmath>
+
 namespace
 {
 	// The package of the pets' models and animations.
@@ -29,13 +31,24 @@ USkeletalMesh* ModelLoad::LoadPetMesh(const TCHAR* Name)
 	return (USkeletalMesh*)LoadPetObject(USkeletalMesh::StaticClass(), Name);
 }
 
-USkeletalMesh* ModelLoad::LoadMesh(const TCHAR* Path)
+UMeshAnimation* ModelLoad::LoadPetAnimation(const TCHAR* Name)
 {
-	return Cast<USkeletalMesh>(
-		UObject::StaticLoadObject(USkeletalMesh::StaticClass(), nullptr, Path, nullptr, LOAD_NoWarn, nullptr));
+	return (UMeshAnimation*)LoadPetObject(UMeshAnimation::StaticClass(), Name);
 }
 
-UBOOL ModelLoad::TakeMesh(AActor* Actor, USkeletalMesh* Mesh)
+USkeletalMeshInstance* ModelLoad::SkeletalInstanceOf(AActor* Actor)
+{
+	USkeletalMesh* SkelMesh = Actor ? Cast<USkeletalMesh>(Actor->Mesh) : nullptr;
+	return SkelMesh ? Cast<USkeletalMeshInstance>(SkelMesh->MeshGetInstance(Actor)) : nullptr;
+}
+
+UBOOL ModelLoad::WithinRadii(const FVector& From, const AActor* Target, FLOAT Radii)
+{
+	const FVector D = Target->Location - From;
+	return std::sqrt(D.X * D.X + D.Y * D.Y) < Radii * Target->CollisionRadius;
+}
+
+UBOOL ModelLoad::TakeModel(AActor* Actor, USkeletalMesh* Mesh, UMeshAnimation* Animation)
 {
 	if (Mesh != Actor->Mesh)
 	{
@@ -43,16 +56,18 @@ UBOOL ModelLoad::TakeMesh(AActor* Actor, USkeletalMesh* Mesh)
 		if (Mesh)
 			ZOR_CountActorMesh(Actor, Mesh);
 	}
-	return Actor->Mesh != nullptr;
+	if (Actor->Mesh && Animation)
+		if (USkeletalMeshInstance* Instance = SkeletalInstanceOf(Actor))
+			Instance->SetSkelAnim(Animation, nullptr);
+	return Mesh != nullptr;
 }
 
 UBOOL APet::LoadModel(const TCHAR* InMesh, const TCHAR* Anim)
 {
 	guard(APet::LoadModel);
 	USkeletalMesh* Loaded = ModelLoad::LoadPetMesh(InMesh);
-	(void)Anim;
-	ModelLoad::TakeMesh(this, Loaded);
-	return Loaded != nullptr;
+	const UBOOL bEgg = Anim && appStricmp(Anim, TEXT("egg")) == 0;
+	return ModelLoad::TakeModel(this, Loaded, bEgg ? nullptr : ModelLoad::LoadPetAnimation(Anim));
 	unguard;
 }
 
@@ -60,9 +75,7 @@ UBOOL AGuardian::LoadModel(const TCHAR* InMesh, const TCHAR* Anim)
 {
 	guard(AGuardian::LoadModel);
 	(void)Anim;
-	USkeletalMesh* Loaded = ModelLoad::LoadPetMesh(InMesh);
-	ModelLoad::TakeMesh(this, Loaded);
-	return Loaded != nullptr;
+	return ModelLoad::TakeModel(this, ModelLoad::LoadPetMesh(InMesh), nullptr);
 	unguard;
 }
 
@@ -71,9 +84,11 @@ UBOOL AGuardStone::LoadModel(const TCHAR* InMesh, const TCHAR* Anim)
 	guard(AGuardStone::LoadModel);
 	(void)InMesh;
 	(void)Anim;
-	USkeletalMesh* Loaded = ModelLoad::LoadMesh(GuardStoneModel);
-	ModelLoad::TakeMesh(this, Loaded);
-	return Loaded != nullptr;
+	USkeletalMesh* Loaded = Cast<USkeletalMesh>(UObject::StaticLoadObject(
+		USkeletalMesh::StaticClass(), nullptr, GuardStoneModel, nullptr, LOAD_NoWarn, nullptr));
+	UMeshAnimation* Animation = Cast<UMeshAnimation>(UObject::StaticLoadObject(
+		UMeshAnimation::StaticClass(), nullptr, GuardStoneModel, nullptr, LOAD_NoWarn, nullptr));
+	return ModelLoad::TakeModel(this, Loaded, Animation);
 	unguard;
 }
 
