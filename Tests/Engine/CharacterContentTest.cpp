@@ -40,7 +40,7 @@ TEST_F(CharacterContentTest, TheCharactersMeshesCarryBonesSequencesAndSkins)
 	for (const TCHAR* Mesh : {TEXT("Wolf"), TEXT("Merchant"), TEXT("HumanMaleBody"), TEXT("MatchStone"),
 			 TEXT("TidalWaveGateStone"), TEXT("Puppy"), TEXT("Sword"), TEXT("HairShort")})
 		for (INT n = 0; n < 4; n++)
-			EXPECT_NE(Load<UMaterial>(*FString::Printf(TEXT("%s.Body_%i"), Mesh, n)), nullptr)
+			EXPECT_NE(Load<UMaterial>(*FString::Printf(TEXT("%s.%sSkin_%i"), Mesh, Mesh, n)), nullptr)
 				<< appToUtf8(Mesh) << " " << n;
 	EXPECT_NE(Load<UMaterial>(TEXT("HitEffect.zansang")), nullptr);
 }
