@@ -24,13 +24,14 @@ UBOOL AActor::Tick(FLOAT DeltaTime, ELevelTick TickType)
 	{
 		TimeSeconds += DeltaTime;
 		TickCount++;
-		if (MeshInstance)
-			MeshInstance->UpdateAnimation(DeltaTime);
 		if (LifeSpan > 0.f && (LifeSpan -= DeltaTime) <= 0.f && XLevel)
 		{
 			LifeSpan = 0.f;
 			XLevel->DestroyActor(this);
 		}
+		// Last: the notifies it calls may do anything to the actor.
+		if (MeshInstance && !bDeleteMe)
+			MeshInstance->UpdateAnimation(DeltaTime);
 	}
 	return 1;
 	unguard;

@@ -8,9 +8,8 @@
 //                        skins Body_0..Body_3
 //   MatchStone           mesh MatchStone (the match stone), animation MatchStoneAnim, skins
 //                        Body_0..Body_3
-//   GuardStone           mesh TidalWaveGateStone with its default animation
-//                        TidalWaveGateStoneAnim (an object path holds one object, so the
-//                        animation cannot share the mesh's name)
+//   GuardStone           mesh TidalWaveGateStone and its animation TidalWaveGateStone (in the
+//                        group Anims: "GuardStone.TidalWaveGateStone" loads either, by class)
 //   TidalWaveGateStone   the guard stone's skins Body_0..Body_3
 //   PetPkg               mesh Puppy (the pet), animation PuppyAnim
 //   Puppy                the pet's skins Body_0..Body_3
