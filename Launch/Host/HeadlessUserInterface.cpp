@@ -1,6 +1,8 @@
 #include "HeadlessUserInterface.h"
 #include "HeadlessLogin.h"
+#include "HeadlessPresence.h"
 #include "HeadlessWalk.h"
+#include "HeadlessEnvironment.h"
 #include "HostLoadingReport.h"
 
 namespace
@@ -58,6 +60,8 @@ FHeadlessRun ZorRunHeadlessUserInterface(UGameEngine* Engine, FLOAT DeltaSeconds
 		Actors += Actor != nullptr;
 	GLog->Logf(TEXT("Loaded %s in %i frames: \"%s\", %i actors, tiled world %s"), *Loaded, Run.LoadFrames,
 		*Level->GetLevelInfo()->Title, Actors, UObject::GIsZorMap ? TEXT("on") : TEXT("off"));
+	// The occupants the server announces become records, from now on every frame.
+	ZorStartTakingMovedInOccupants(Engine);
 	if (UObject::GIsZorMap)
 	{
 		INT Frames = WalkFrames;
@@ -68,6 +72,7 @@ FHeadlessRun ZorRunHeadlessUserInterface(UGameEngine* Engine, FLOAT DeltaSeconds
 		Run.Frames += Walk.Frames + Walk.WaitFrames;
 		Run.TilesLoaded = Walk.TilesLoaded;
 		Run.TilesUnloaded = Walk.TilesUnloaded;
+		Run.EnvironmentHours = RunHeadlessEnvironmentDay(Engine, DeltaSeconds);
 	}
 	Run.FramesPresented = Engine->GRenDev ? Engine->GRenDev->FramesPresented : 0;
 	GLog->Logf(
