@@ -422,6 +422,26 @@ TEST_F(SkeletalAnimationTest, AStepHandlerThatReplaysTheChannelEndsItsUpdate)
 	EXPECT_EQ(InstanceOf(Pawn)->Channels(0).AnimFrame, 0.f);
 }
 
+TEST_F(SkeletalAnimationTest, AStepHandlerThatUnloadsTheActorEndsTheUpdateUntouched)
+{
+	UMeshAnimation* Anim = MakeAnim(TEXT("Anim"));
+	Anim->AnimSeqs(0).Notifys = {{0.2f, NAME_None, StepNotify(1, 0)}, {0.4f, NAME_None, StepNotify(1, 1)}};
+	APawn* Pawn = SpawnPawn(MakeMesh(TEXT("Body"), Anim));
+	ASSERT_TRUE(Pawn->PlayAnim(0, Walk, 1.f, 0.f, 1));
+	ASSERT_TRUE(Pawn->PlayAnim(1, Walk, 1.f, 0.f, 1));
+	USkeletalMeshInstance* Instance = InstanceOf(Pawn);
+	const FObjectHandle Kept(Instance);
+	INT Steps = 0;
+	APawn::StaticClass()->AddScriptFunction(FName(TEXT("AnimStep")), [&](UObject* Self, UFunction*, void*) {
+		Steps++;
+		UObject::ZOR_UnloadObject(Self);
+	});
+	Instance->UpdateAnimation(0.5f);
+	APawn::StaticClass()->RemoveScriptFunction(FName(TEXT("AnimStep")));
+	EXPECT_EQ(Steps, 1);
+	EXPECT_FALSE(Kept.Get());
+}
+
 TEST_F(SkeletalAnimationTest, AStepNotifyCallsItsFunctionOnlyWhenNamedAndNotInTheEditor)
 {
 	Events.Attach(APawn::StaticClass(), FName(TEXT("AnimAction_Step")),
