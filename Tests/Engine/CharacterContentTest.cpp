@@ -30,6 +30,10 @@ TEST_F(CharacterContentTest, TheCharactersMeshesCarryBonesSequencesAndSkins)
 		EXPECT_EQ(Mesh->DefaultAnim->GetAnimSeq(FName(TEXT("Attack")))->NumFrames, 30);
 	}
 	EXPECT_EQ(Load<UMeshAnimation>(TEXT("PetPkg.PuppyAnim")), Load<USkeletalMesh>(TEXT("PetPkg.Puppy"))->DefaultAnim);
+	// The guard stone's mesh and animation answer to one path.
+	UMeshAnimation* StoneAnim = Load<UMeshAnimation>(TEXT("GuardStone.TidalWaveGateStone"));
+	ASSERT_NE(StoneAnim, nullptr);
+	EXPECT_EQ(StoneAnim, Load<USkeletalMesh>(TEXT("GuardStone.TidalWaveGateStone"))->DefaultAnim);
 	for (const TCHAR* Path : {TEXT("Sword.Sword"), TEXT("HairShort.HairShort")})
 	{
 		USkeletalMesh* Mesh = Load<USkeletalMesh>(Path);

@@ -24,6 +24,9 @@ namespace
 		// The package of the skins when it is not this one (no skins here then).
 		const TCHAR* SkinPackage = nullptr;
 		const TCHAR* Bone = nullptr;
+		// The animation takes the mesh's name, in the group Anims (one outer holds one object
+		// of a name; the loader finds an object of the class asked for in any group).
+		UBOOL bAnimNamedAsMesh = 0;
 	};
 
 	const FCharacterPackage Packages[] = {
@@ -31,7 +34,8 @@ namespace
 		{TEXT("Merchant"), EKind::Animated, TEXT("Merchant"), FColor(160, 120, 60)},
 		{TEXT("HumanMaleBody"), EKind::Animated, TEXT("HumanMaleBody"), FColor(220, 180, 150)},
 		{TEXT("MatchStone"), EKind::Animated, TEXT("MatchStone"), FColor(90, 90, 140)},
-		{TEXT("GuardStone"), EKind::Animated, TEXT("TidalWaveGateStone"), FColor(), TEXT("TidalWaveGateStone")},
+		{TEXT("GuardStone"), EKind::Animated, TEXT("TidalWaveGateStone"), FColor(), TEXT("TidalWaveGateStone"), nullptr,
+			1},
 		{TEXT("TidalWaveGateStone"), EKind::Skins, TEXT("TidalWaveGateStone"), FColor(60, 130, 170)},
 		{TEXT("PetPkg"), EKind::Animated, TEXT("Puppy"), FColor(), TEXT("Puppy")},
 		{TEXT("Puppy"), EKind::Skins, TEXT("Puppy"), FColor(200, 170, 110)},
@@ -143,7 +147,9 @@ TArray<BYTE> ZorCharacterContent::BuildPackage(const FString& Name)
 		if (Entry->Kind == EKind::Animated)
 		{
 			Mesh->RefSkeleton = BodyBones();
-			Mesh->DefaultAnim = MakeAnimation(Package, *(FString(Entry->Mesh) + TEXT("Anim")));
+			Mesh->DefaultAnim = Entry->bAnimNamedAsMesh
+				? MakeAnimation(UObject::CreatePackage(Package, TEXT("Anims")), Entry->Mesh)
+				: MakeAnimation(Package, *(FString(Entry->Mesh) + TEXT("Anim")));
 		}
 		else
 			Mesh->RefSkeleton = {FMeshBone{FName(Entry->Bone), 0, FVector(), FRotator()}};

@@ -8,9 +8,8 @@
 //                        skins <Mesh>Skin_0..3
 //   MatchStone           mesh MatchStone (the match stone), animation MatchStoneAnim, skins
 //                        <Mesh>Skin_0..3
-//   GuardStone           mesh TidalWaveGateStone with its default animation
-//                        TidalWaveGateStoneAnim (an object path holds one object, so the
-//                        animation cannot share the mesh's name)
+//   GuardStone           mesh TidalWaveGateStone and its animation TidalWaveGateStone (in the
+//                        group Anims: "GuardStone.TidalWaveGateStone" loads either, by class)
 //   TidalWaveGateStone   the guard stone's skins <Mesh>Skin_0..3
 //   PetPkg               mesh Puppy (the pet), animation PuppyAnim
 //   Puppy                the pet's skins <Mesh>Skin_0..3
