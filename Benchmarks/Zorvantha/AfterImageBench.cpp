@@ -1,6 +1,7 @@
 // A five-shot after-image trail drawn through UMotionEffect_AfterImage::Render (the up axes, the
 // Bezier steps, the batched quads and their flush through a counting render interface) against
-// the same trail's Bezier points written to a vertex array by a plain loop.
+// the same trail's Bezier points written to a vertex array by a plain loop: from the shots (their
+// up axes too, as the trail gives them), and from the shots' top and bottom points made before.
 #include "Zorvantha.h"
 
 #include <benchmark/benchmark.h>
@@ -63,34 +64,60 @@ static void BM_AfterImageRender(benchmark::State& State)
 }
 BENCHMARK(BM_AfterImageRender);
 
-static void BM_AfterImageBezierLoop(benchmark::State& State)
+namespace
 {
-	UMotionTrace* Trace = ConstructObject<UMotionTrace>();
-	FillTrail(Trace);
 	// The top and bottom points of the shots, as the effect computes them.
-	FVector Tops[5], Bottoms[5];
-	for (INT i = 0; i < 5; i++)
+	void TopsAndBottoms(const UMotionTrace* Trace, FVector* Tops, FVector* Bottoms)
 	{
-		const FMotionShot& Shot = Trace->Shots(i);
-		const FVector Axis = FVector(0.f, 0.f, 1.f).TransformVectorBy(GMath.UnitCoords * Shot.Rotation);
-		Tops[i] = Shot.Location + Axis * 40.f;
-		Bottoms[i] = Shot.Location - Axis * 10.f;
+		for (INT i = 0; i < 5; i++)
+		{
+			const FMotionShot& Shot = Trace->Shots(i);
+			const FVector Axis = FVector(0.f, 0.f, 1.f).TransformVectorBy(GMath.UnitCoords * Shot.Rotation);
+			Tops[i] = Shot.Location + Axis * 40.f;
+			Bottoms[i] = Shot.Location - Axis * 10.f;
+		}
 	}
-	const std::vector<FStep> Steps = FiveShotSteps();
-	std::vector<FImageVertex> Vertices(Steps.size() * 2);
-	const FColor White(255, 255, 255, 255);
-	for (auto _ : State)
+
+	// The curve's top and bottom point of every step, two vertices a step.
+	void WriteSteps(const std::vector<FStep>& Steps, const FVector* Tops, const FVector* Bottoms, FImageVertex* Out)
 	{
-		FImageVertex* Out = Vertices.data();
+		const FColor White(255, 255, 255, 255);
 		for (const FStep& Step : Steps)
 		{
 			*Out++ = FImageVertex(Bezier(Tops + Step.Segment, Step.t), White, Step.t, 0.f);
 			*Out++ = FImageVertex(Bezier(Bottoms + Step.Segment, Step.t), White, Step.t, 1.f);
 		}
-		benchmark::DoNotOptimize(Vertices.data());
-		benchmark::ClobberMemory();
 	}
-	State.SetItemsProcessed(State.iterations());
-	delete Trace;
+
+	void BezierLoop(benchmark::State& State, UBOOL bFromShots)
+	{
+		UMotionTrace* Trace = ConstructObject<UMotionTrace>();
+		FillTrail(Trace);
+		FVector Tops[5], Bottoms[5];
+		TopsAndBottoms(Trace, Tops, Bottoms);
+		const std::vector<FStep> Steps = FiveShotSteps();
+		std::vector<FImageVertex> Vertices(Steps.size() * 2);
+		for (auto _ : State)
+		{
+			if (bFromShots)
+				TopsAndBottoms(Trace, Tops, Bottoms);
+			WriteSteps(Steps, Tops, Bottoms, Vertices.data());
+			benchmark::DoNotOptimize(Vertices.data());
+			benchmark::ClobberMemory();
+		}
+		State.SetItemsProcessed(State.iterations());
+		delete Trace;
+	}
+}
+
+static void BM_AfterImageBezierLoop(benchmark::State& State)
+{
+	BezierLoop(State, 1);
 }
 BENCHMARK(BM_AfterImageBezierLoop);
+
+static void BM_AfterImageBezierLoopOfPoints(benchmark::State& State)
+{
+	BezierLoop(State, 0);
+}
+BENCHMARK(BM_AfterImageBezierLoopOfPoints);
