@@ -53,3 +53,4 @@
 #include "ZorLevelActors.h"
 #include "ZorTileStreaming.h"
 #include "ZorResourceReferences.h"
+#include "ZorConsoleCommands.h"

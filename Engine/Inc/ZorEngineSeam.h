@@ -19,6 +19,12 @@ ENGINE_API void ZOR_ExitClientServices(UEngine* Engine);
 // UEngine::Exec, for a command the stock handlers declined: the driver, then the options.
 ENGINE_API UBOOL ZOR_ExecClientServices(UEngine* Engine, const TCHAR* Cmd, FOutputDevice& Ar);
 
+// UGameEngine::Exec, after the stock commands: light, fog colour, brightness, night and the
+// animation-step switch; 1 when the command was one of them.
+ENGINE_API UBOOL ZOR_ExecGameEngineCommands(UGameEngine* Engine, const TCHAR* Cmd, FOutputDevice& Ar);
+// ULevel::Exec: the fog commands; 1 when the command was one of them.
+ENGINE_API UBOOL ZOR_ExecLevelCommands(ULevel* Level, const TCHAR* Cmd, FOutputDevice& Ar);
+
 // UGameEngine::Tick, first: while a stepped load runs, one stage and the loading screen;
 // 1 when it ran (the frame then ends).
 ENGINE_API UBOOL ZOR_TickLoadMap(UGameEngine* Engine);

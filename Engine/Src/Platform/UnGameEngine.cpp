@@ -259,6 +259,8 @@ UBOOL UGameEngine::Exec(const TCHAR* Cmd, FOutputDevice& Ar)
 		}
 		return 1;
 	}
+	if (ZOR_ExecGameEngineCommands(this, Cmd, Ar))
+		return 1;
 	if (GLevel && GLevel->Exec(Cmd, Ar))
 		return 1;
 	return UEngine::Exec(Cmd, Ar);
