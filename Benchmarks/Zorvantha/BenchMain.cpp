@@ -29,6 +29,9 @@ int main(int argc, char** argv)
 	Reporter.PrintRatio(
 		"model cache by name, 2000 entries", "BM_ModelCacheGetCacheByName", "BM_ModelCacheScanIgnoringCase");
 	Reporter.PrintRatio("repeated GetClassCache", "BM_ModelCacheGetClassCache", "BM_StaticLoadClassOfTheSamePath");
+	Reporter.PrintRatio("five-shot after-image trail (goal 3x)", "BM_AfterImageRender", "BM_AfterImageBezierLoop");
+	Reporter.PrintRatio(
+		"five-shot trail, against points made before", "BM_AfterImageRender", "BM_AfterImageBezierLoopOfPoints");
 	benchmark::Shutdown();
 	UObject::StaticExit();
 	return 0;

@@ -226,9 +226,9 @@ void UGameEngine::Draw(UViewport* Viewport, UBOOL Blit, BYTE* HitData, INT* HitS
 	Viewport->FrameCount++;
 	if (RI && Viewport->Actor)
 	{
+		// The view from the player's controller (no camera of a view target is worked out here).
 		APlayerController* Player = Viewport->Actor;
-		AActor* ViewTarget = Player->ViewTarget ? Player->ViewTarget : (AActor*)Player;
-		FCameraSceneNode(Viewport, Player, ViewTarget->Location, ViewTarget->Rotation, DefaultFovAngle).Render(RI);
+		FCameraSceneNode(Viewport, Player, Player->Location, Player->Rotation, DefaultFovAngle).Render(RI);
 	}
 	if (GRenDev)
 	{

@@ -60,15 +60,24 @@ INT FRenderInterface::SetDynamicStream(EVertexShader Shader, FVertexStream* Stre
 	FRenderCall* Call = Note(RCT_SetDynamicStream);
 	if (Call)
 		Call->Shader = Shader;
-	DynamicStreamData.Empty(DynamicStreamData.Num());
 	if (!Stream)
+	{
+		DynamicStreamData.Empty();
 		return 0;
+	}
 	const INT Stride = Stream->GetStride();
 	const INT Size = Stream->GetSize();
 	FVertexComponent Components[MAX_VERTEX_COMPONENTS];
 	const INT NumComponents = Stream->GetComponents(Components);
 	INT Base = 0;
-	if (Stride > 0 && Size > 0 && Size <= DynamicBufferBytes)
+	// The copy's buffer is made anew only when the size changes.
+	const INT Copied = Stride > 0 && Size > 0 && Size <= DynamicBufferBytes ? Size : 0;
+	if (DynamicStreamData.Num() != Copied)
+	{
+		DynamicStreamData.Empty(Copied);
+		DynamicStreamData.Add(Copied);
+	}
+	if (Copied)
 	{
 		// The stream goes behind what the buffer holds, on a whole vertex of its stride.
 		SQWORD Offset = (DynamicBytesUsed + Stride - 1) / Stride * Stride;
@@ -76,7 +85,6 @@ INT FRenderInterface::SetDynamicStream(EVertexShader Shader, FVertexStream* Stre
 			Offset = 0;
 		Base = (INT)(Offset / Stride);
 		DynamicBytesUsed = Offset + Size;
-		DynamicStreamData.Add(Size);
 		Stream->GetStreamData(DynamicStreamData.GetData());
 	}
 	if (Call)

@@ -11,15 +11,18 @@ namespace
 	void ForEachDrawnActor(const TArray<FObjectHandle>& Levels, FPick Pick, FHook Hook)
 	{
 		for (const FObjectHandle& LevelHandle : Levels)
-			for (INT i = 0;; i++)
+		{
+			ULevel* Level = LevelHandle.Get<ULevel>();
+			for (INT i = 0; Level && i < Level->Actors.Num(); i++)
 			{
-				ULevel* Level = LevelHandle.Get<ULevel>();
-				if (!Level || i >= Level->Actors.Num())
-					break;
 				AActor* Actor = Level->Actors(i);
 				if (FLevelSceneNode::IsDrawn(Actor) && Pick(Actor))
+				{
 					Hook(Actor);
+					Level = LevelHandle.Get<ULevel>();
+				}
 			}
+		}
 	}
 }
 

@@ -142,6 +142,36 @@ TEST_F(MotionEffect, ASampleThatCannotBeTakenLeavesTheTraceAsItIs)
 	EXPECT_EQ(Trace->Shots(0).Location, FVector(1, 1, 1));
 }
 
+TEST_F(MotionEffect, ABoneTraceSamplesTheBoneOfTheActorsSkeletalMesh)
+{
+	USkeletalMesh* Mesh = ConstructObject<USkeletalMesh>();
+	Mesh->RefSkeleton.AddItem(FMeshBone{FName(TEXT("Bip01")), 0, FVector(), FRotator()});
+	Mesh->RefSkeleton.AddItem(FMeshBone{FName(TEXT("Bip01 R Hand")), 0, FVector(0, 0, 50), FRotator(0, 16384, 0)});
+	Mover->DrawType = DT_Mesh;
+	Mover->Mesh = Mesh;
+	Mover->Location = FVector(100, 0, 0);
+	const FName Hand(TEXT("Bip01 R Hand"));
+	Trace->CollectTraces(MOTION_Bone, Mover, 2, Hand);
+	ASSERT_EQ(Trace->Shots.Num(), 2);
+	// The instance is made on the way, and the sample is its bone's frame.
+	USkeletalMeshInstance* Instance = Cast<USkeletalMeshInstance>(Mover->MeshInstance);
+	ASSERT_NE(Instance, nullptr);
+	EXPECT_EQ(Trace->Shots(0).Location, Instance->GetBoneCoords(1).Origin);
+	EXPECT_EQ(Trace->Shots(0).Location, FVector(100, 0, 50));
+	EXPECT_EQ(Trace->Shots(0).Rotation, Instance->GetBoneRotation(1, 0));
+
+	// A bone the mesh lacks, or a mesh without bones, changes nothing.
+	Mover->Location = FVector(0, 0, 0);
+	Trace->CollectTraces(MOTION_Bone, Mover, 2, FName(TEXT("Bip01 L Foot")));
+	Mover->Mesh = ConstructObject<UMesh>();
+	Trace->CollectTraces(MOTION_Bone, Mover, 2, Hand);
+	Mover->Mesh = Mesh;
+	Mover->DrawType = DT_Sprite;
+	Trace->CollectTraces(MOTION_Bone, Mover, 2, Hand);
+	ASSERT_EQ(Trace->Shots.Num(), 2);
+	EXPECT_EQ(Trace->Shots(0).Location, FVector(100, 0, 50));
+}
+
 TEST_F(MotionEffect, ThreeShotsDrawTwoStraightQuadsInOneBatchWithTheExactCalls)
 {
 	const FVector P0(0, 0, 0), P1(100, 0, 0), P2(200, 0, 0);

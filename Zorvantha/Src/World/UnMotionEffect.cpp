@@ -75,12 +75,21 @@ namespace
 		return Whole > 0.f ? Length / Whole : 0.f;
 	}
 
-	// The cubic Bezier curve through P[0] .. P[3] at t.
-	FVector Bezier(const FVector* P, FLOAT t)
+	// The weights of the cubic Bezier curve through four points at t.
+	struct FBezierWeights
 	{
-		const FLOAT s = 1.f - t;
-		return P[0] * (s * s * s) + P[1] * (3.f * t * s * s) + P[2] * (3.f * t * t * s) + P[3] * (t * t * t);
-	}
+		FLOAT W0, W1, W2, W3;
+
+		explicit FBezierWeights(FLOAT t)
+		{
+			const FLOAT s = 1.f - t;
+			W0 = s * s * s;
+			W1 = 3.f * t * s * s;
+			W2 = 3.f * t * t * s;
+			W3 = t * t * t;
+		}
+		FVector operator()(const FVector* P) const { return P[0] * W0 + P[1] * W1 + P[2] * W2 + P[3] * W3; }
+	};
 }
 
 UMaterial* UMotionEffect_AfterImage::GetMaterial(INT Index, AActor* Actor)
@@ -105,16 +114,14 @@ void UMotionEffect_AfterImage::Render(UViewport* Viewport, FRenderInterface* RI)
 	const INT N = Shots.Num();
 	const FColor White(255, 255, 255, 255);
 
-	// The top and bottom point of every shot, on its up axis.
-	enum
-	{
-		KEPT_ON_STACK = 100
-	};
-	FVector TopsOnStack[KEPT_ON_STACK], BottomsOnStack[KEPT_ON_STACK];
+	// The top and bottom point of every shot, on its up axis; a trail of a few shots keeps them
+	// on the stack.
+	constexpr INT KeptOnStack = 16;
+	FVector TopsOnStack[KeptOnStack], BottomsOnStack[KeptOnStack];
 	std::vector<FVector> TopsOnHeap, BottomsOnHeap;
 	FVector* Tops = TopsOnStack;
 	FVector* Bottoms = BottomsOnStack;
-	if (N > KEPT_ON_STACK)
+	if (N > KeptOnStack)
 	{
 		TopsOnHeap.resize((size_t)N);
 		BottomsOnHeap.resize((size_t)N);
@@ -127,6 +134,12 @@ void UMotionEffect_AfterImage::Render(UViewport* Viewport, FRenderInterface* RI)
 		Tops[i] = Shots(i).Location + Axis * (FLOAT)UpLength;
 		Bottoms[i] = Shots(i).Location - Axis * (FLOAT)DownLength;
 	}
+
+	// Room for every quad, six vertices each: N - 1 straight ones; 8 of a single segment; else 11
+	// of the first segment, 4 of each middle one, 8 of the last and the close, 4 N in all.
+	const SQWORD Quads = N < 2 ? 0 : N < 4 ? N - 1 : N == 4 ? 8 : 4 * (SQWORD)N;
+	if (Quads * 6 <= MAXINT)
+		Util.Vertices.Reserve((INT)(Quads * 6));
 
 	if (N < 4)
 	{
@@ -142,6 +155,7 @@ void UMotionEffect_AfterImage::Render(UViewport* Viewport, FRenderInterface* RI)
 	// The curve: steps 0 .. 11 of the first segment, 8 .. 11 of the middle ones, 8 .. 15 of
 	// the last; the first step only gives the start.
 	FLOAT Done = 0.f;
+	FLOAT DoneShare = 0.f;
 	FVector LastTop, LastBottom;
 	UBOOL bStarted = 0;
 	const INT LastSegment = N - 4;
@@ -151,22 +165,23 @@ void UMotionEffect_AfterImage::Render(UViewport* Viewport, FRenderInterface* RI)
 		const INT EndStep = Segment == LastSegment ? BezierSteps : 12;
 		for (INT Step = FirstStep; Step < EndStep; Step++)
 		{
-			const FLOAT t = (FLOAT)Step * (1.f / (FLOAT)BezierSteps);
-			const FVector Top = Bezier(Tops + Segment, t);
-			const FVector Bottom = Bezier(Bottoms + Segment, t);
+			const FBezierWeights Bezier((FLOAT)Step * (1.f / (FLOAT)BezierSteps));
+			const FVector Top = Bezier(Tops + Segment);
+			const FVector Bottom = Bezier(Bottoms + Segment);
 			if (bStarted)
 			{
-				const FLOAT Before = Done;
+				const FLOAT BeforeShare = DoneShare;
 				Done += (Top - LastTop).Size();
-				Util.DrawImage(LastTop, LastBottom, Top, Bottom, ShareOf(Before, Length), 0.f, ShareOf(Done, Length),
-					1.f, White, GetMaterial(Segment, EffectActor));
+				DoneShare = ShareOf(Done, Length);
+				Util.DrawImage(LastTop, LastBottom, Top, Bottom, BeforeShare, 0.f, DoneShare, 1.f, White,
+					GetMaterial(Segment, EffectActor));
 			}
 			bStarted = 1;
 			LastTop = Top;
 			LastBottom = Bottom;
 		}
 	}
-	Util.DrawImage(LastTop, LastBottom, Tops[N - 1], Bottoms[N - 1], ShareOf(Done, Length), 0.f, 1.f, 1.f, White,
+	Util.DrawImage(LastTop, LastBottom, Tops[N - 1], Bottoms[N - 1], DoneShare, 0.f, 1.f, 1.f, White,
 		GetMaterial(LastSegment + 1, EffectActor));
 	unguard;
 }

@@ -14,11 +14,18 @@ namespace
 	// Where bone BoneName of Actor's skeletal mesh is; 0 when there is no such bone to sample.
 	UBOOL SampleBone(AActor* Actor, FName BoneName, FMotionShot& Shot)
 	{
-		(void)Shot;
 		if (BoneName == NAME_None || Actor->DrawType != DT_Mesh || !Actor->Mesh)
 			return 0;
-		// The skeletal mesh instances that report bones are not there yet.
-		return 0;
+		Actor->Mesh->MeshGetInstance(Actor);
+		USkeletalMeshInstance* Instance = Cast<USkeletalMeshInstance>(Actor->MeshInstance);
+		if (!Instance)
+			return 0;
+		const INT Bone = Instance->MatchRefBone(BoneName);
+		if (Bone == INDEX_NONE)
+			return 0;
+		Shot.Location = Instance->GetBoneCoords(Bone).Origin;
+		Shot.Rotation = Instance->GetBoneRotation(Bone, 0);
+		return 1;
 	}
 }
 
