@@ -107,3 +107,11 @@ ENGINE_API void ZOR_UnlistDestroyed(ULevel* Level, AActor* Actor);
 // AActor::SetCollision, for an actor that collided: out of the hashes of its base level and
 // of that level's tile levels; 0 in the editor (the stock removal runs).
 ENGINE_API UBOOL ZOR_UnhashEverywhere(AActor* Actor);
+
+// FCameraSceneNode::Render: the levels drawn for a view of ViewLevel (a separate map alone;
+// else ViewLevel, then in the tiled world its tile levels, slots 3 to 0); first, in the tiled
+// world, the PreRender of the client net driver's game info; last, while there is a current
+// level, its PostRender.
+ENGINE_API void ZOR_SceneLevels(ULevel* ViewLevel, TArray<ULevel*>& Levels);
+ENGINE_API void ZOR_GameInfoPreRender(UViewport* Viewport, FRenderInterface* RI);
+ENGINE_API void ZOR_GameInfoPostRender(UViewport* Viewport, FRenderInterface* RI);

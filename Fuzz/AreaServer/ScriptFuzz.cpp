@@ -15,6 +15,11 @@ std::vector<std::string> ZorFuzzSeeds()
 		"# faults\nsilent off\none-byte-pieces on\nclose-after-handshake-bytes 10\ngarbage-handshake off\n",
 		"connection-id 7 65535\nmove-grants outside-window\nserver-time 1234\nmax-app-data 4096\n"
 		"connect-answer ZCDisconnectPacket\ntemp-connect-answer 5123 body 01000100\non 30001 exit\n",
+		"account demo pw server-set Aster 3\nauth-key hex:4b2d37 code 0 developer 1\n"
+		"after-login ZCTellPacket fields w:25801 b:-1 i:4294967295 l:-7 f:1.5 t:hello t: t:hex:2341 z:3\n"
+		"after-login 5131 body 07000000 app 0102\n",
+		"occupant 7001 -227284 942848 3.1416 fields w:3401 b:0 t:Wolf t:Vargr i:3 f:1.5 i:480 i:12 i:0\n"
+		"occupant 4294967295 2147483647 -2147483648 -1.25 app 0b0d\n",
 	};
 }
 

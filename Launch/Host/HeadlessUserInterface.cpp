@@ -1,5 +1,6 @@
 #include "HeadlessUserInterface.h"
 #include "HeadlessLogin.h"
+#include "HeadlessPresence.h"
 #include "HeadlessWalk.h"
 #include "HeadlessEnvironment.h"
 #include "HostLoadingReport.h"
@@ -59,6 +60,8 @@ FHeadlessRun ZorRunHeadlessUserInterface(UGameEngine* Engine, FLOAT DeltaSeconds
 		Actors += Actor != nullptr;
 	GLog->Logf(TEXT("Loaded %s in %i frames: \"%s\", %i actors, tiled world %s"), *Loaded, Run.LoadFrames,
 		*Level->GetLevelInfo()->Title, Actors, UObject::GIsZorMap ? TEXT("on") : TEXT("off"));
+	// The occupants the server announces become records, from now on every frame.
+	ZorStartTakingMovedInOccupants(Engine);
 	if (UObject::GIsZorMap)
 	{
 		INT Frames = WalkFrames;

@@ -25,6 +25,7 @@ struct FHeadlessRun
 // Draws one normal frame, logs in when a server is given (HeadlessLogin.h), opens the world
 // map through the console, runs frames until its stepped load has ended (reporting each
 // loading frame's screen; at most MaxFrames), then a few frames more, and reports what is
-// loaded; in the tiled world it then walks the pawn through the tile block (-walk=<frames>)
-// and runs a day of the environment. A load that does not end, or ends on another map, is an error.
+// loaded; from then on every frame takes the occupants moving in (HeadlessPresence.h); in the
+// tiled world it then walks the pawn through the tile block (-walk=<frames>) and runs a day of
+// the environment. A load that does not end, or ends on another map, is an error.
 FHeadlessRun ZorRunHeadlessUserInterface(UGameEngine* Engine, FLOAT DeltaSeconds, INT MaxFrames);

@@ -1,5 +1,6 @@
 // The server's login against a raw client: requests built from the protocol's rules.
 #include "HandshakeKey.h"
+#include "LoginMessages.h"
 #include "RawAreaClient.h"
 #include "ServerProgram.h"
 #include "ServerScript.h"
@@ -15,30 +16,6 @@ namespace
 	Bytes Text(const std::string& text)
 	{
 		return Bytes(text.begin(), text.end());
-	}
-
-	// A lobby-form login request: id, int32 0, the version bytes, then counted texts.
-	Bytes LoginAppData(uint16_t id, const std::vector<std::string>& texts, uint8_t major = 0, uint8_t minor = 108)
-	{
-		Bytes out = BodyWriter().U16(id).U32(0).Take();
-		out.push_back(major);
-		out.push_back(minor);
-		for (const std::string& text : texts)
-		{
-			const Bytes count = BodyWriter().U32(uint32_t(text.size() + 1)).Take();
-			out.insert(out.end(), count.begin(), count.end());
-			out.insert(out.end(), text.begin(), text.end());
-			out.push_back(0);
-		}
-		return out;
-	}
-
-	// The reply's app data: id 5001, int32 0, then the fields.
-	Bytes Reply(const Bytes& fields)
-	{
-		Bytes out = BodyWriter().U16(5001).U32(0).Take();
-		out.insert(out.end(), fields.begin(), fields.end());
-		return out;
 	}
 
 	class AreaServerLogin : public ::testing::Test
@@ -108,25 +85,25 @@ namespace
 TEST_F(AreaServerLogin, AnswersEachRequestWithItsResult)
 {
 	Start();
-	const Bytes Success = Reply(Bytes{0, 6, 0, 0, 0, 'A', 's', 't', 'e', 'r', 0, 7, 0, 0, 0, 1});
+	const Bytes Success = LoginReply(Bytes{0, 6, 0, 0, 0, 'A', 's', 't', 'e', 'r', 0, 7, 0, 0, 0, 1});
 	EXPECT_EQ(LoginAs(1001, "anna", "pw-anna"), Success);
 	EXPECT_EQ(LoginAs(1009, "anna", "pw-anna"), Success) << "the partner portal's form";
-	EXPECT_EQ(LoginAs(1001, "nobody", "pw-anna"), Reply({1, 21}));
-	EXPECT_EQ(LoginAs(1001, "anna", "pw-wrong"), Reply({1, 1}));
-	EXPECT_EQ(LoginAs(1001, "busy", "pw-busy"), Reply({1, 16})) << "the scripted code";
-	EXPECT_EQ(LoginAs(1001, "busy", "pw-anna"), Reply({1, 1}));
+	EXPECT_EQ(LoginAs(1001, "nobody", "pw-anna"), LoginReply({1, 21}));
+	EXPECT_EQ(LoginAs(1001, "anna", "pw-wrong"), LoginReply({1, 1}));
+	EXPECT_EQ(LoginAs(1001, "busy", "pw-busy"), LoginReply({1, 16})) << "the scripted code";
+	EXPECT_EQ(LoginAs(1001, "busy", "pw-anna"), LoginReply({1, 1}));
 	EXPECT_EQ(Login(LoginAppData(1006, {"K-123"})),
-		Reply({0, 9, 0, 0, 0, 'T', 'e', 's', 't', ' ', 'S', 'e', 't', 0, 1, 0, 0, 0, 0}));
-	EXPECT_EQ(Login(LoginAppData(1006, {"K-124"})), Reply({1, 21}));
+		LoginReply({0, 9, 0, 0, 0, 'T', 'e', 's', 't', ' ', 'S', 'e', 't', 0, 1, 0, 0, 0, 0}));
+	EXPECT_EQ(Login(LoginAppData(1006, {"K-124"})), LoginReply({1, 21}));
 }
 
 TEST_F(AreaServerLogin, ChecksTheVersionFirst)
 {
 	Start();
-	EXPECT_EQ(Login(LoginAppData(1001, {Encrypt("anna"), Encrypt("pw-anna")}, 0, 107)), Reply({1, 19}));
-	EXPECT_EQ(Login(LoginAppData(1001, {Encrypt("anna"), Encrypt("pw-anna")}, 1, 108)), Reply({1, 19}));
-	EXPECT_EQ(Login(LoginAppData(1006, {"K-123"}, 0, 109)), Reply({1, 19}));
-	EXPECT_EQ(Login(LoginAppData(1001, {std::string(256, '0'), std::string(256, '0')}, 0, 1)), Reply({1, 19}));
+	EXPECT_EQ(Login(LoginAppData(1001, {Encrypt("anna"), Encrypt("pw-anna")}, 0, 107)), LoginReply({1, 19}));
+	EXPECT_EQ(Login(LoginAppData(1001, {Encrypt("anna"), Encrypt("pw-anna")}, 1, 108)), LoginReply({1, 19}));
+	EXPECT_EQ(Login(LoginAppData(1006, {"K-123"}, 0, 109)), LoginReply({1, 19}));
+	EXPECT_EQ(Login(LoginAppData(1001, {std::string(256, '0'), std::string(256, '0')}, 0, 1)), LoginReply({1, 19}));
 }
 
 TEST_F(AreaServerLogin, TextsThatDoNotDecryptGetTheBadLoginCode)
@@ -134,10 +111,10 @@ TEST_F(AreaServerLogin, TextsThatDoNotDecryptGetTheBadLoginCode)
 	Options.Login.BadLoginCode = 99;
 	Start();
 	const std::string Zeros(256, '0');
-	EXPECT_EQ(Login(LoginAppData(1001, {Zeros, Zeros})), Reply({1, 99}));
-	EXPECT_EQ(Login(LoginAppData(1001, {Encrypt("anna"), Zeros})), Reply({1, 99}));
-	EXPECT_EQ(Login(LoginAppData(1001, {Encrypt("anna")})), Reply({1, 99})) << "a missing password";
-	EXPECT_EQ(Login(LoginAppData(1001, {"plain", "text"})), Reply({1, 99}));
+	EXPECT_EQ(Login(LoginAppData(1001, {Zeros, Zeros})), LoginReply({1, 99}));
+	EXPECT_EQ(Login(LoginAppData(1001, {Encrypt("anna"), Zeros})), LoginReply({1, 99}));
+	EXPECT_EQ(Login(LoginAppData(1001, {Encrypt("anna")})), LoginReply({1, 99})) << "a missing password";
+	EXPECT_EQ(Login(LoginAppData(1001, {"plain", "text"})), LoginReply({1, 99}));
 
 	const std::vector<LoginRequest> Requests = Server->LoginRequests();
 	ASSERT_EQ(Requests.size(), 4u);
@@ -273,14 +250,8 @@ TEST(ZorAreaServerProgramLogin, PrintsOnlyTheOutcomeOfALogin)
 	std::string error;
 	ASSERT_TRUE(key.Load(ZorWire::TestKeyFile(), error)) << error;
 	ServerProgram program("account canary-user-Q7 canary-pass-Z9\non 30001 exit\n");
-	const uint16_t port = program.Port();
-	ASSERT_NE(port, 0);
-
 	RawAreaClient client;
-	ASSERT_TRUE(client.Connect(port));
-	ASSERT_TRUE(client.Handshake(key));
-	ASSERT_TRUE(client.SendPacket(PacketType::CZNewClientPacket));
-	ASSERT_TRUE(client.ReadPacket());
+	ASSERT_TRUE(program.ConnectClient(client));
 	auto encrypt = [&](const std::string& plain) {
 		return ZorWire::ReferenceEscapeEncode(key.PublicEncrypt(Text(plain)).value());
 	};

@@ -1,7 +1,9 @@
-// The ZorAreaServer program run with a script, its output (standard output and error)
+// The ZorAreaServer program run with scripts, its output (standard output and error)
 // read line by line.
 #pragma once
 
+#include "HandshakeKey.h"
+#include "RawAreaClient.h"
 #include "Wire/TestKey.h"
 
 #include <chrono>
@@ -14,6 +16,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -22,10 +25,23 @@ namespace AreaTest
 	class ServerProgram
 	{
 	public:
-		explicit ServerProgram(const std::string& scriptText)
+		explicit ServerProgram(const std::string& scriptText) : ServerProgram(std::vector<std::string>{scriptText}) {}
+
+		// Each text in a script file of its own, passed with --script in this order.
+		explicit ServerProgram(const std::vector<std::string>& scriptTexts)
 		{
-			Script = std::string("/tmp/area-server-script-") + std::to_string(getpid()) + ".txt";
-			std::ofstream(Script) << scriptText;
+			const std::string key = ZorWire::TestKeyFile();
+			std::vector<const char*> argv = {ZOR_AREA_SERVER_PROGRAM, "--key", key.c_str()};
+			for (size_t i = 0; i < scriptTexts.size(); i++)
+				Scripts.push_back(
+					"/tmp/area-server-script-" + std::to_string(getpid()) + "-" + std::to_string(i) + ".txt");
+			for (size_t i = 0; i < scriptTexts.size(); i++)
+			{
+				std::ofstream(Scripts[i]) << scriptTexts[i];
+				argv.push_back("--script");
+				argv.push_back(Scripts[i].c_str());
+			}
+			argv.push_back(nullptr);
 			int out[2];
 			if (pipe(out) != 0)
 				return;
@@ -34,9 +50,7 @@ namespace AreaTest
 			posix_spawn_file_actions_adddup2(&actions, out[1], 1);
 			posix_spawn_file_actions_adddup2(&actions, out[1], 2);
 			posix_spawn_file_actions_addclose(&actions, out[0]);
-			const std::string key = ZorWire::TestKeyFile();
-			const char* argv[] = {ZOR_AREA_SERVER_PROGRAM, "--key", key.c_str(), "--script", Script.c_str(), nullptr};
-			posix_spawn(&Pid, ZOR_AREA_SERVER_PROGRAM, &actions, nullptr, const_cast<char**>(argv), environ);
+			posix_spawn(&Pid, ZOR_AREA_SERVER_PROGRAM, &actions, nullptr, const_cast<char**>(argv.data()), environ);
 			posix_spawn_file_actions_destroy(&actions);
 			close(out[1]);
 			Output = fdopen(out[0], "r");
@@ -51,7 +65,8 @@ namespace AreaTest
 			}
 			if (Output)
 				fclose(Output);
-			std::remove(Script.c_str());
+			for (const std::string& script : Scripts)
+				std::remove(script.c_str());
 		}
 
 		std::string Line()
@@ -78,6 +93,20 @@ namespace AreaTest
 			return uint16_t(std::stoi(match[1]));
 		}
 
+		// Connects the client to the program (whose listening line is read here), takes the
+		// handshake with the test key and gets the answer to CZNewClientPacket.
+		bool ConnectClient(RawAreaClient& client)
+		{
+			HandshakeKey key;
+			std::string error;
+			const uint16_t port = Port();
+			if (port == 0 || !key.Load(ZorWire::TestKeyFile(), error) || !client.Connect(port)
+				|| !client.Handshake(key) || !client.SendPacket(PacketType::CZNewClientPacket))
+				return false;
+			const std::optional<RawPacket> answer = client.ReadPacket();
+			return answer && answer->Type == PacketType::ZCConnectOKPacket;
+		}
+
 		// Exit status, or -1 when the program is still running after the wait.
 		int WaitExit(std::chrono::milliseconds limit)
 		{
@@ -98,7 +127,7 @@ namespace AreaTest
 		pid_t Pid = -1;
 
 	private:
-		std::string Script;
+		std::vector<std::string> Scripts;
 		FILE* Output = nullptr;
 		bool Ended = false;
 	};

@@ -169,6 +169,8 @@ TEST_F(GameEngineTest, AGameClassFromTheURLIsUsedOnlyWhenItIsAClassNameThatLoads
 	const Case Cases[] = {
 		{TEXT("36-46?GAME=Engine.GameInfo"), nullptr},
 		{TEXT("36-46?GAME=../../Evil"), TEXT("it is no class name")},
+		{TEXT("36-46?GAME=GameInfo"), TEXT("it is no class name")}, // a whole path has its package
+		{TEXT("36-46?GAME=Engine.Engine.Game.Info"), TEXT("it is no class name")},
 		{TEXT("36-46?GAME=Engine.NoSuchGame"), TEXT("it can't be loaded")},
 		{TEXT("36-46?GAME=Engine.Pawn"), TEXT("it can't be loaded")},
 	};

@@ -2,6 +2,7 @@
 // canary account that must never show in the log.
 #include "AreaTestServer.h"
 #include "Net/NetTestSupport.h"
+#include "Support/MessageBuilder.h"
 #include "ZorHost.h"
 #include "ZorTestContent.h"
 #include "Utf16Printers.h"
@@ -47,8 +48,8 @@ namespace
 		Folder.Write("Version.ini", "[ZorvanthaVersion]\nVersion=2.3.4.5\n");
 	}
 
-	// The server on a port CONNECT takes (up to 9999).
-	std::unique_ptr<AreaTest::AreaTestServer> StartServer()
+	// The server on a port CONNECT takes (up to 9999), with what follows each successful login.
+	std::unique_ptr<AreaTest::AreaTestServer> StartServer(std::vector<AreaTest::OutPacket> AfterLogin = {})
 	{
 		AreaTest::ServerOptions Options;
 		Options.KeyFile = ZorNetTest::TestKeyFile();
@@ -59,6 +60,7 @@ namespace
 		Account.ServerSetName = "Aster Reach";
 		Account.ServerSetId = 3;
 		Options.Login.Accounts.push_back(Account);
+		Options.AfterLogin = std::move(AfterLogin);
 		for (uint16_t Port = 9990; Port > 9000; Port -= 11)
 		{
 			Options.Port = Port;
@@ -99,4 +101,38 @@ TEST(HostLogin, RefusesAWrongPasswordLogsInAndGoesOnToTheWorld)
 		const std::string Text = appToUtf8(*Line.Text);
 		EXPECT_EQ(Text.find("canary"), std::string::npos) << Text;
 	}
+}
+
+TEST(HostLogin, TheOccupantsThatFollowTheLoginBecomeRecordsOnceTheWorldHasLoaded)
+{
+	auto Bytes = [](const ZorTest::FMessageBuilder& B) {
+		return AreaTest::Bytes(B.GetBody().begin(), B.GetBody().end());
+	};
+	ZorTest::FMessageBuilder Monster(3401), Stone(3407);
+	Monster.Byte(0).Str("Orc").Str("Grunt").Int(3).Float(1.5f).Int(50).Int(12).Int(0);
+	Stone.Str("Gate").Str("TidalStone").Int(0).Int(2).Str("Wolves").Int(40).Int(100);
+	ZorNetTest::FScopedKeySetting Key(ZorNetTest::TestKeyFile());
+	const std::unique_ptr<AreaTest::AreaTestServer> Server = StartServer(
+		{AreaTest::MakeNewOccupant(501, 100, 200, 0.f, Bytes(Monster)),
+			AreaTest::MakeNewOccupant(502, 300, 400, 0.f, Bytes(Stone))});
+	ASSERT_NE(Server, nullptr);
+	FTestFolder Folder;
+	WriteClientFolder(Folder);
+
+	FOutputDeviceRecorder Log;
+	{
+		FScopedBaseDir BaseDir(Folder.Text("System/"));
+		TGuardValue<FOutputDevice*> UseLog(GLog, &Log);
+		FScopedCmdLine KeepCmdLine;
+		ZorRunHost(*FString::Printf(TEXT("-server=127.0.0.1:%i -walk=0"), (INT)Server->Port()));
+	}
+	std::vector<std::string> Order;
+	for (const FRecordedLine& Line : Log.Lines)
+	{
+		const std::string Text = appToUtf8(*Line.Text);
+		if (Text.rfind("Loaded ", 0) == 0 || Text.rfind("Record ", 0) == 0)
+			Order.push_back(Text.substr(0, Text.find(" in ")));
+	}
+	EXPECT_EQ(Order, (std::vector<std::string>{"Loaded Base", "Record 501 MonsterServerInfo model Orc",
+						 "Record 502 GuardStoneServerInfo model TidalStone"}));
 }

@@ -182,6 +182,9 @@ namespace AreaTest
 
 		// The login requests of CZTellPacket (AreaTestLogin.h).
 		LoginOptions Login;
+		// Sent in order after the answer to each successful login that leaves the connection open
+		// (the script's after-login and occupant statements).
+		std::vector<OutPacket> AfterLogin;
 
 		// SO_RCVBUF of the accepted sockets; 0 keeps the system's. Small values make the client's
 		// send buffers fill sooner while reading is paused.
@@ -226,6 +229,8 @@ namespace AreaTest
 		void SetCloseObserver(std::function<void(int session)> observer);
 		// Called on the server thread for every login request, after it was decided.
 		void SetLoginObserver(std::function<void(const LoginRequest&)> observer);
+		// Called on the server thread for every after-login packet queued, after its login's observer.
+		void SetAfterLoginObserver(std::function<void(int session, const OutPacket&)> observer);
 
 		// On demand from the test thread. session -1: the latest session whose handshake is done
 		// and that is still open. False when there is no such session.

@@ -21,6 +21,8 @@
 // "Map<package>..." ("Map36_54Alpha0").
 //   Packages/FontKOR.zpk and Packages/Fontint.zpk   the language fonts "Gulim" and "Font"
 //   Packages/UI_Vig.zpk  the loading screen: materials Vig00 to Vig23 (row, column) and VigBar
+//   Packages/Wolf.zpk, PetPkg.zpk, GuardStone.zpk ...   the characters' boned meshes, their
+//                        animations and skins, and HitEffect.zansang (Src/ZorCharacterContent.h)
 //   Packages/Bervold-Sky.zpk  the sky's colour modifiers (ZorEnvironmentContent.h)
 #pragma once
 

@@ -24,6 +24,8 @@ UBOOL AActor::Tick(FLOAT DeltaTime, ELevelTick TickType)
 	{
 		TimeSeconds += DeltaTime;
 		TickCount++;
+		if (MeshInstance)
+			MeshInstance->UpdateAnimation(DeltaTime);
 		if (LifeSpan > 0.f && (LifeSpan -= DeltaTime) <= 0.f && XLevel)
 		{
 			LifeSpan = 0.f;
@@ -263,6 +265,11 @@ void AActor::Destroy()
 {
 	guard(AActor::Destroy);
 	ZOR_DestroyActorResources(this);
+	if (UMeshInstance* Instance = MeshInstance)
+	{
+		MeshInstance = nullptr;
+		delete Instance;
+	}
 	Super::Destroy();
 	unguard;
 }

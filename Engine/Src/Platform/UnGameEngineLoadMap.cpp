@@ -3,26 +3,6 @@
 
 namespace
 {
-	// "Pkg.Class" or "Class" of letters, digits and '_'.
-	UBOOL IsPlainClassPath(const FString& Path)
-	{
-		if (Path.IsEmpty() || Path.Len() > 127)
-			return 0;
-		INT Dots = 0;
-		for (INT i = 0; i < Path.Len(); i++)
-		{
-			const TCHAR C = Path[i];
-			if (C == '.')
-			{
-				if (i == 0 || i == Path.Len() - 1 || ++Dots > 1)
-					return 0;
-			}
-			else if (!appIsAlnum(C) && C != '_')
-				return 0;
-		}
-		return 1;
-	}
-
 	// A value that may go into an ini file: no control characters.
 	UBOOL IsPlainIniValue(const TCHAR* Value)
 	{
@@ -309,7 +289,7 @@ void UGameEngine::LoadMapInitGameInfo(FLoadMapContext& Context, FString& Error)
 
 	// The URL's GAME=, the map's own, else the engine ini's.
 	FString GameClassName = FString(URL.GetOption(TEXT("GAME="), TEXT("")));
-	if (!GameClassName.IsEmpty() && !IsPlainClassPath(GameClassName))
+	if (!GameClassName.IsEmpty() && !appIsPlainObjectPath(*GameClassName))
 	{
 		GLog->Logf(NAME_Warning, TEXT("Ignoring the game class of the URL: it is no class name"));
 		GameClassName = FString();

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace AreaTest;
 
@@ -19,10 +20,11 @@ namespace
 	void Usage()
 	{
 		std::fprintf(stderr,
-			"usage: ZorAreaServer [--port N] [--key FILE] [--script FILE]\n"
+			"usage: ZorAreaServer [--port N] [--key FILE] [--script FILE]...\n"
 			"  --port N       port on 127.0.0.1 (default 0: any free port)\n"
 			"  --key FILE     PEM RSA-1024 handshake key (default %s)\n"
-			"  --script FILE  script to play (format in Tools/AreaServer/README.md)\n",
+			"  --script FILE  script to play (format in Tools/AreaServer/README.md); several are\n"
+			"                 read in order, as one script\n",
 			AreaTestServer::DefaultKeyFile().c_str());
 	}
 
@@ -40,7 +42,8 @@ namespace
 
 int main(int argc, char** argv)
 {
-	std::string keyFile, scriptFile;
+	std::string keyFile;
+	std::vector<std::string> scriptFiles;
 	int port = 0;
 	for (int i = 1; i < argc; i++)
 	{
@@ -59,7 +62,7 @@ int main(int argc, char** argv)
 		else if (arg == "--key" && hasValue)
 			keyFile = argv[++i];
 		else if (arg == "--script" && hasValue)
-			scriptFile = argv[++i];
+			scriptFiles.push_back(argv[++i]);
 		else
 		{
 			Usage();
@@ -68,7 +71,7 @@ int main(int argc, char** argv)
 	}
 
 	ServerScript script;
-	if (!scriptFile.empty())
+	for (const std::string& scriptFile : scriptFiles)
 	{
 		std::string text, error;
 		if (!ReadFile(scriptFile, text))
@@ -106,6 +109,9 @@ int main(int argc, char** argv)
 	// Only the outcome of a login: its texts never reach the output.
 	server.SetLoginObserver([](const LoginRequest& login) {
 		std::printf("session %d: login %u result %d\n", login.Session, unsigned(login.Message), login.Result);
+	});
+	server.SetAfterLoginObserver([](int session, const OutPacket& packet) {
+		std::printf("session %d: sent %u %s\n", session, unsigned(packet.Type), PacketTypeLabel(packet.Type));
 	});
 	server.SetCloseObserver([&](int session) {
 		std::printf("session %d: closed\n", session);

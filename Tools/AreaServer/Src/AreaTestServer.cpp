@@ -3,6 +3,7 @@
 #include "AreaTestServer.h"
 #include "HandshakeKey.h"
 #include "LoginService.h"
+#include "OccupantService.h"
 #include "ServerSession.h"
 
 #include <algorithm>
@@ -65,12 +66,22 @@ namespace AreaTest
 		std::function<void(int)> CloseObserver;
 		std::vector<LoginRequest> Logins;
 		std::function<void(const LoginRequest&)> LoginObserver;
+		std::function<void(int, const OutPacket&)> AfterLoginObserver;
+
+		// What one turn of the loop hands the observers once the lock is let go.
+		struct Observed
+		{
+			std::vector<ReceivedPacket> Packets;
+			std::vector<LoginRequest> Logins;
+			std::vector<std::pair<int, const OutPacket*>> AfterLogin; // into Options.AfterLogin
+			std::vector<int> Closed;
+		};
 
 		void Run();
 		void Wake();
 		void Accept();
-		void Handle(ServerSession& session, const ReceivedPacket& packet, std::vector<LoginRequest>& logins);
-		void HandleLogin(ServerSession& session, const ReceivedPacket& packet, std::vector<LoginRequest>& logins);
+		void Handle(ServerSession& session, const ReceivedPacket& packet, Observed& observed);
+		void HandleLogin(ServerSession& session, const ReceivedPacket& packet, Observed& observed);
 		ServerSession* Target(int session);
 		const SessionInfo* Find(int session) const;
 		// Lets a session that has closed go, and forgets the oldest closed ones beyond the bound.
@@ -108,8 +119,7 @@ namespace AreaTest
 		}
 	}
 
-	void AreaTestServer::Impl::HandleLogin(
-		ServerSession& session, const ReceivedPacket& packet, std::vector<LoginRequest>& logins)
+	void AreaTestServer::Impl::HandleLogin(ServerSession& session, const ReceivedPacket& packet, Observed& observed)
 	{
 		if (!Options.Login.Enabled)
 			return;
@@ -122,21 +132,23 @@ namespace AreaTest
 		const LoginAnswer answer = AnswerLogin(request->Result, account, Options.Login);
 		for (const OutPacket& out : answer.Packets)
 			session.QueuePacket(out);
+		for (const OutPacket& out : PacketsAfterLogin(request->Result, answer, Options))
+			if (session.QueuePacket(out))
+				observed.AfterLogin.emplace_back(packet.Session, &out);
 		if (answer.Close)
 			session.CloseAfterFlush();
 		Logins.push_back(*request);
-		logins.push_back(std::move(*request));
+		observed.Logins.push_back(std::move(*request));
 	}
 
-	void AreaTestServer::Impl::Handle(
-		ServerSession& session, const ReceivedPacket& packet, std::vector<LoginRequest>& logins)
+	void AreaTestServer::Impl::Handle(ServerSession& session, const ReceivedPacket& packet, Observed& observed)
 	{
 		Records.push_back(packet);
 
 		switch (packet.Type)
 		{
 		case PacketType::CZTellPacket:
-			HandleLogin(session, packet, logins);
+			HandleLogin(session, packet, observed);
 			break;
 		case PacketType::CZNewClientPacket:
 			for (const OutPacket& answer :
@@ -219,12 +231,11 @@ namespace AreaTest
 			if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR)
 				break;
 
-			std::vector<ReceivedPacket> observed;
-			std::vector<LoginRequest> logins;
-			std::vector<int> closed;
+			Observed observed;
 			std::function<void(const ReceivedPacket&)> packetObserver;
 			std::function<void(int)> closeObserver;
 			std::function<void(const LoginRequest&)> loginObserver;
+			std::function<void(int, const OutPacket&)> afterLoginObserver;
 			{
 				std::lock_guard lock(Mutex);
 				if (fds[0].revents & POLLIN)
@@ -241,8 +252,8 @@ namespace AreaTest
 					std::vector<ReceivedPacket> received;
 					polled[i]->OnReadable(received);
 					for (const ReceivedPacket& packet : received)
-						Handle(*polled[i], packet, logins);
-					observed.insert(observed.end(), received.begin(), received.end());
+						Handle(*polled[i], packet, observed);
+					observed.Packets.insert(observed.Packets.end(), received.begin(), received.end());
 				}
 				const auto now = Clock::now();
 				for (auto& [index, slot] : Sessions)
@@ -252,24 +263,28 @@ namespace AreaTest
 					if (slot.Live->WantsWrite(now))
 						slot.Live->OnWritable();
 					if (!slot.Live->Info().Open)
-						closed.push_back(index);
+						observed.Closed.push_back(index);
 				}
-				for (int index : closed)
+				for (int index : observed.Closed)
 					Retire(index);
 				packetObserver = PacketObserver;
 				closeObserver = CloseObserver;
 				loginObserver = LoginObserver;
+				afterLoginObserver = AfterLoginObserver;
 			}
 			Changed.notify_all();
 
 			if (packetObserver)
-				for (const ReceivedPacket& packet : observed)
+				for (const ReceivedPacket& packet : observed.Packets)
 					packetObserver(packet);
 			if (loginObserver)
-				for (const LoginRequest& login : logins)
+				for (const LoginRequest& login : observed.Logins)
 					loginObserver(login);
+			if (afterLoginObserver)
+				for (const auto& [session, packet] : observed.AfterLogin)
+					afterLoginObserver(session, *packet);
 			if (closeObserver)
-				for (int session : closed)
+				for (int session : observed.Closed)
 					closeObserver(session);
 		}
 	}
@@ -420,6 +435,12 @@ namespace AreaTest
 	{
 		std::lock_guard lock(Self->Mutex);
 		Self->LoginObserver = std::move(observer);
+	}
+
+	void AreaTestServer::SetAfterLoginObserver(std::function<void(int, const OutPacket&)> observer)
+	{
+		std::lock_guard lock(Self->Mutex);
+		Self->AfterLoginObserver = std::move(observer);
 	}
 
 	bool AreaTestServer::Send(const OutPacket& packet, int session)

@@ -1,7 +1,5 @@
 #include "LoginScript.h"
 
-#include <charconv>
-
 namespace AreaTest
 {
 
@@ -9,27 +7,10 @@ namespace AreaTest
 	{
 		using Words = std::vector<std::string>;
 
-		bool ParseText(const std::string& word, std::string& text)
-		{
-			static const std::string HexPrefix = "hex:";
-			if (word.compare(0, HexPrefix.size(), HexPrefix) != 0)
-			{
-				text = word;
-				return true;
-			}
-			Bytes bytes;
-			if (!ParseScriptHex(word.substr(HexPrefix.size()), bytes))
-				return false;
-			text.assign(bytes.begin(), bytes.end());
-			return true;
-		}
-
 		template <class T>
 		bool ParseInteger(const std::string& word, T low, T high, T& value)
 		{
-			const char* end = word.data() + word.size();
-			const auto [ptr, ec] = std::from_chars(word.data(), end, value);
-			return ec == std::errc() && ptr == end && value >= low && value <= high;
+			return ParseDecimal(word, value) && value >= low && value <= high;
 		}
 
 		// The options after the texts of an account or a key, from words[at] on.
@@ -41,7 +22,7 @@ namespace AreaTest
 				if (option == "code" && i + 1 < words.size() && ParseInteger(words[i + 1], 0, 255, account.Code))
 					i += 2;
 				else if (option == "server-set" && i + 2 < words.size()
-					&& ParseText(words[i + 1], account.ServerSetName)
+					&& ParseScriptText(words[i + 1], account.ServerSetName)
 					&& ParseInteger<int32_t>(words[i + 2], INT32_MIN, INT32_MAX, account.ServerSetId))
 					i += 3;
 				else if (option == "developer" && i + 1 < words.size() && (words[i + 1] == "0" || words[i + 1] == "1"))
@@ -62,7 +43,7 @@ namespace AreaTest
 	bool AccountStatement(const Words& words, ServerScript& script, std::string& why)
 	{
 		LoginAccount account;
-		if (words.size() < 3 || !ParseText(words[1], account.User) || !ParseText(words[2], account.Password))
+		if (words.size() < 3 || !ParseScriptText(words[1], account.User) || !ParseScriptText(words[2], account.Password))
 		{
 			why = "account takes USER PASSWORD, then its options";
 			return false;
@@ -77,7 +58,7 @@ namespace AreaTest
 	bool AuthKeyStatement(const Words& words, ServerScript& script, std::string& why)
 	{
 		LoginAccount key;
-		if (words.size() < 2 || !ParseText(words[1], key.User))
+		if (words.size() < 2 || !ParseScriptText(words[1], key.User))
 		{
 			why = "auth-key takes KEY, then its options";
 			return false;

@@ -1,5 +1,7 @@
 #include "ServerScript.h"
+#include "AppDataFields.h"
 #include "LoginScript.h"
+#include "OccupantService.h"
 
 #include <charconv>
 #include <sstream>
@@ -12,9 +14,7 @@ namespace AreaTest
 	{
 		bool ParseNumber(const std::string& word, uint64_t max, uint64_t& value)
 		{
-			const char* end = word.data() + word.size();
-			const auto [ptr, ec] = std::from_chars(word.data(), end, value);
-			return ec == std::errc() && ptr == end && value <= max;
+			return ParseDecimal(word, value) && value <= max;
 		}
 
 		bool ParseSwitch(const std::string& word, bool& value)
@@ -164,6 +164,8 @@ namespace AreaTest
 			{"auth-key", AuthKeyStatement},
 			{"login-answer", LoginAnswerStatement},
 			{"bad-login-code", BadLoginCodeStatement},
+			{"after-login", AfterLoginStatement},
+			{"occupant", OccupantStatement},
 		};
 
 		bool ParseLine(const Words& words, ServerScript& script, std::string& why)
@@ -192,6 +194,21 @@ namespace AreaTest
 		return true;
 	}
 
+	bool ParseScriptText(const std::string& word, std::string& text)
+	{
+		static const std::string HexPrefix = "hex:";
+		if (word.compare(0, HexPrefix.size(), HexPrefix) != 0)
+		{
+			text = word;
+			return true;
+		}
+		Bytes bytes;
+		if (!ParseScriptHex(word.substr(HexPrefix.size()), bytes))
+			return false;
+		text.assign(bytes.begin(), bytes.end());
+		return true;
+	}
+
 	bool ParseScriptPacket(const std::vector<std::string>& words, size_t at, OutPacket& packet, std::string& why)
 	{
 		if (at >= words.size() || !ParsePacketType(words[at], packet.Type))
@@ -199,12 +216,20 @@ namespace AreaTest
 			why = "packet type expected";
 			return false;
 		}
-		for (size_t i = at + 1; i < words.size(); i += 2)
+		for (size_t i = at + 1; i < words.size();)
 		{
-			Bytes* target = words[i] == "body" ? &packet.Body : words[i] == "app" ? &packet.AppData : nullptr;
-			if (!target || i + 1 >= words.size() || !ParseScriptHex(words[i + 1], *target))
+			size_t consumed = 2;
+			if (words[i] == "body" && i + 1 < words.size() && ParseScriptHex(words[i + 1], packet.Body))
+				i += consumed;
+			else if (words[i] == "app" || words[i] == "fields")
 			{
-				why = "expected body HEX or app HEX after the packet type";
+				if (!ParseAppData(words, i, packet.AppData, consumed, why))
+					return false;
+				i += consumed;
+			}
+			else
+			{
+				why = "expected body HEX, app HEX or fields PIECE... after the packet type";
 				return false;
 			}
 		}

@@ -1,6 +1,7 @@
 // The test content: maps with level info, brush, zones, terrain and actors, and fonts.
 #include "ZorTestContent.h"
 #include "ZorWorldResources.h"
+#include "ZorCharacterContent.h"
 #include "ZorEnvironmentContent.h"
 
 #include <cmath>
@@ -172,6 +173,8 @@ std::vector<std::string> ZorTestContent::FileNames()
 	Names.push_back("Packages/FontKOR.zpk");
 	Names.push_back("Packages/Fontint.zpk");
 	Names.push_back("Packages/UI_Vig.zpk");
+	for (const std::string& Name : ZorCharacterContent::FileNames())
+		Names.push_back(Name);
 	Names.push_back("Packages/Bervold-Sky.zpk");
 	return Names;
 }
@@ -195,6 +198,8 @@ TArray<BYTE> ZorTestContent::BuildFile(const std::string& RelativePath, INT BigT
 			return ZorWorldResources::BuildTexturePackage();
 		if (Name == TEXT("ZorMeshes"))
 			return ZorWorldResources::BuildMeshPackage();
+		if (ZorCharacterContent::IsPackage(Name))
+			return ZorCharacterContent::BuildPackage(Name);
 		if (Name == TEXT("Bervold-Sky"))
 			return ZorEnvironmentContent::BuildSkyPackage();
 		appThrowf(TEXT("No content file %s"), *Path);

@@ -43,6 +43,9 @@ ZORVANTHA_API extern FString GAccountName;
 ZORVANTHA_API extern FString GListenChannel;
 // Set when the interface is made on the configured developer computer.
 ZORVANTHA_API extern INT GDeveloperAnimFlag;
+// The developer animation rate factor (1.0 unless the console's GodAnimRate changed it); with
+// GDeveloperAnimFlag it scales the actions of the local player's own pawn.
+ZORVANTHA_API extern FLOAT GDeveloperAnimRate;
 
 // The time limit of a connect and of the wait for the login reply.
 constexpr FLOAT ZOR_CONNECT_TIME_LIMIT = 60.f;

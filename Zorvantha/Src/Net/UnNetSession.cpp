@@ -14,6 +14,7 @@ INT GAuthKeyLogin = 0;
 FString GAccountName;
 FString GListenChannel;
 INT GDeveloperAnimFlag = 0;
+FLOAT GDeveloperAnimRate = 1.f;
 
 void FConnectParams::WipeSecrets(UBOOL bKeyForm)
 {

@@ -7,23 +7,11 @@
 
 namespace
 {
-	const INT MaxClassNameLength = 64;
-
-	// A class name taken from a message is used only when it is a plain identifier.
-	UBOOL IsPlainIdentifier(const FString& Text)
-	{
-		if (Text.IsEmpty() || Text.Len() > MaxClassNameLength)
-			return 0;
-		for (INT i = 0; i < Text.Len(); i++)
-			if (!appIsAlnum(Text[i]) && Text[i] != '_')
-				return 0;
-		return 1;
-	}
-
+	// A class name taken from a message is one plain piece of the book's path.
 	template <class TBook>
 	TBook* LoadBook(const FString& ClassName)
 	{
-		if (!IsPlainIdentifier(ClassName))
+		if (!appIsPlainPackageName(*ClassName))
 			return nullptr;
 		const FString Path = FString(TEXT("SkillBooks.")) + ClassName;
 		UClass* Class = UObject::StaticLoadClass(TBook::StaticClass(), nullptr, *Path, nullptr, LOAD_NoWarn, nullptr);
