@@ -13,6 +13,32 @@ ENGINE_API const TCHAR* ZOR_NextCommandArgument(const TCHAR* Str);
 // Reads Count integers from Str by that rule.
 ENGINE_API void ZOR_ParseCommandIntegers(const TCHAR* Str, INT* Values, INT Count);
 
+// A row of a command table: the command word (any case), what it does with the text after
+// it, and when it is taken (null: always; otherwise the word is left to other handlers).
+template <class TTarget>
+struct TConsoleCommand
+{
+	const TCHAR* Name;
+	void (*Run)(TTarget* Target, const TCHAR* Args);
+	UBOOL (*IsTaken)(TTarget* Target) = nullptr;
+};
+
+// Runs the first row of Table that Cmd names; 1 when one did.
+template <class TTarget, size_t Count>
+UBOOL ZOR_RunCommandTable(const TConsoleCommand<TTarget> (&Table)[Count], TTarget* Target, const TCHAR* Cmd)
+{
+	for (const TConsoleCommand<TTarget>& Row : Table)
+	{
+		const TCHAR* Args = Cmd;
+		if ((!Row.IsTaken || Row.IsTaken(Target)) && ParseCommand(&Args, Row.Name))
+		{
+			Row.Run(Target, Args);
+			return 1;
+		}
+	}
+	return 0;
+}
+
 // Zone 1 of Level's model (the tiled world's zone of a tile), or null when it has no zone actor.
 ENGINE_API AZoneInfo* ZOR_TiledZone(ULevel* Level);
 // The zone of the player of Engine's first viewport in Level (a zone number above the

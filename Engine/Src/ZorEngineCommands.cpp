@@ -68,8 +68,10 @@ namespace
 		Zone->AmbientSaturation = (BYTE)Values[2];
 	}
 
-	void AmbientColor(UGameEngine* Engine, const INT* Values)
+	void AmbientColor(UGameEngine* Engine, const TCHAR* Args)
 	{
+		INT Values[3];
+		ZOR_ParseCommandIntegers(Args, Values, 3);
 		ULevel* Level = Engine->GLevel;
 		if (UObject::GIsZorMap && !Engine->GStaticLevel && Level)
 			for (ULevel* Tile : Level->TileLevels)
@@ -97,52 +99,55 @@ namespace
 		}
 	}
 
-	void SunColor(UGameEngine* Engine, const INT* Values)
+	UBOOL InTiledWorld(UGameEngine*)
 	{
+		return UObject::GIsZorMap;
+	}
+
+	void SunColor(UGameEngine* Engine, const TCHAR* Args)
+	{
+		INT Values[3];
+		ZOR_ParseCommandIntegers(Args, Values, 3);
 		if (Engine->GStaticLevel || !Engine->GLevel)
 			return;
 		SetSun(Engine->GLevel, Values);
 		for (ULevel* Tile : Engine->GLevel->TileLevels)
 			SetSun(Tile, Values);
 	}
+
+	void BrightnessFactor(UGameEngine*, const TCHAR* Args)
+	{
+		GBrightnessFactor = (BYTE)appAtoi(Args);
+	}
+
+	void Night(UGameEngine* Engine, const TCHAR* Args)
+	{
+		Engine->Night = appAtoi(Args);
+	}
+
+	// A number 0 switches the notifies' script calls on (the step events off), any other
+	// number off; none toggles.
+	void NotifyAnimStep(UGameEngine*, const TCHAR* Args)
+	{
+		if (*Args)
+			GDisableNotifyAnimStep = appAtoi(Args) == 0 ? 1 : 0;
+		else
+			GDisableNotifyAnimStep = GDisableNotifyAnimStep == 0 ? 1 : 0;
+	}
+
+	const TConsoleCommand<UGameEngine> GameEngineCommands[] = {
+		{TEXT("AmbientColor"), AmbientColor},
+		{TEXT("SunColor"), SunColor, InTiledWorld},
+		{TEXT("BRIGHTNESSFACTOR"), BrightnessFactor},
+		{TEXT("Night"), Night},
+		{TEXT("NOTIFYANIMSTEP"), NotifyAnimStep},
+	};
 } // namespace
 
 UBOOL ZOR_ExecGameEngineCommands(UGameEngine* Engine, const TCHAR* Cmd, FOutputDevice& Ar)
 {
 	guard(ZOR_ExecGameEngineCommands);
 	(void)Ar;
-	const TCHAR* Str = Cmd;
-	INT Values[3];
-	if (ParseCommand(&Str, TEXT("AmbientColor")))
-	{
-		ZOR_ParseCommandIntegers(Str, Values, 3);
-		AmbientColor(Engine, Values);
-		return 1;
-	}
-	if (UObject::GIsZorMap && ParseCommand(&Str, TEXT("SunColor")))
-	{
-		ZOR_ParseCommandIntegers(Str, Values, 3);
-		SunColor(Engine, Values);
-		return 1;
-	}
-	if (ParseCommand(&Str, TEXT("BRIGHTNESSFACTOR")))
-	{
-		GBrightnessFactor = (BYTE)appAtoi(Str);
-		return 1;
-	}
-	if (ParseCommand(&Str, TEXT("Night")))
-	{
-		Engine->Night = appAtoi(Str);
-		return 1;
-	}
-	if (ParseCommand(&Str, TEXT("NOTIFYANIMSTEP")))
-	{
-		if (*Str)
-			GDisableNotifyAnimStep = appAtoi(Str) == 0 ? 1 : 0;
-		else
-			GDisableNotifyAnimStep = GDisableNotifyAnimStep == 0 ? 1 : 0;
-		return 1;
-	}
-	return 0;
+	return ZOR_RunCommandTable(GameEngineCommands, Engine, Cmd);
 	unguard;
 }

@@ -10,36 +10,43 @@ namespace
 			return ZOR_TiledZone(Level);
 		return ZOR_ViewerZone(Level->Engine ? Level->Engine : GGameEngine, Level);
 	}
-} // namespace
 
-UBOOL ZOR_ExecLevelCommands(ULevel* Level, const TCHAR* Cmd, FOutputDevice& Ar)
-{
-	guard(ZOR_ExecLevelCommands);
-	(void)Ar;
-	const TCHAR* Str = Cmd;
-	INT Values[3];
-	if (ParseCommand(&Str, TEXT("FOG")))
+	// Distances only when both are non-zero and in order.
+	void Fog(ULevel* Level, const TCHAR* Args)
 	{
-		ZOR_ParseCommandIntegers(Str, Values, 2);
+		INT Values[2];
+		ZOR_ParseCommandIntegers(Args, Values, 2);
 		AZoneInfo* Zone = FogZone(Level);
 		if (Zone && Values[0] != 0 && Values[1] != 0 && Values[0] <= Values[1])
 		{
 			Zone->DistanceFogStart = (FLOAT)Values[0];
 			Zone->DistanceFogEnd = (FLOAT)Values[1];
 		}
-		return 1;
 	}
-	if (ParseCommand(&Str, TEXT("FogColor")))
+
+	// The colour, and the zone's distance fog on, hiding what lies behind it.
+	void FogColor(ULevel* Level, const TCHAR* Args)
 	{
-		ZOR_ParseCommandIntegers(Str, Values, 3);
+		INT Values[3];
+		ZOR_ParseCommandIntegers(Args, Values, 3);
 		if (AZoneInfo* Zone = FogZone(Level))
 		{
 			Zone->bDistanceFog = 1;
 			Zone->bClearToFogColor = 1;
 			Zone->DistanceFogColor = FColor((BYTE)Values[0], (BYTE)Values[1], (BYTE)Values[2], 255);
 		}
-		return 1;
 	}
-	return 0;
+
+	const TConsoleCommand<ULevel> LevelCommands[] = {
+		{TEXT("FOG"), Fog},
+		{TEXT("FogColor"), FogColor},
+	};
+} // namespace
+
+UBOOL ZOR_ExecLevelCommands(ULevel* Level, const TCHAR* Cmd, FOutputDevice& Ar)
+{
+	guard(ZOR_ExecLevelCommands);
+	(void)Ar;
+	return ZOR_RunCommandTable(LevelCommands, Level, Cmd);
 	unguard;
 }

@@ -284,3 +284,22 @@ TEST_F(Environment, TheHoursComeBackFromAPackage)
 	EXPECT_TRUE(P.bNight);
 	EXPECT_EQ(Back->CustomParam.FogEnd, 5.f);
 }
+
+TEST_F(Environment, AnHourOutsideTheDaySetByAScriptStartsNoBlendAndEndsOneSilently)
+{
+	Env->InitEnvironment(0);
+	TakeCommands();
+	for (INT Hour : {24, -1})
+	{
+		Env->Hour = Hour;
+		Env->BlendEnvironment(AEnvironment::BLEND_All);
+		EXPECT_FALSE(Env->bBlending) << Hour;
+	}
+	Env->Hour = 1;
+	Env->BlendEnvironment(AEnvironment::BLEND_All);
+	Env->Hour = 99;
+	Clock.Advance(25.0);
+	Env->TickEnvironment(0.f);
+	EXPECT_FALSE(Env->bBlending);
+	EXPECT_EQ(TakeCommands().Num(), 0);
+}
