@@ -29,6 +29,7 @@ int main(int argc, char** argv)
 	Reporter.PrintRatio(
 		"model cache by name, 2000 entries", "BM_ModelCacheGetCacheByName", "BM_ModelCacheScanIgnoringCase");
 	Reporter.PrintRatio("repeated GetClassCache", "BM_ModelCacheGetClassCache", "BM_StaticLoadClassOfTheSamePath");
+	Reporter.PrintRatio("character frame hooks, 500 pawns", "BM_CharacterFrameHooks500", "BM_CharacterFieldCopies500");
 	benchmark::Shutdown();
 	UObject::StaticExit();
 	return 0;
