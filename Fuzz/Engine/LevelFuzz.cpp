@@ -29,7 +29,7 @@ namespace
 		TGuardValue<UBOOL> Editor(GIsEditor, 1);
 		UPackage* Package = UObject::CreatePackage(nullptr, TEXT("Fuzz"));
 		ULevel* Level = new (Package, FName(TEXT("MyLevel"))) ULevel(nullptr, 1);
-		Level->SpawnActor(APawn::StaticClass());
+		AActor* Pawn = Level->SpawnActor(APawn::StaticClass());
 		UMeshAnimation* Anim = new (Package, FName(TEXT("BodyAnim")), RF_Public) UMeshAnimation;
 		FMeshAnimSeq& Seq = Anim->AnimSeqs(Anim->AnimSeqs.AddZeroed());
 		Seq.Name = FName(TEXT("Attack"));
@@ -44,6 +44,7 @@ namespace
 		Mesh->RefSkeleton = {{FName(TEXT("Root")), 0, FVector(), FRotator()},
 			{FName(TEXT("Hand")), 0, FVector(10.f, 0.f, 0.f), FRotator(0, 16384, 0)}};
 		Mesh->DefaultAnim = Anim;
+		Pawn->Mesh = Mesh;
 		FPackageBuilder Builder{FName(TEXT("Fuzz"))};
 		Builder.AddObject(Level);
 		Builder.AddPackageObjects(Package);

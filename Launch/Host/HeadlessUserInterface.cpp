@@ -3,6 +3,7 @@
 #include "HeadlessPresence.h"
 #include "HeadlessWalk.h"
 #include "HeadlessEnvironment.h"
+#include "HeadlessCharacters.h"
 #include "HostLoadingReport.h"
 
 namespace
@@ -64,6 +65,8 @@ FHeadlessRun ZorRunHeadlessUserInterface(UGameEngine* Engine, FLOAT DeltaSeconds
 	ZorStartTakingMovedInOccupants(Engine);
 	if (UObject::GIsZorMap)
 	{
+		// The pawns of those records walk with the player: their actions step and resume.
+		Run.Pawns = ZorSpawnHeadlessCharacters(Engine);
 		INT Frames = WalkFrames;
 		Parse(appCmdLine(), TEXT("-walk="), Frames);
 		const EWalkPace Pace =
@@ -73,6 +76,7 @@ FHeadlessRun ZorRunHeadlessUserInterface(UGameEngine* Engine, FLOAT DeltaSeconds
 		Run.TilesLoaded = Walk.TilesLoaded;
 		Run.TilesUnloaded = Walk.TilesUnloaded;
 		Run.EnvironmentHours = RunHeadlessEnvironmentDay(Engine, DeltaSeconds);
+		Run.ReferencesLeft = ZorEndHeadlessCharacters(Engine, Run.EnvironmentHours);
 	}
 	Run.FramesPresented = Engine->GRenDev ? Engine->GRenDev->FramesPresented : 0;
 	GLog->Logf(

@@ -20,6 +20,10 @@ struct FHeadlessRun
 	INT TilesUnloaded = 0;
 	// Game hours the environment ran after the walk (HeadlessEnvironment.h).
 	INT EnvironmentHours = 0;
+	// Pawns the characters' session spawned, and the references their meshes and skins held
+	// after it destroyed them (HeadlessCharacters.h).
+	INT Pawns = 0;
+	INT ReferencesLeft = 0;
 };
 
 // Draws one normal frame, logs in when a server is given (HeadlessLogin.h), opens the world

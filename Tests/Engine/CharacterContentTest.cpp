@@ -30,6 +30,10 @@ TEST_F(CharacterContentTest, TheCharactersMeshesCarryBonesSequencesAndSkins)
 		EXPECT_EQ(Mesh->DefaultAnim->GetAnimSeq(FName(TEXT("Attack")))->NumFrames, 30);
 	}
 	EXPECT_EQ(Load<UMeshAnimation>(TEXT("PetPkg.PuppyAnim")), Load<USkeletalMesh>(TEXT("PetPkg.Puppy"))->DefaultAnim);
+	// The guard stone's mesh and animation answer to one path.
+	UMeshAnimation* StoneAnim = Load<UMeshAnimation>(TEXT("GuardStone.TidalWaveGateStone"));
+	ASSERT_NE(StoneAnim, nullptr);
+	EXPECT_EQ(StoneAnim, Load<USkeletalMesh>(TEXT("GuardStone.TidalWaveGateStone"))->DefaultAnim);
 	for (const TCHAR* Path : {TEXT("Sword.Sword"), TEXT("HairShort.HairShort")})
 	{
 		USkeletalMesh* Mesh = Load<USkeletalMesh>(Path);
@@ -40,7 +44,7 @@ TEST_F(CharacterContentTest, TheCharactersMeshesCarryBonesSequencesAndSkins)
 	for (const TCHAR* Mesh : {TEXT("Wolf"), TEXT("Merchant"), TEXT("HumanMaleBody"), TEXT("MatchStone"),
 			 TEXT("TidalWaveGateStone"), TEXT("Puppy"), TEXT("Sword"), TEXT("HairShort")})
 		for (INT n = 0; n < 4; n++)
-			EXPECT_NE(Load<UMaterial>(*FString::Printf(TEXT("%s.Body_%i"), Mesh, n)), nullptr)
+			EXPECT_NE(Load<UMaterial>(*FString::Printf(TEXT("%s.%sSkin_%i"), Mesh, Mesh, n)), nullptr)
 				<< appToUtf8(Mesh) << " " << n;
 	EXPECT_NE(Load<UMaterial>(TEXT("HitEffect.zansang")), nullptr);
 }

@@ -157,6 +157,12 @@ TEST_F(SkeletalAnimationTest, TheActorsInstanceIsMadeOnceFollowsItsMeshAndGoesWi
 	const FObjectHandle Kept(PlainInstance);
 	UObject::ZOR_UnloadObject(Pawn);
 	EXPECT_FALSE(Kept.Get());
+
+	// A destroyed actor gets no new instance.
+	APawn* Doomed = SpawnPawn(Body);
+	Level->DestroyActor(Doomed);
+	EXPECT_EQ(Body->MeshGetInstance(Doomed), nullptr);
+	EXPECT_EQ(Doomed->MeshInstance, nullptr);
 }
 
 namespace
@@ -416,6 +422,26 @@ TEST_F(SkeletalAnimationTest, AStepHandlerThatReplaysTheChannelEndsItsUpdate)
 	EXPECT_EQ(InstanceOf(Pawn)->Channels(0).AnimFrame, 0.f);
 }
 
+TEST_F(SkeletalAnimationTest, AStepHandlerThatUnloadsTheActorEndsTheUpdateUntouched)
+{
+	UMeshAnimation* Anim = MakeAnim(TEXT("Anim"));
+	Anim->AnimSeqs(0).Notifys = {{0.2f, NAME_None, StepNotify(1, 0)}, {0.4f, NAME_None, StepNotify(1, 1)}};
+	APawn* Pawn = SpawnPawn(MakeMesh(TEXT("Body"), Anim));
+	ASSERT_TRUE(Pawn->PlayAnim(0, Walk, 1.f, 0.f, 1));
+	ASSERT_TRUE(Pawn->PlayAnim(1, Walk, 1.f, 0.f, 1));
+	USkeletalMeshInstance* Instance = InstanceOf(Pawn);
+	const FObjectHandle Kept(Instance);
+	INT Steps = 0;
+	APawn::StaticClass()->AddScriptFunction(FName(TEXT("AnimStep")), [&](UObject* Self, UFunction*, void*) {
+		Steps++;
+		UObject::ZOR_UnloadObject(Self);
+	});
+	Instance->UpdateAnimation(0.5f);
+	APawn::StaticClass()->RemoveScriptFunction(FName(TEXT("AnimStep")));
+	EXPECT_EQ(Steps, 1);
+	EXPECT_FALSE(Kept.Get());
+}
+
 TEST_F(SkeletalAnimationTest, AStepNotifyCallsItsFunctionOnlyWhenNamedAndNotInTheEditor)
 {
 	Events.Attach(APawn::StaticClass(), FName(TEXT("AnimAction_Step")),
@@ -486,7 +512,10 @@ namespace
 			Step->ActionFlag = 1;
 			Step->ActionValue2 = 2;
 			Anim->AnimSeqs(0).Notifys = {{0.25f, FName(TEXT("Footstep")), Step}};
-			MakeMesh(TEXT("Body"), Anim)->Materials = {nullptr};
+			USkeletalMesh* Mesh = MakeMesh(TEXT("Body"), Anim);
+			Mesh->Materials = {nullptr};
+			ULevel* Map = new (Package, FName(TEXT("MyLevel"))) ULevel(nullptr, 1);
+			Map->SpawnActor(APawn::StaticClass())->Mesh = Mesh;
 			return Package;
 		}
 		void Save(UPackage* Package, const std::string& File)
@@ -527,6 +556,13 @@ TEST_F(SkeletalPackageTest, BonesSequencesNotifiesAndTheDefaultAnimationComeBack
 	EXPECT_EQ(Step->ActionValue, Walk);
 	EXPECT_EQ(Step->ActionFlag, 1);
 	EXPECT_EQ(Step->ActionValue2, 2);
+
+	ULevel* Map = (ULevel*)UObject::StaticLoadObject(
+		ULevel::StaticClass(), nullptr, TEXT("Saved.MyLevel"), nullptr, LOAD_Throw, nullptr);
+	ASSERT_NE(Map, nullptr);
+	APawn* Pawn = Cast<APawn>(Map->Actors.Last());
+	ASSERT_NE(Pawn, nullptr);
+	EXPECT_EQ(Pawn->Mesh, Mesh);
 }
 
 TEST_F(SkeletalPackageTest, BadBonesSequencesAndNotifiesAreRefused)

@@ -1,6 +1,6 @@
 // The host's login against the in-process test area server: the main job's sequence with a
 // canary account that must never show in the log.
-#include "AreaTestServer.h"
+#include "HostLoginFixture.h"
 #include "Net/NetTestSupport.h"
 #include "Support/MessageBuilder.h"
 #include "ZorHost.h"
@@ -9,68 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
-namespace
-{
-	const char* const CanaryUser = "canary-host-user";
-	const char* const CanaryPassword = "canary-host-pass";
-
-	std::string SourceFile(const std::string& Relative)
-	{
-		const char* Root = getenv("ZOR_SOURCE_DIR");
-		std::ifstream File(std::string(Root ? Root : ZOR_SOURCE_DIR_FALLBACK) + "/" + Relative, std::ios::binary);
-		std::ostringstream All;
-		All << File.rdbuf();
-		return All.str();
-	}
-
-	// A client folder with the game's engine object and network interface, the game's texts and
-	// the demo account.
-	void WriteClientFolder(const FTestFolder& Folder)
-	{
-		{
-			FOutputDeviceNull Quiet;
-			TGuardValue<FOutputDevice*> UseLog(GLog, &Quiet);
-			UObject::StaticInit();
-			ZorTestContent::WriteAll(Folder.Path());
-			UObject::StaticExit();
-		}
-		Folder.Write("System/Zor.ini",
-			"[Engine.Engine]\nLanguage=int\nGameEngine=Zorvantha.ZorvanthaEngine\n"
-			"ClientNetworkDevice=Engine.ClientNetDriver\nClientNetworkInterface=Zorvantha.ZorNetInterface\n"
-			"ClientOption=Engine.ClientOption\n[Core.System]\nPaths=../Maps/*.zmp\nPaths=../Packages/*.zpk\n"
-			"[URL]\nLocalMap=Gray_SEL\n");
-		Folder.Write("System/Zorvantha.int", SourceFile("System/Data/Zorvantha.int"));
-		Folder.Write("System/TestKeys/DemoAccount.ini",
-			std::string("[DemoAccount]\nUser=") + CanaryUser + "\nPassword=" + CanaryPassword + "\n");
-		Folder.Write("Version.ini", "[ZorvanthaVersion]\nVersion=2.3.4.5\n");
-	}
-
-	// The server on a port CONNECT takes (up to 9999), with what follows each successful login.
-	std::unique_ptr<AreaTest::AreaTestServer> StartServer(std::vector<AreaTest::OutPacket> AfterLogin = {})
-	{
-		AreaTest::ServerOptions Options;
-		Options.KeyFile = ZorNetTest::TestKeyFile();
-		Options.Login.Enabled = true;
-		AreaTest::LoginAccount Account;
-		Account.User = CanaryUser;
-		Account.Password = CanaryPassword;
-		Account.ServerSetName = "Aster Reach";
-		Account.ServerSetId = 3;
-		Options.Login.Accounts.push_back(Account);
-		Options.AfterLogin = std::move(AfterLogin);
-		for (uint16_t Port = 9990; Port > 9000; Port -= 11)
-		{
-			Options.Port = Port;
-			auto Server = std::make_unique<AreaTest::AreaTestServer>(Options);
-			if (Server->Start())
-				return Server;
-		}
-		return nullptr;
-	}
-}
+using namespace HostLoginTest;
 
 TEST(HostLogin, RefusesAWrongPasswordLogsInAndGoesOnToTheWorld)
 {

@@ -16,7 +16,8 @@ public:
 	UMesh() = default;
 
 	// The animation state of this mesh on Owner: Owner's MeshInstance, made (or remade, when it
-	// is of another class) on first need and pointed at this mesh. Owned by the actor.
+	// is of another class) on first need and pointed at this mesh. Owned by the actor; a
+	// destroyed actor gets none made.
 	UMeshInstance* MeshGetInstance(const AActor* Owner);
 
 protected:

@@ -24,13 +24,14 @@ UBOOL AActor::Tick(FLOAT DeltaTime, ELevelTick TickType)
 	{
 		TimeSeconds += DeltaTime;
 		TickCount++;
-		if (MeshInstance)
-			MeshInstance->UpdateAnimation(DeltaTime);
 		if (LifeSpan > 0.f && (LifeSpan -= DeltaTime) <= 0.f && XLevel)
 		{
 			LifeSpan = 0.f;
 			XLevel->DestroyActor(this);
 		}
+		// Last: the notifies it calls may do anything to the actor.
+		if (MeshInstance && !bDeleteMe)
+			MeshInstance->UpdateAnimation(DeltaTime);
 	}
 	return 1;
 	unguard;
@@ -233,7 +234,7 @@ void AActor::Serialize(FArchive& Ar)
 	Ar << Level << Tag << Location << Rotation << Owner << Base << DrawType << Role << RemoteRole;
 	Ar << bStatic << bNoDelete << bHidden << bCollideActors << bBlockActors << bCollideWorld;
 	Ar << CollisionRadius << CollisionHeight << LifeSpan << KindTag << CombatFlag;
-	Ar << StaticMesh << StaticMeshInstance;
+	Ar << StaticMesh << StaticMeshInstance << Mesh;
 	Ar << AttachTag << Physics << bWorldGeometry << bShouldBaseAtStartup;
 	// Walking references: what the level set at run time.
 	if (!Ar.IsLoading() && !Ar.IsSaving())
@@ -241,9 +242,8 @@ void AActor::Serialize(FArchive& Ar)
 		Ar << XLevel << Instigator << Deleted << Attached << Touching;
 		UObject* Volume = (UObject*)PhysicsVolume;
 		Ar << Volume;
-		UObject* DrawnMesh = (UObject*)Mesh;
 		UObject* Projector = (UObject*)OwnedProjector;
-		Ar << DrawnMesh << Projector;
+		Ar << Projector;
 		UObject* Zone = Region.Zone;
 		Ar << Zone;
 		Ar << Skins;

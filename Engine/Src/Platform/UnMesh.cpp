@@ -18,6 +18,9 @@ UMeshInstance* UMesh::MeshGetInstance(const AActor* Owner)
 	if (!Owner)
 		return nullptr;
 	AActor* Actor = const_cast<AActor*>(Owner);
+	// A destroyed actor gets no new instance (its destroy has freed, or is to free, the one it had).
+	if (Actor->bDeleteMe)
+		return Actor->MeshInstance && Actor->MeshInstance->Mesh == this ? Actor->MeshInstance : nullptr;
 	UClass* InstanceClass = GetInstanceClass();
 	if (Actor->MeshInstance && Actor->MeshInstance->GetClass() != InstanceClass)
 	{

@@ -229,6 +229,9 @@ TEST_F(AnimActionTest, SetUpPlantsOneStepNotifyPerStepOncePerSequenceOfTheAnimat
 
 	Pawn->SetupAnimNotifies();
 	EXPECT_EQ(Anim->GetAnimSeq(Attack)->Notifys.Num(), 2) << "a second set-up adds nothing";
+	// Only the first Attack plays: its two steps, not the second's three.
+	Pawn->PlayAnimAction(0, Attack, 2, 1.f, 0.f);
+	EXPECT_TRUE(Log.Contains(TEXT("PlayAnimAction: Not found PlayAnimStep(2) in ActionTime array")));
 
 	// Another mesh with another animation object gets its own set; the old one keeps its own.
 	Pawn->Mesh = MakeMesh(TEXT("Merchant"), MakeAnim(TEXT("MerchantAnim")));

@@ -24,6 +24,9 @@ namespace
 		// The package of the skins when it is not this one (no skins here then).
 		const TCHAR* SkinPackage = nullptr;
 		const TCHAR* Bone = nullptr;
+		// The animation takes the mesh's name, in the group Anims (one outer holds one object
+		// of a name; the loader finds an object of the class asked for in any group).
+		UBOOL bAnimNamedAsMesh = 0;
 	};
 
 	const FCharacterPackage Packages[] = {
@@ -31,7 +34,8 @@ namespace
 		{TEXT("Merchant"), EKind::Animated, TEXT("Merchant"), FColor(160, 120, 60)},
 		{TEXT("HumanMaleBody"), EKind::Animated, TEXT("HumanMaleBody"), FColor(220, 180, 150)},
 		{TEXT("MatchStone"), EKind::Animated, TEXT("MatchStone"), FColor(90, 90, 140)},
-		{TEXT("GuardStone"), EKind::Animated, TEXT("TidalWaveGateStone"), FColor(), TEXT("TidalWaveGateStone")},
+		{TEXT("GuardStone"), EKind::Animated, TEXT("TidalWaveGateStone"), FColor(), TEXT("TidalWaveGateStone"), nullptr,
+			1},
 		{TEXT("TidalWaveGateStone"), EKind::Skins, TEXT("TidalWaveGateStone"), FColor(60, 130, 170)},
 		{TEXT("PetPkg"), EKind::Animated, TEXT("Puppy"), FColor(), TEXT("Puppy")},
 		{TEXT("Puppy"), EKind::Skins, TEXT("Puppy"), FColor(200, 170, 110)},
@@ -63,15 +67,16 @@ namespace
 		return Texture;
 	}
 
-	// Skins Body_0..Body_3, each a shade darker; the mesh's own material is Body_0.
-	TArray<UMaterial*> MakeSkins(UObject* Outer, FColor Colour)
+	// Skins <Name>Skin_0..<Name>Skin_3, each a shade darker; the mesh's own material is the
+	// first. Materials are counted by name, so every mesh's skins have names of their own.
+	TArray<UMaterial*> MakeSkins(UObject* Outer, const TCHAR* Name, FColor Colour)
 	{
 		TArray<UMaterial*> Skins;
 		for (INT n = 0; n < 4; n++)
 		{
 			const FColor Shade(
 				(BYTE)(Colour.R * (4 - n) / 4), (BYTE)(Colour.G * (4 - n) / 4), (BYTE)(Colour.B * (4 - n) / 4));
-			Skins.AddItem(FlatTexture(Outer, *FString::Printf(TEXT("Body_%i"), n), Shade));
+			Skins.AddItem(FlatTexture(Outer, *FString::Printf(TEXT("%sSkin_%i"), Name, n), Shade));
 		}
 		return Skins;
 	}
@@ -133,7 +138,7 @@ TArray<BYTE> ZorCharacterContent::BuildPackage(const FString& Name)
 		FlatTexture(Package, Entry->Mesh, Entry->Colour);
 		break;
 	case EKind::Skins:
-		MakeSkins(Package, Entry->Colour);
+		MakeSkins(Package, Entry->Package, Entry->Colour);
 		break;
 	case EKind::Animated:
 	case EKind::Attachment:
@@ -142,7 +147,9 @@ TArray<BYTE> ZorCharacterContent::BuildPackage(const FString& Name)
 		if (Entry->Kind == EKind::Animated)
 		{
 			Mesh->RefSkeleton = BodyBones();
-			Mesh->DefaultAnim = MakeAnimation(Package, *(FString(Entry->Mesh) + TEXT("Anim")));
+			Mesh->DefaultAnim = Entry->bAnimNamedAsMesh
+				? MakeAnimation(UObject::CreatePackage(Package, TEXT("Anims")), Entry->Mesh)
+				: MakeAnimation(Package, *(FString(Entry->Mesh) + TEXT("Anim")));
 		}
 		else
 			Mesh->RefSkeleton = {FMeshBone{FName(Entry->Bone), 0, FVector(), FRotator()}};
@@ -150,7 +157,7 @@ TArray<BYTE> ZorCharacterContent::BuildPackage(const FString& Name)
 		if (Entry->SkinPackage)
 			Mesh->Materials.AddItem(nullptr);
 		else
-			Mesh->Materials.AddItem(MakeSkins(Package, Entry->Colour)(0));
+			Mesh->Materials.AddItem(MakeSkins(Package, Entry->Mesh, Entry->Colour)(0));
 		break;
 	}
 	}

@@ -2,23 +2,23 @@
 // effect material of hits. Each is a package file Packages/<Package>.zpk:
 //
 //   Package              Objects
-//   Wolf                 mesh Wolf (the monster), animation WolfAnim, skins Body_0..Body_3
-//   Merchant             mesh Merchant (the NPC), animation MerchantAnim, skins Body_0..Body_3
+//   Wolf                 mesh Wolf (the monster), animation WolfAnim, skins <Mesh>Skin_0..3
+//   Merchant             mesh Merchant (the NPC), animation MerchantAnim, skins <Mesh>Skin_0..3
 //   HumanMaleBody        mesh HumanMaleBody (a hero's body), animation HumanMaleBodyAnim,
-//                        skins Body_0..Body_3
+//                        skins <Mesh>Skin_0..3
 //   MatchStone           mesh MatchStone (the match stone), animation MatchStoneAnim, skins
-//                        Body_0..Body_3
-//   GuardStone           mesh TidalWaveGateStone with its default animation
-//                        TidalWaveGateStoneAnim (an object path holds one object, so the
-//                        animation cannot share the mesh's name)
-//   TidalWaveGateStone   the guard stone's skins Body_0..Body_3
+//                        <Mesh>Skin_0..3
+//   GuardStone           mesh TidalWaveGateStone and its animation TidalWaveGateStone (in the
+//                        group Anims: "GuardStone.TidalWaveGateStone" loads either, by class)
+//   TidalWaveGateStone   the guard stone's skins <Mesh>Skin_0..3
 //   PetPkg               mesh Puppy (the pet), animation PuppyAnim
-//   Puppy                the pet's skins Body_0..Body_3
-//   Sword                mesh Sword (a weapon attachment, one bone "Blade"), skins Body_0..Body_3
-//   HairShort            mesh HairShort (a hair attachment, one bone "Hair"), skins Body_0..Body_3
+//   Puppy                the pet's skins <Mesh>Skin_0..3
+//   Sword                mesh Sword (a weapon attachment, one bone "Blade"), skins <Mesh>Skin_0..3
+//   HairShort            mesh HairShort (a hair attachment, one bone "Hair"), skins <Mesh>Skin_0..3
 //   HitEffect            the material zansang
 //
-// A skin "<mesh>.<name>_<n>" is a flat-coloured texture. The animated meshes have the bones
+// A skin "<mesh>.<mesh>Skin_<n>" is a flat-coloured texture (materials are counted by name,
+// so no two packages share a skin's name). The animated meshes have the bones
 // Bip01 (the root), Bip01 Pelvis, Bip01 Spine, Bip01 Head, Bip01 R Hand, Bip01 L Hand and
 // Bip01 L Finger1, and their animations the sequences Idle (20 frames), Walk (24) and Attack
 // (30), each at 30 frames a second.

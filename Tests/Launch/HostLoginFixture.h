@@ -1,0 +1,23 @@
+// The host against the in-process test area server: a client folder with the game's engine
+// object, network interface, texts and a canary demo account, and the server that knows it.
+#pragma once
+
+#include "AreaTestServer.h"
+#include "TestFolder.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace HostLoginTest
+{
+	extern const char* const CanaryUser;
+	extern const char* const CanaryPassword;
+
+	// A file of the source tree.
+	std::string SourceFile(const std::string& Relative);
+	// The client folder; ExtraIni is appended to its Zor.ini.
+	void WriteClientFolder(const FTestFolder& Folder, const std::string& ExtraIni = std::string());
+	// The server on a port CONNECT takes (up to 9999), with what follows each successful login.
+	std::unique_ptr<AreaTest::AreaTestServer> StartServer(std::vector<AreaTest::OutPacket> AfterLogin = {});
+}
