@@ -32,6 +32,7 @@ int main(int argc, char** argv)
 	Reporter.PrintRatio("five-shot after-image trail (goal 3x)", "BM_AfterImageRender", "BM_AfterImageBezierLoop");
 	Reporter.PrintRatio(
 		"five-shot trail, against points made before", "BM_AfterImageRender", "BM_AfterImageBezierLoopOfPoints");
+	Reporter.PrintRatio("character frame hooks, 500 pawns (goal 3x)", "BM_CharacterFrameHooks500", "BM_CharacterFieldCopies500");
 	benchmark::Shutdown();
 	UObject::StaticExit();
 	return 0;

@@ -14,6 +14,8 @@ namespace
 	{
 		const TCHAR* Name;
 		ECppProperty Result;
+		// The class of the object the native is called on.
+		UClass* (*Self)() = &AClientController::StaticClass;
 	};
 
 	const FNativeCall Natives[] = {
@@ -34,7 +36,65 @@ namespace
 		{TEXT("AddResourceReferences"), CPT_None},
 		{TEXT("UnloadTexture"), CPT_None},
 		{TEXT("DynamicUnloadObject"), CPT_None},
+		{TEXT("ChangeMesh"), CPT_None, &AHero::StaticClass},
+		{TEXT("CheckHitFromBone"), CPT_Bool, &AHero::StaticClass},
+		{TEXT("CheckHitFromAttachment"), CPT_Bool, &AHero::StaticClass},
+		{TEXT("AnimationInfo"), CPT_Bool, &AHero::StaticClass},
+		{TEXT("ShowAfterImage"), CPT_None, &AHero::StaticClass},
+		{TEXT("HideAfterImage"), CPT_None, &AHero::StaticClass},
+		{TEXT("CopySkinMaterialsToSkins"), CPT_None, &ACreature::StaticClass},
+		{TEXT("SetSkin"), CPT_None, &AGuardStone::StaticClass},
+		{TEXT("LoadModel"), CPT_Bool, &AGuardStone::StaticClass},
+		{TEXT("LoadModel"), CPT_Bool, &AGuardian::StaticClass},
+		{TEXT("LoadModel"), CPT_Bool, &APet::StaticClass},
+		{TEXT("GetAttachmentSlotCount"), CPT_Int, &AAttachment::StaticClass},
+		{TEXT("SetSkin"), CPT_None, &AAttachment::StaticClass},
+		{TEXT("AttachToSlot"), CPT_None, &AAttachment::StaticClass},
 	};
+
+	// What the characters' natives find: a boned mesh with an animation and skins, the pet
+	// and guard-stone models.
+	USkeletalMesh* MakeContent()
+	{
+		UPackage* Meshes = UObject::CreatePackage(nullptr, TEXT("FuzzMeshes"));
+		UMeshAnimation* Anim = new (Meshes, FName(TEXT("BodyAnim"))) UMeshAnimation;
+		FMeshAnimSeq Walk;
+		Walk.Name = FName(TEXT("Walk"));
+		Walk.NumFrames = 8;
+		Anim->AnimSeqs.AddItem(Walk);
+		auto Mesh = [&](UPackage* Package, const TCHAR* Name) {
+			USkeletalMesh* Result = new (Package, FName(Name)) USkeletalMesh;
+			Result->RefSkeleton = {FMeshBone{FName(TEXT("Bip01")), 0, FVector(), FRotator()},
+				FMeshBone{FName(TEXT("Bip01 R Hand")), 0, FVector(10.f, 0.f, 0.f), FRotator()}};
+			Result->DefaultAnim = Anim;
+			Result->Materials = {new (Package, FName(*(FString(Name) + TEXT("Skin")))) UMaterial};
+			return Result;
+		};
+		USkeletalMesh* Body = Mesh(Meshes, TEXT("Body"));
+		Mesh(Meshes, TEXT("Plate"));
+		Mesh(UObject::CreatePackage(nullptr, TEXT("PetPkg")), TEXT("Puppy"));
+		Mesh(UObject::CreatePackage(nullptr, TEXT("GuardStone")), TEXT("TidalWaveGateStone"));
+		new (UObject::CreatePackage(nullptr, TEXT("Body")), FName(TEXT("Skin_1"))) UMaterial;
+		return Body;
+	}
+
+	// The object a native of Class is called on, with a mesh and skin names to work on.
+	UObject* MakeSelf(ULevel* Level, UClass* Class, USkeletalMesh* Body)
+	{
+		AActor* Self = Level->SpawnActor(Class);
+		if (!Self || Class == AClientController::StaticClass())
+			return Self;
+		Self->Mesh = Body;
+		Self->DrawType = DT_Mesh;
+		const TArray<FString> Names = {TEXT("Skin"), TEXT("Missing")};
+		if (ACreature* Creature = Cast<ACreature>(Self))
+			Creature->SkinNames = Names;
+		if (AGuardStone* Stone = Cast<AGuardStone>(Self))
+			Stone->SkinsNoHealth = {TEXT("Body.Skin_1"), TEXT("ini:Body.Skin_1")};
+		if (AAttachment* Attachment = Cast<AAttachment>(Self))
+			Attachment->SkinNames = Names;
+		return Self;
+	}
 
 	// The input, read from the front; past its end every read gives zeros.
 	class FReader
@@ -67,7 +127,7 @@ namespace
 		size_t Pos = 0;
 	};
 
-	FScriptValue ReadArg(FReader& In, UObject* const (&Objects)[3])
+	FScriptValue ReadArg(FReader& In, UObject* const (&Objects)[4])
 	{
 		switch (In.Byte() % CPT_MAX)
 		{
@@ -95,6 +155,24 @@ namespace
 			const INT Pitch = In.Value<INT>(), Yaw = In.Value<INT>(), Roll = In.Value<INT>();
 			return FScriptValue(FRotator(Pitch, Yaw, Roll));
 		}
+		case CPT_Struct:
+		{
+			// Any bytes: a native must not trust what they say.
+			TArray<BYTE> Bytes;
+			for (INT Length = In.Byte(); Length > 0; Length--)
+				Bytes.AddItem(In.Byte());
+			FScriptValue Value;
+			Value.Type = CPT_Struct;
+			Value.StructBytes = Bytes;
+			return Value;
+		}
+		case CPT_FloatArray:
+		{
+			TArray<FLOAT> Floats;
+			for (INT Length = In.Byte() % 16; Length > 0; Length--)
+				Floats.AddItem(In.Value<FLOAT>());
+			return FScriptValue::MakeFloatArray(Floats);
+		}
 		default:
 			return FScriptValue();
 		}
@@ -118,18 +196,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	{
 		UPackage* Package = UObject::CreatePackage(nullptr, TEXT("FuzzWorld"));
 		ULevel* Level = new (Package, FName(TEXT("MyLevel"))) ULevel(nullptr, 1);
-		AActor* Controller = Level->SpawnActor(AClientController::StaticClass());
-		// What an object argument may name: nothing, or objects the call may let go of.
-		UObject* const Objects[3] = {nullptr, UObject::CreatePackage(nullptr, TEXT("FuzzLoose")),
-			UObject::StaticConstructObject(UTexture::StaticClass())};
+		Level->GetLevelInfo()->bBegunPlay = 1;
+		USkeletalMesh* Body = MakeContent();
 		FReader In(Data, Size);
 		const FNativeCall& Native = Natives[In.Byte() % std::size(Natives)];
+		UObject* Self = MakeSelf(Level, Native.Self(), Body);
+		AActor* Target = Level->SpawnActor(AActor::StaticClass());
+		// What an object argument may name: nothing, objects the call may let go of, or actors.
+		UObject* const Objects[4] = {nullptr, UObject::CreatePackage(nullptr, TEXT("FuzzLoose")),
+			UObject::StaticConstructObject(UTexture::StaticClass()), Target};
 		TArray<FScriptValue> Args;
 		while (!In.AtEnd() && Args.Num() < 8)
 			Args.AddItem(ReadArg(In, Objects));
 		try
 		{
-			appCallNative(Controller, Native.Name, Args, Native.Result);
+			appCallNative(Self, Native.Name, Args, Native.Result);
 		}
 		catch (const FError&)
 		{
@@ -145,6 +226,13 @@ std::vector<std::string> ZorFuzzSeeds()
 	auto Call = [](BYTE Native, std::string Args) { return std::string(1, (char)Native) + Args; };
 	std::string Int(1, (char)CPT_Int);
 	Int += std::string("\x10\x27\x00\x00", 4);
+	auto Name = [](const char* S) { return std::string(1, (char)CPT_Name) + std::string(1, (char)std::strlen(S)) + S; };
+	auto Object = [](char Index) { return std::string(1, (char)CPT_ObjectReference) + std::string(1, Index); };
+	const std::string Vector = std::string(1, (char)CPT_Vector) + std::string(12, '\0');
+	const std::string Float = std::string(1, (char)CPT_Float) + std::string(4, '\0');
+	// A slot's bytes: a bone name's index and number, then zeros.
+	const std::string Slot = std::string(1, (char)CPT_Struct) + std::string(1, (char)sizeof(FAttachmentSlot))
+		+ std::string(sizeof(FAttachmentSlot), '\0');
 	return {
 		Call(0, Int),
 		Call(3, Text("9223372036854775807") + Text("1")),
@@ -153,5 +241,12 @@ std::vector<std::string> ZorFuzzSeeds()
 		Call(10, Text("Gulim")),
 		Call(15, Int + std::string(1, (char)CPT_ObjectReference) + "\x02"),
 		Call(16, std::string(1, (char)CPT_ObjectReference) + "\x01"),
+		Call(17, Name("FuzzMeshes.Plate") + Name("BodyAnim")),
+		Call(18, Name("Bip01 R Hand") + Object(3) + Vector + Vector),
+		Call(20, Name("Walk") + Float + Float),
+		Call(24, Int),
+		Call(27, Text("Puppy") + Text("egg")),
+		Call(30, Object(3) + Slot),
+		Call(29, Int),
 	};
 }

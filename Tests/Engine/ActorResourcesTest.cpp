@@ -102,6 +102,34 @@ TEST_F(ActorResourcesTest, ASkeletalMeshsFirstUserAddsItsMaterials)
 	EXPECT_EQ(Count(Skin), 1);
 }
 
+TEST_F(ActorResourcesTest, AnActorCountsASkeletalMeshOnceAndItsDestructionReleasesIt)
+{
+	USkeletalMesh* Body = Make<USkeletalMesh>(TEXT("Body"));
+	UTexture* Skin = Texture(TEXT("Skin"));
+	Body->Materials = {Skin};
+	const FObjectHandle BodyHandle(Body), SkinHandle(Skin);
+	APawn* Pawn = Place<APawn>();
+	Pawn->Mesh = Body;
+	// Post-loaded twice for its map cell, then given the mesh again.
+	Pawn->PostLoad();
+	Pawn->PostLoad();
+	EXPECT_FALSE(ZOR_CountActorMesh(Pawn, Body));
+	EXPECT_EQ(Count(Body), 1);
+	APawn* Other = Place<APawn>();
+	EXPECT_TRUE(ZOR_CountActorMesh(Other, Body));
+	EXPECT_EQ(Count(Body), 2);
+	EXPECT_EQ(Count(Skin), 1);
+	// Outside the tiled world as well.
+	UObject::GIsZorMap = 0;
+	Pawn->Mesh = nullptr; // changed away: the reference stays its own till it goes
+	UObject::ZOR_UnloadObject(Pawn);
+	EXPECT_EQ(Count(Body), 1);
+	EXPECT_TRUE(BodyHandle.IsValid());
+	UObject::ZOR_UnloadObject(Other);
+	EXPECT_FALSE(BodyHandle.IsValid()) << "the last user took it";
+	EXPECT_FALSE(SkinHandle.IsValid()) << "and the material only it held";
+}
+
 TEST_F(ActorResourcesTest, DestroyEmptiesTheLightingAndTakesTheOwnedProjectorAlong)
 {
 	AStaticMeshActor* Actor = PlaceMeshActor(nullptr);

@@ -263,13 +263,21 @@ TEST_F(CharacterTest, AHeroFreedWithItsLevelLeavesTheListAndItsAttachmentsReadAs
 	Hero->RegisterPlayer();
 	AHero* Elsewhere = Spawn<AHero>();
 	Elsewhere->SetEquipAttachment(0, Weapon);
-	// The tile goes object by object, as its teardown frees it.
-	for (INT i = Tile->Actors.Num() - 1; i >= 0; i--)
-		if (AActor* Actor = Tile->Actors(i))
+	// The tile goes object by object, as its teardown frees it: each actor destroyed through the
+	// level and unloaded at once, then the brush and level info, then the level.
+	auto Unload = [Tile](INT Slot) {
+		if (AActor* Actor = Tile->Actors(Slot))
 		{
-			Tile->Actors(i) = nullptr;
-			ZOR_UnloadUnlistedActor(Actor);
+			Tile->DestroyActor(Actor);
+			Tile->ForgetDestroyed(Actor);
+			UObject::ZOR_UnloadObject(Actor);
+			Tile->Actors(Slot) = nullptr;
 		}
+	};
+	for (INT i = 2; i < Tile->Actors.Num(); i++)
+		Unload(i);
+	Unload(1);
+	Unload(0);
 	UObject::ZOR_UnloadObject(Tile);
 	EXPECT_EQ(GPlayerList.Num(), 0);
 	EXPECT_EQ(GetRegisteredPlayer(0), nullptr);
