@@ -19,6 +19,12 @@ ENGINE_API void ZOR_ExitClientServices(UEngine* Engine);
 // UEngine::Exec, for a command the stock handlers declined: the driver, then the options.
 ENGINE_API UBOOL ZOR_ExecClientServices(UEngine* Engine, const TCHAR* Cmd, FOutputDevice& Ar);
 
+// UGameEngine::Exec, after the stock commands: light, fog colour, brightness, night and the
+// animation-step switch; 1 when the command was one of them.
+ENGINE_API UBOOL ZOR_ExecGameEngineCommands(UGameEngine* Engine, const TCHAR* Cmd, FOutputDevice& Ar);
+// ULevel::Exec: the fog commands; 1 when the command was one of them.
+ENGINE_API UBOOL ZOR_ExecLevelCommands(ULevel* Level, const TCHAR* Cmd, FOutputDevice& Ar);
+
 // UGameEngine::Tick, first: while a stepped load runs, one stage and the loading screen;
 // 1 when it ran (the frame then ends).
 ENGINE_API UBOOL ZOR_TickLoadMap(UGameEngine* Engine);
@@ -101,3 +107,11 @@ ENGINE_API void ZOR_UnlistDestroyed(ULevel* Level, AActor* Actor);
 // AActor::SetCollision, for an actor that collided: out of the hashes of its base level and
 // of that level's tile levels; 0 in the editor (the stock removal runs).
 ENGINE_API UBOOL ZOR_UnhashEverywhere(AActor* Actor);
+
+// FCameraSceneNode::Render: the levels drawn for a view of ViewLevel (a separate map alone;
+// else ViewLevel, then in the tiled world its tile levels, slots 3 to 0); first, in the tiled
+// world, the PreRender of the client net driver's game info; last, while there is a current
+// level, its PostRender.
+ENGINE_API void ZOR_SceneLevels(ULevel* ViewLevel, TArray<ULevel*>& Levels);
+ENGINE_API void ZOR_GameInfoPreRender(UViewport* Viewport, FRenderInterface* RI);
+ENGINE_API void ZOR_GameInfoPostRender(UViewport* Viewport, FRenderInterface* RI);

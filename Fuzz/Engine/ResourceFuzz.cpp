@@ -3,36 +3,28 @@
 // loaded whole outside the editor, then its materials are counted and released, its textures
 // build their mipmaps, its terrains update and answer the walkability test, and its terrains
 // and static mesh actors go as a tile's teardown takes them, releasing their references in the
-// tiled world.
+// tiled world; its skeletal meshes and animations play on instances of their own
+// (SkeletalUse.h).
 #include "FuzzSeeds.h"
 #include "SharedContent.h"
+#include "SkeletalUse.h"
 
 #include <cstdint>
 
 namespace
 {
-	template <class T>
-	TArray<FObjectHandle> ObjectsOf(UObject* Package)
-	{
-		TArray<FObjectHandle> Handles;
-		for (TObjectIterator<T> It; It; ++It)
-			if (It->IsIn(Package))
-				Handles.AddItem(FObjectHandle(*It));
-		return Handles;
-	}
-
 	void UseResources(UObject* Package)
 	{
-		for (const FObjectHandle& Handle : ObjectsOf<UMaterial>(Package))
+		for (const FObjectHandle& Handle : ObjectsIn<UMaterial>(Package))
 			if (UMaterial* Material = Handle.Get<UMaterial>())
 			{
 				Material->AppAddReference();
 				Material->AppReleaseReference();
 			}
-		for (const FObjectHandle& Handle : ObjectsOf<UTexture>(Package))
+		for (const FObjectHandle& Handle : ObjectsIn<UTexture>(Package))
 			if (UTexture* Texture = Handle.Get<UTexture>())
 				Texture->BuildMips();
-		for (const FObjectHandle& Handle : ObjectsOf<ATerrainInfo>(Package))
+		for (const FObjectHandle& Handle : ObjectsIn<ATerrainInfo>(Package))
 			if (ATerrainInfo* Terrain = Handle.Get<ATerrainInfo>())
 			{
 				Terrain->CheckComputeDataOnLoad();
@@ -41,11 +33,12 @@ namespace
 					for (INT Point : {-70000, 0, 30000, 65023, 100000})
 						Terrain->CanWalkthrough(Point, Point / 2, Layer);
 			}
+		SkeletalUse::UseMeshes(Package);
 		// As a tile's teardown: the terrains, then the static mesh actors; the rest goes with
 		// the object system.
-		for (const FObjectHandle& Handle : ObjectsOf<ATerrainInfo>(Package))
+		for (const FObjectHandle& Handle : ObjectsIn<ATerrainInfo>(Package))
 			UObject::ZOR_UnloadObject(Handle.Get());
-		for (const FObjectHandle& Handle : ObjectsOf<AStaticMeshActor>(Package))
+		for (const FObjectHandle& Handle : ObjectsIn<AStaticMeshActor>(Package))
 			UObject::ZOR_UnloadObject(Handle.Get());
 	}
 }
@@ -69,5 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 
 std::vector<std::string> ZorFuzzSeeds()
 {
-	return ContentSeeds({"Maps/36-54.zmp", "Maps/36-46.zmp", "Packages/ZorTextures.zpk", "Packages/ZorMeshes.zpk"});
+	return ContentSeeds({"Maps/36-54.zmp", "Maps/36-46.zmp", "Packages/ZorTextures.zpk", "Packages/ZorMeshes.zpk",
+		"Packages/Wolf.zpk", "Packages/PetPkg.zpk", "Packages/Sword.zpk", "Packages/HitEffect.zpk"});
 }

@@ -10,6 +10,17 @@
 #include <string>
 #include <vector>
 
+// Handles of the objects of class T inside Package, so that a use that frees some skips them.
+template <class T>
+TArray<FObjectHandle> ObjectsIn(UObject* Package)
+{
+	TArray<FObjectHandle> Handles;
+	for (TObjectIterator<T> It; It; ++It)
+		if (It->IsIn(Package))
+			Handles.AddItem(FObjectHandle(*It));
+	return Handles;
+}
+
 inline void WriteSharedContent(FQuietWorld& World)
 {
 	static const UBOOL bWritten = [&World] {

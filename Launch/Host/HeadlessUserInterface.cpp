@@ -2,6 +2,7 @@
 #include "HeadlessLogin.h"
 #include "HeadlessPresence.h"
 #include "HeadlessWalk.h"
+#include "HeadlessEnvironment.h"
 #include "HostLoadingReport.h"
 
 namespace
@@ -71,6 +72,7 @@ FHeadlessRun ZorRunHeadlessUserInterface(UGameEngine* Engine, FLOAT DeltaSeconds
 		Run.Frames += Walk.Frames + Walk.WaitFrames;
 		Run.TilesLoaded = Walk.TilesLoaded;
 		Run.TilesUnloaded = Walk.TilesUnloaded;
+		Run.EnvironmentHours = RunHeadlessEnvironmentDay(Engine, DeltaSeconds);
 	}
 	Run.FramesPresented = Engine->GRenDev ? Engine->GRenDev->FramesPresented : 0;
 	GLog->Logf(

@@ -18,11 +18,14 @@ struct FHeadlessRun
 	// Of the walk through the tile block (HeadlessWalk.h) in the tiled world.
 	INT TilesLoaded = 0;
 	INT TilesUnloaded = 0;
+	// Game hours the environment ran after the walk (HeadlessEnvironment.h).
+	INT EnvironmentHours = 0;
 };
 
 // Draws one normal frame, logs in when a server is given (HeadlessLogin.h), opens the world
 // map through the console, runs frames until its stepped load has ended (reporting each
 // loading frame's screen; at most MaxFrames), then a few frames more, and reports what is
 // loaded; from then on every frame takes the occupants moving in (HeadlessPresence.h); in the
-// tiled world it then walks the pawn through the tile block (-walk=<frames>). A load that does not end, or ends on another map, is an error.
+// tiled world it then walks the pawn through the tile block (-walk=<frames>) and runs a day of
+// the environment. A load that does not end, or ends on another map, is an error.
 FHeadlessRun ZorRunHeadlessUserInterface(UGameEngine* Engine, FLOAT DeltaSeconds, INT MaxFrames);

@@ -41,6 +41,10 @@ namespace
 			UFinalBlend* Blend = Make<UFinalBlend>(Package, TEXT("Blend"));
 			Blend->Material = Combiner;
 			Blend->AlphaRef = 9;
+			UColorModifier* Tint = Make<UColorModifier>(Package, TEXT("Tint"));
+			Tint->Material = Texture;
+			Tint->Color = FColor(10, 20, 30, 40);
+			Tint->AlphaBlend = 1;
 
 			UStaticMesh* Mesh = Make<UStaticMesh>(Package, TEXT("Rock"));
 			Mesh->Materials.AddItem(FStaticMeshMaterial{Shader, 0});
@@ -53,6 +57,8 @@ namespace
 			Mesh->UVStreams(1).CoordinateIndex = 1;
 
 			ULevel* Level = new (Package, FName(TEXT("MyLevel"))) ULevel(nullptr, 1);
+			Level->GetLevelInfo()->DistanceFogColor = FColor(7, 8, 9, 255);
+			Level->GetLevelInfo()->bDistanceFog = 1;
 			ALight* Light = (ALight*)Level->SpawnActor(ALight::StaticClass());
 			AStaticMeshActor* Actor = (AStaticMeshActor*)Level->SpawnActor(AStaticMeshActor::StaticClass());
 			Actor->StaticMesh = Mesh;
@@ -120,8 +126,18 @@ TEST_F(ResourceSerializeTest, MaterialsTexturesMeshesAndTerrainComeBack)
 	EXPECT_EQ(Grass->Palette->Colors(1), FColor(5, 6, 7, 8));
 	EXPECT_NE(Grass->GetRenderInterface(), nullptr);
 
+	UColorModifier* Tint = Load<UColorModifier>(TEXT("Res.Tint"));
+	ASSERT_NE(Tint, nullptr);
+	EXPECT_EQ(Tint->Color, FColor(10, 20, 30, 40));
+	EXPECT_TRUE(Tint->AlphaBlend);
+	EXPECT_FALSE(Tint->RenderTwoSided);
+	EXPECT_EQ(Tint->Material, Grass);
+
 	ULevel* Level = Load<ULevel>(TEXT("Res.MyLevel"));
 	ASSERT_NE(Level, nullptr);
+	EXPECT_EQ(Level->GetLevelInfo()->DistanceFogColor, FColor(7, 8, 9, 255));
+	EXPECT_TRUE(Level->GetLevelInfo()->bDistanceFog);
+	EXPECT_FALSE(Level->GetLevelInfo()->bClearToFogColor);
 	AStaticMeshActor* Actor = Cast<AStaticMeshActor>(Level->Actors(3));
 	ASSERT_NE(Actor, nullptr);
 	EXPECT_EQ(Actor->DrawType, DT_StaticMesh);

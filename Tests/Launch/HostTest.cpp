@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <regex>
+#include <vector>
 
 TEST(Host, JoinsArgumentsQuotingThoseWithBlanks)
 {
@@ -187,4 +189,37 @@ TEST(Host, WalksTheTileBlockAsTheMainJobDoesAndWithEveryTileLoadedFirst)
 			Summaries += Line.Text.InStr(C.Summary) == 0;
 		EXPECT_EQ(Summaries, 1);
 	}
+}
+
+// After the walk the environment runs a day: a line per game hour with the look the engine
+// was given, and the songs of the day and the night lists.
+TEST(Host, RunsADayOfTheEnvironmentWithMusicAfterTheWalk)
+{
+	FTestFolder Folder;
+	WriteClientFolder(Folder);
+	const FOutputDeviceRecorder Log = RunHost(Folder, TEXT("-nonetwork -walk=30"));
+	const std::regex HourLine("Hour ([0-9]+): fog -?[0-9]+ -?[0-9]+ ambient [0-9]+ [0-9]+ [0-9]+ sun [0-9]+ [0-9]+ "
+							  "[0-9]+ night ([01]) song (Bervold-[A-Za-z]+\\.ogg|-)");
+	std::vector<std::string> Songs;
+	INT Hours = 0;
+	for (const FRecordedLine& Line : Log.Lines)
+	{
+		const std::string Text = appToUtf8(*Line.Text);
+		std::smatch Match;
+		if (!std::regex_match(Text, Match, HourLine))
+			continue;
+		EXPECT_EQ(std::stoi(Match[1].str()), Hours) << Text;
+		const UBOOL bNight = Hours < 6 || Hours > 20;
+		EXPECT_EQ(Match[2].str(), bNight ? "1" : "0") << Text;
+		if (Match[3].str() != "-")
+		{
+			const UBOOL bNightSong = Match[3].str() == "Bervold-Moonrise.ogg" || Match[3].str() == "Bervold-Lanterns.ogg";
+			EXPECT_EQ(bNightSong, bNight) << Text;
+			Songs.push_back(Match[3].str());
+		}
+		Hours++;
+	}
+	EXPECT_EQ(Hours, 24);
+	EXPECT_GE(Songs.size(), 2u) << "a night song at hour 0 and a day song at hour 6 at least";
+	EXPECT_TRUE(Log.Contains(NAME_Log, TEXT("Hour 0: fog 2000 12000 ambient 24 160 64 sun 16 170 80 night 1 song Bervold-")));
 }

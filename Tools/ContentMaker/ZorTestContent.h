@@ -3,11 +3,12 @@
 //   Maps/Entry.zmp       the entry level
 //   Maps/Gray_SEL.zmp    the lobby map
 //   Maps/Base.zmp        the tiled world's main level, with a player start and a terrain
-//                        around the start tile
+//                        around the start tile, and two environments (24 hours each)
 //   Maps/CC-RR.zmp       the tiles of columns 35 to 37, rows 53 to 55, each "MyLevel" with
 //                        its level info, brush, a zone info for zone 1, a terrain, two lights,
 //                        static mesh actors, two decorations, an emitter, a water volume, an
-//                        anti-portal and a pawn
+//                        anti-portal and a pawn; the main level and each tile also have a
+//                        sun light (light effect 20) and distance fog on zone 1
 //   Maps/38-54.zmp       a tile as those, with 2,000 static mesh actors (or as many as asked)
 //   Maps/36-46.zmp       the separate map of region 26
 //   Packages/ZorTextures.zpk  the shared materials: bitmaps Grass, Rock, Sand, Bark, Leaves,
@@ -20,6 +21,9 @@
 // "Map<package>..." ("Map36_54Alpha0").
 //   Packages/FontKOR.zpk and Packages/Fontint.zpk   the language fonts "Gulim" and "Font"
 //   Packages/UI_Vig.zpk  the loading screen: materials Vig00 to Vig23 (row, column) and VigBar
+//   Packages/Wolf.zpk, PetPkg.zpk, GuardStone.zpk ...   the characters' boned meshes, their
+//                        animations and skins, and HitEffect.zansang (Src/ZorCharacterContent.h)
+//   Packages/Bervold-Sky.zpk  the sky's colour modifiers (ZorEnvironmentContent.h)
 #pragma once
 
 #include "Engine.h"

@@ -52,4 +52,5 @@
 #include "World/AGameManager.h"
 #include "World/AEnvironment.h"
 #include "World/UMotionEffect.h"
+#include "World/FImageRenderUtil.h"
 #include "World/ZorFindActor.h"

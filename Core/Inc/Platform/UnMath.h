@@ -136,3 +136,15 @@ struct CORE_API FGlobalMath
 };
 CORE_API extern const FGlobalMath GMath;
 
+
+// A float truncated toward zero into an INT: saturating at the limits of INT, NaN gives 0.
+inline INT appTruncSaturated(FLOAT Value)
+{
+	if (Value != Value)
+		return 0;
+	if (Value >= 2147483648.f)
+		return 2147483647;
+	if (Value <= -2147483648.f)
+		return (INT)(-2147483647 - 1);
+	return (INT)Value;
+}

@@ -25,6 +25,14 @@ public:
 	// tile's teardown stops every actor's sounds).
 	virtual void StopSound(AActor* Actor, UObject* Sound = nullptr);
 	INT SoundsStopped = 0;
+	// Starts streaming a song, fading it in over FadeInTime; its handle, 0 when it could
+	// not start. Recorded ("PlayMusic Song.ogg 2.000000"); the handle is the first of
+	// MusicAnswers (taken off), or the next of 1, 2, 3 ... when none is set.
+	virtual INT PlayMusic(const FString& Song, FLOAT FadeInTime);
+	// Fades out the song of Handle over FadeOutTime; recorded ("StopMusic 1 2.000000").
+	virtual void StopMusic(INT Handle, FLOAT FadeOutTime);
+	TArray<INT> MusicAnswers;
+	INT MusicHandlesGiven = 0;
 	// SETMUSICVOLUME, SETSOUNDVOLUME, GETMUSICVOLUME and GETSOUNDVOLUME.
 	UBOOL Exec(const TCHAR* Cmd, FOutputDevice& Ar) override;
 	void Destroy() override;

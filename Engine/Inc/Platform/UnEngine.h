@@ -35,6 +35,8 @@ public:
 	UBOOL NoNetwork = 0;
 	// The special-event flag the server sets and clears.
 	INT SpecialEvent = 0;
+	// The night flag (console command Night); nothing in the engine reads it.
+	INT Night = 0;
 	// The progress texts SetProgress last showed, and for how long.
 	FString ProgressText1;
 	FString ProgressText2;

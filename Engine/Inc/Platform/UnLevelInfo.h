@@ -4,6 +4,7 @@
 
 #include "Platform/UnActor.h"
 #include "Platform/UnURL.h"
+#include "Platform/UnColor.h"
 
 class ATerrainInfo;
 
@@ -23,6 +24,11 @@ public:
 	UBOOL bFogZone = 0;
 	FLOAT DistanceFogStart = 3000.f;
 	FLOAT DistanceFogEnd = 8000.f;
+	// The distance fog's colour, whether the zone draws it, and whether it hides the
+	// background scene behind it.
+	FColor DistanceFogColor = FColor(0, 0, 0, 255);
+	UBOOL bDistanceFog = 0;
+	UBOOL bClearToFogColor = 0;
 	// The terrains in this zone (ULevel::UpdateTerrainArrays); run-time.
 	TArray<ATerrainInfo*> Terrains;
 

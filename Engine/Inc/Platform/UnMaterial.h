@@ -133,3 +133,18 @@ public:
 
 	void Serialize(FArchive& Ar) override;
 };
+
+// A material drawn in one colour (its alpha too), one- or two-sided, blended or not.
+class ENGINE_API UColorModifier : public UModifier
+{
+	DECLARE_CLASS(UColorModifier, UModifier, 0, Engine)
+
+public:
+	UColorModifier() = default;
+
+	FColor Color = FColor(255, 255, 255, 255);
+	UBOOL RenderTwoSided = 0;
+	UBOOL AlphaBlend = 0;
+
+	void Serialize(FArchive& Ar) override;
+};

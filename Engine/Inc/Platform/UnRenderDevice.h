@@ -1,22 +1,13 @@
-// The render device, headless: Lock hands out the render interface of a viewport's frame,
-// Unlock ends the drawing, Present shows the frame (here: counts it). The interface stays
-// on the viewport after Unlock, as an engine's viewport keeps its last render interface.
+// The render device, headless: Lock hands out the render interface of a viewport's frame (its
+// dynamic vertex buffer starting anew), Unlock ends the drawing, Present shows the frame (here:
+// counts it). The interface stays on the viewport after Unlock, as an engine's viewport keeps
+// its last render interface.
 // FlushResource makes it forget a texture or stream it cached (here: counts it, and records its
 // cache id while a test asks for the ids).
 #pragma once
 
 #include "Platform/EngineTypes.h"
-
-// What a frame is drawn through; headless, it only knows its viewport and whether it is
-// locked.
-class ENGINE_API FRenderInterface
-{
-public:
-	UViewport* Viewport = nullptr;
-	UBOOL bLocked = 0;
-	// Locks it has been handed out for.
-	INT LockCount = 0;
-};
+#include "Platform/UnRenderInterface.h"
 
 class ENGINE_API URenderDevice : public USubsystem
 {

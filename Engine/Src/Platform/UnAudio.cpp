@@ -27,6 +27,23 @@ void UAudioSubsystem::StopSound(AActor* Actor, UObject* Sound)
 	SoundsStopped++;
 }
 
+INT UAudioSubsystem::PlayMusic(const FString& Song, FLOAT FadeInTime)
+{
+	Calls.AddItem(FString::Printf(TEXT("PlayMusic %s %f"), *Song, (double)FadeInTime));
+	if (MusicAnswers.Num())
+	{
+		const INT Handle = MusicAnswers(0);
+		MusicAnswers.Remove(0);
+		return Handle;
+	}
+	return ++MusicHandlesGiven;
+}
+
+void UAudioSubsystem::StopMusic(INT Handle, FLOAT FadeOutTime)
+{
+	Calls.AddItem(FString::Printf(TEXT("StopMusic %d %f"), Handle, (double)FadeOutTime));
+}
+
 void UAudioSubsystem::CleanUp()
 {
 	Calls.AddItem(TEXT("CleanUp"));

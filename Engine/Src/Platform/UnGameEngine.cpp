@@ -7,6 +7,9 @@ UGameEngine* GGameEngine = nullptr;
 
 namespace
 {
+	// The field of view a frame is drawn with, in degrees.
+	constexpr FLOAT DefaultFovAngle = 90.f;
+
 	// The first word of the command line, when it is no switch: the URL to start with.
 	FString StartURLOfCommandLine()
 	{
@@ -221,6 +224,12 @@ void UGameEngine::Draw(UViewport* Viewport, UBOOL Blit, BYTE* HitData, INT* HitS
 		Viewport->Canvas->Update(Viewport);
 	Viewport->ClearPixels(0xFF000000);
 	Viewport->FrameCount++;
+	if (RI && Viewport->Actor)
+	{
+		APlayerController* Player = Viewport->Actor;
+		AActor* ViewTarget = Player->ViewTarget ? Player->ViewTarget : (AActor*)Player;
+		FCameraSceneNode(Viewport, Player, ViewTarget->Location, ViewTarget->Rotation, DefaultFovAngle).Render(RI);
+	}
 	if (GRenDev)
 	{
 		GRenDev->Unlock(RI);
@@ -250,6 +259,8 @@ UBOOL UGameEngine::Exec(const TCHAR* Cmd, FOutputDevice& Ar)
 		}
 		return 1;
 	}
+	if (ZOR_ExecGameEngineCommands(this, Cmd, Ar))
+		return 1;
 	if (GLevel && GLevel->Exec(Cmd, Ar))
 		return 1;
 	return UEngine::Exec(Cmd, Ar);

@@ -197,9 +197,7 @@ UBOOL ULevel::Listen(FString& Error)
 
 UBOOL ULevel::Exec(const TCHAR* Cmd, FOutputDevice& Ar)
 {
-	(void)Cmd;
-	(void)Ar;
-	return 0;
+	return ZOR_ExecLevelCommands(this, Cmd, Ar);
 }
 
 void ULevel::Serialize(FArchive& Ar)

@@ -18,6 +18,7 @@ void AZoneInfo::Serialize(FArchive& Ar)
 	guard(AZoneInfo::Serialize);
 	Super::Serialize(Ar);
 	Ar << ZoneTag << ZoneGravity << bFogZone << DistanceFogStart << DistanceFogEnd;
+	Ar << DistanceFogColor << bDistanceFog << bClearToFogColor;
 	Ar << AmbientBrightness << AmbientHue << AmbientSaturation;
 	if (!Ar.IsLoading() && !Ar.IsSaving())
 		Ar << Terrains;

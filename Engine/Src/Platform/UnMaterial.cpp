@@ -7,6 +7,7 @@ IMPLEMENT_CLASS(UShader)
 IMPLEMENT_CLASS(UCombiner)
 IMPLEMENT_CLASS(UModifier)
 IMPLEMENT_CLASS(UFinalBlend)
+IMPLEMENT_CLASS(UColorModifier)
 
 void UMaterial::Serialize(FArchive& Ar)
 {
@@ -50,5 +51,13 @@ void UFinalBlend::Serialize(FArchive& Ar)
 	guard(UFinalBlend::Serialize);
 	Super::Serialize(Ar);
 	Ar << FrameBufferBlending << ZWrite << ZTest << AlphaTest << TwoSided << AlphaRef;
+	unguard;
+}
+
+void UColorModifier::Serialize(FArchive& Ar)
+{
+	guard(UColorModifier::Serialize);
+	Super::Serialize(Ar);
+	Ar << Color << RenderTwoSided << AlphaBlend;
 	unguard;
 }

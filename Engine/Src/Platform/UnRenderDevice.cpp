@@ -21,6 +21,7 @@ FRenderInterface* URenderDevice::Lock(UViewport* Viewport, BYTE* HitData, INT* H
 	RI->Viewport = Viewport;
 	RI->bLocked = 1;
 	RI->LockCount++;
+	RI->BeginFrame();
 	return RI;
 	unguard;
 }

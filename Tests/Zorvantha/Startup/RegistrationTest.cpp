@@ -206,10 +206,10 @@ TEST_F(RegistrationTest, TheFiftyFiveNativesByExportNameWithoutANumber)
 
 TEST_F(RegistrationTest, AnUnbuiltNativeRaisesTheErrorThatNamesIt)
 {
-	AMoviePlayer* Player = ConstructObject<AMoviePlayer>();
+	UPartyManager* Party = ConstructObject<UPartyManager>();
 	try
 	{
-		appCallNative(Player, TEXT("execPlayMovie"), {});
+		appCallNative(Party, TEXT("execGetNumberOfPlayers"), {});
 		FAIL() << "no error";
 	}
 	catch (const FFatalError&)
@@ -218,7 +218,7 @@ TEST_F(RegistrationTest, AnUnbuiltNativeRaisesTheErrorThatNamesIt)
 	}
 	catch (const FError& Error)
 	{
-		EXPECT_NE(FString(Error.GetMessage()).InStr(TEXT("AMoviePlayer::execPlayMovie")), INDEX_NONE)
+		EXPECT_NE(FString(Error.GetMessage()).InStr(TEXT("UPartyManager::execGetNumberOfPlayers")), INDEX_NONE)
 			<< appToUtf8(Error.GetMessage());
 	}
 	// A built one runs.

@@ -1,6 +1,8 @@
 // The test content: maps with level info, brush, zones, terrain and actors, and fonts.
 #include "ZorTestContent.h"
 #include "ZorWorldResources.h"
+#include "ZorCharacterContent.h"
+#include "ZorEnvironmentContent.h"
 
 #include <cmath>
 #include <filesystem>
@@ -21,6 +23,9 @@ namespace
 		UBOOL bWorldActors = 0;
 		// Besides the lights, which every map with a terrain has.
 		INT StaticMeshActors = 0;
+		// A level of the tiled world (a sun and zone fog), and the main level's environments.
+		UBOOL bTiledWorld = 0;
+		UBOOL bEnvironments = 0;
 	};
 
 	FBox AreaOf(const FMapSpec& Spec)
@@ -106,6 +111,10 @@ namespace
 		}
 		for (INT i = 0; i < Spec.Pawns; i++)
 			Place<APawn>(Level, Centre + FVector(-800.f * (i + 1), 300.f, 600.f))->Tag = FName(TEXT("Resident"));
+		if (Spec.bTiledWorld)
+			ZorEnvironmentContent::AddSunAndFog(Level);
+		if (Spec.bEnvironments)
+			ZorEnvironmentContent::PlaceEnvironments(Level);
 
 		FPackageBuilder Builder{FName(PackageName)};
 		Builder.AddObject(Level);
@@ -164,6 +173,9 @@ std::vector<std::string> ZorTestContent::FileNames()
 	Names.push_back("Packages/FontKOR.zpk");
 	Names.push_back("Packages/Fontint.zpk");
 	Names.push_back("Packages/UI_Vig.zpk");
+	for (const std::string& Name : ZorCharacterContent::FileNames())
+		Names.push_back(Name);
+	Names.push_back("Packages/Bervold-Sky.zpk");
 	return Names;
 }
 
@@ -186,6 +198,10 @@ TArray<BYTE> ZorTestContent::BuildFile(const std::string& RelativePath, INT BigT
 			return ZorWorldResources::BuildTexturePackage();
 		if (Name == TEXT("ZorMeshes"))
 			return ZorWorldResources::BuildMeshPackage();
+		if (ZorCharacterContent::IsPackage(Name))
+			return ZorCharacterContent::BuildPackage(Name);
+		if (Name == TEXT("Bervold-Sky"))
+			return ZorEnvironmentContent::BuildSkyPackage();
 		appThrowf(TEXT("No content file %s"), *Path);
 	}
 	FMapSpec Spec;
@@ -204,6 +220,7 @@ TArray<BYTE> ZorTestContent::BuildFile(const std::string& RelativePath, INT BigT
 		Spec.Title = TEXT("Zorvantha");
 		Spec.Column = StartColumn;
 		Spec.Row = StartRow;
+		Spec.bTiledWorld = Spec.bEnvironments = 1;
 	}
 	else if (Name == TEXT("36-46"))
 	{
@@ -231,6 +248,7 @@ TArray<BYTE> ZorTestContent::BuildFile(const std::string& RelativePath, INT BigT
 		Spec.Pawns = 1;
 		Spec.bWorldActors = 1;
 		Spec.StaticMeshActors = bBig ? BigTileActors : TileStaticMeshActors;
+		Spec.bTiledWorld = 1;
 	}
 	return BuildMap(*Name, Spec);
 	unguard;

@@ -1,0 +1,220 @@
+// The game's console commands of the game engine and the level: ambient and sun light, fog,
+// brightness, night and the animation-step switch, and how their numbers are read.
+#include "TileLevelsFixture.h"
+
+namespace
+{
+	class ConsoleCommands : public FTileLevelsTest
+	{
+	protected:
+		UGameEngine* Engine = nullptr;
+		APlayerController* Viewer = nullptr;
+		// Sun lights of the main level and of tile 36-54, behind a light that is no sun.
+		ALight* MainSun = nullptr;
+		ALight* TileSun = nullptr;
+		ALight* Lamp = nullptr;
+		FOutputDeviceRecorder Out;
+
+		void SetUp() override
+		{
+			FTileLevelsTest::SetUp();
+			Engine = ConstructObject<UGameEngine>();
+			GGameEngine = Engine;
+			Engine->GLevel = Main;
+			Main->Engine = Engine;
+			Engine->Client = ConstructObject<UClient>();
+			UViewport* Viewport = ConstructObject<UViewport>();
+			Viewport->Client = Engine->Client;
+			Engine->Client->Viewports.AddItem(Viewport);
+			Viewer = Place<APlayerController>(Main, FVector(0, 0, 0));
+			Viewport->Actor = Viewer;
+			Lamp = Place<ALight>(Main, FVector(0, 0, 0));
+			MainSun = Place<ALight>(Main, FVector(0, 0, 0));
+			MainSun->LightEffect = LE_Sunlight;
+			TileSun = Place<ALight>(Tiles[0], FVector(0, 0, 0));
+			TileSun->LightEffect = LE_Sunlight;
+		}
+		void TearDown() override
+		{
+			GDisableNotifyAnimStep = 0;
+			GBrightnessFactor = 0;
+			FTileLevelsTest::TearDown();
+		}
+		UBOOL Exec(const TCHAR* Cmd) { return Engine->Exec(Cmd, Out); }
+		static AZoneInfo* ZoneOne(ULevel* Level) { return Level->Model->Zones[1].ZoneActor; }
+		static void ExpectAmbient(AZoneInfo* Zone, INT B, INT H, INT S, const char* Where)
+		{
+			EXPECT_EQ(Zone->AmbientBrightness, B) << Where;
+			EXPECT_EQ(Zone->AmbientHue, H) << Where;
+			EXPECT_EQ(Zone->AmbientSaturation, S) << Where;
+		}
+		static void ExpectSun(ALight* Light, FLOAT B, INT H, INT S)
+		{
+			EXPECT_EQ(Light->LightBrightness, B);
+			EXPECT_EQ(Light->LightHue, H);
+			EXPECT_EQ(Light->LightSaturation, S);
+		}
+	};
+}
+
+TEST_F(ConsoleCommands, NumbersAfterTheFirstAreReadPastTheFirstSpaceOrElseTab)
+{
+	struct FCase
+	{
+		const TCHAR* Args;
+		INT A, B, C;
+	} Cases[] = {
+		{TEXT("10 20 30"), 10, 20, 30},
+		{TEXT("10\t20\t30"), 10, 20, 30},
+		{TEXT("10 20"), 10, 20, 0},
+		{TEXT("10"), 10, 0, 0},
+		{TEXT(""), 0, 0, 0},
+		{TEXT("x 5 6"), 0, 5, 6},
+		{TEXT("10  20 30"), 10, 20, 20},
+	};
+	for (const FCase& Case : Cases)
+	{
+		INT Values[3] = {-1, -1, -1};
+		ZOR_ParseCommandIntegers(Case.Args, Values, 3);
+		EXPECT_EQ(Values[0], Case.A) << appToUtf8(Case.Args);
+		EXPECT_EQ(Values[1], Case.B) << appToUtf8(Case.Args);
+		EXPECT_EQ(Values[2], Case.C) << appToUtf8(Case.Args);
+	}
+}
+
+TEST_F(ConsoleCommands, AmbientColorInTheTiledWorldSetsZoneOneOfEveryTileAndTheViewersZone)
+{
+	for (ULevel* Tile : Tiles)
+	{
+		ATerrainInfo* Terrain = TerrainOf(Tile);
+		UTerrainSector* Sector = new (Terrain->GetOuter()) UTerrainSector;
+		Sector->Info = Terrain;
+		Sector->QuadsX = Sector->QuadsY = 1;
+		Terrain->Sectors.AddItem(Sector);
+	}
+	ALevelInfo* MainInfo = Main->GetLevelInfo();
+	EXPECT_TRUE(Exec(TEXT("ambientcolor 10 20 300")));
+	for (ULevel* Tile : Tiles)
+	{
+		ExpectAmbient(ZoneOne(Tile), 10, 20, 44, "a tile's zone 1");
+		EXPECT_GT(TerrainOf(Tile)->Sectors(0)->StaticLighting.Num(), 0) << "its terrain relit";
+	}
+	ExpectAmbient(MainInfo, 10, 20, 44, "the viewer's zone: zone 0 of the main level");
+
+	// A zone number past the model's zones counts as zone 0.
+	Viewer->Region.ZoneNumber = 200;
+	EXPECT_TRUE(Exec(TEXT("AmbientColor 1 2 3")));
+	ExpectAmbient(MainInfo, 1, 2, 3, "zone 0");
+}
+
+TEST_F(ConsoleCommands, AmbientColorOutsideTheTiledWorldOrWithAStaticMapSetsOnlyTheViewersZone)
+{
+	for (INT bStatic = 0; bStatic < 2; bStatic++)
+	{
+		TGuardValue<INT> Tiled(UObject::GIsZorMap, bStatic);
+		Engine->GStaticLevel = bStatic ? Tiles[2] : nullptr;
+		EXPECT_TRUE(Exec(TEXT("AmbientColor 7 8 9")));
+		ExpectAmbient(Main->GetLevelInfo(), 7, 8, 9, "the viewer's zone");
+		ExpectAmbient(ZoneOne(Tiles[0]), 0, 0, 255, "a tile is left alone");
+	}
+}
+
+TEST_F(ConsoleCommands, SunColorSetsTheFirstSunLightOfTheMainLevelAndOfEachTile)
+{
+	EXPECT_TRUE(Exec(TEXT("SunColor 5 266 20")));
+	ExpectSun(MainSun, 5.f, 10, 20);
+	ExpectSun(TileSun, 5.f, 10, 20);
+	ExpectSun(Lamp, 64.f, 0, 255);
+
+	Engine->GStaticLevel = Tiles[2];
+	EXPECT_TRUE(Exec(TEXT("SunColor 1 1 1"))) << "taken, and nothing changes";
+	ExpectSun(MainSun, 5.f, 10, 20);
+}
+
+TEST_F(ConsoleCommands, SunColorOutsideTheTiledWorldIsNotTheGameEnginesCommand)
+{
+	TGuardValue<INT> Tiled(UObject::GIsZorMap, 0);
+	EXPECT_FALSE(ZOR_ExecGameEngineCommands(Engine, TEXT("SunColor 5 10 20"), Out));
+	EXPECT_FALSE(Exec(TEXT("SunColor 5 10 20")));
+	ExpectSun(MainSun, 64.f, 0, 255);
+}
+
+TEST_F(ConsoleCommands, BrightnessNightAndTheAnimationStepSwitch)
+{
+	EXPECT_TRUE(Exec(TEXT("BRIGHTNESSFACTOR 300")));
+	EXPECT_EQ(GBrightnessFactor, 44);
+	EXPECT_TRUE(Exec(TEXT("Night 1")));
+	EXPECT_EQ(Engine->Night, 1);
+	EXPECT_TRUE(Exec(TEXT("night 0")));
+	EXPECT_EQ(Engine->Night, 0);
+
+	struct FCase
+	{
+		const TCHAR* Cmd;
+		INT Before, After;
+	} Cases[] = {
+		{TEXT("NOTIFYANIMSTEP 1"), 1, 0},
+		{TEXT("NOTIFYANIMSTEP 0"), 0, 1},
+		{TEXT("NOTIFYANIMSTEP 7"), 1, 0},
+		{TEXT("NOTIFYANIMSTEP"), 0, 1},
+		{TEXT("NOTIFYANIMSTEP"), 1, 0},
+		{TEXT("NOTIFYANIMSTEP"), 5, 0},
+	};
+	for (const FCase& Case : Cases)
+	{
+		GDisableNotifyAnimStep = Case.Before;
+		EXPECT_TRUE(Exec(Case.Cmd));
+		EXPECT_EQ(GDisableNotifyAnimStep, Case.After) << appToUtf8(Case.Cmd) << " from " << Case.Before;
+	}
+}
+
+TEST_F(ConsoleCommands, FogSetsZoneOneInTheTiledWorldOnlyForAnOrderedPairOfNonZeroDistances)
+{
+	AZoneInfo* Zone = ZoneOne(Tiles[0]);
+	struct FCase
+	{
+		const TCHAR* Cmd;
+		FLOAT Start, End;
+	} Cases[] = {
+		{TEXT("FOG 500 8000"), 500.f, 8000.f},
+		{TEXT("FOG 8000 500"), 500.f, 8000.f},
+		{TEXT("FOG 0 8000"), 500.f, 8000.f},
+		{TEXT("FOG 600"), 500.f, 8000.f},
+		{TEXT("fog 700 700"), 700.f, 700.f},
+	};
+	for (const FCase& Case : Cases)
+	{
+		EXPECT_TRUE(Tiles[0]->Exec(Case.Cmd, Out)) << appToUtf8(Case.Cmd);
+		EXPECT_EQ(Zone->DistanceFogStart, Case.Start) << appToUtf8(Case.Cmd);
+		EXPECT_EQ(Zone->DistanceFogEnd, Case.End) << appToUtf8(Case.Cmd);
+	}
+	EXPECT_FALSE(Tiles[0]->Exec(TEXT("FOGGY 1 2"), Out));
+}
+
+TEST_F(ConsoleCommands, FogColorSwitchesTheZonesDistanceFogOnAndTheGameEngineHandsFogToTheLevel)
+{
+	AZoneInfo* Zone = ZoneOne(Tiles[0]);
+	EXPECT_TRUE(Tiles[0]->Exec(TEXT("FogColor 255 128 256"), Out));
+	EXPECT_EQ(Zone->DistanceFogColor, FColor(255, 128, 0, 255));
+	EXPECT_TRUE(Zone->bDistanceFog);
+	EXPECT_TRUE(Zone->bClearToFogColor);
+
+	// Main has no zone 1: nothing to set, still its command.
+	EXPECT_TRUE(Exec(TEXT("FOGCOLOR 1 2 3")));
+	EXPECT_FALSE(Main->GetLevelInfo()->bDistanceFog);
+
+	// Outside the tiled world, the viewer's zone of the engine's level.
+	TGuardValue<INT> Tiled(UObject::GIsZorMap, 0);
+	EXPECT_TRUE(Exec(TEXT("FOG 500 8000")));
+	EXPECT_TRUE(Exec(TEXT("FOGCOLOR 1 2 3")));
+	ALevelInfo* Info = Main->GetLevelInfo();
+	EXPECT_EQ(Info->DistanceFogStart, 500.f);
+	EXPECT_EQ(Info->DistanceFogEnd, 8000.f);
+	EXPECT_EQ(Info->DistanceFogColor, FColor(1, 2, 3, 255));
+	EXPECT_TRUE(Info->bDistanceFog);
+
+	// Without a viewer, nothing.
+	Engine->Client->Viewports(0)->Actor = nullptr;
+	EXPECT_TRUE(Exec(TEXT("FOG 100 200")));
+	EXPECT_EQ(Info->DistanceFogStart, 500.f);
+}
