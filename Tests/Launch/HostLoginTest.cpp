@@ -11,21 +11,27 @@
 
 using namespace HostLoginTest;
 
+namespace
+{
+	// The host in a client folder of its own against Server, without the walk, its log on Log.
+	void RunHostAgainst(const AreaTest::AreaTestServer& Server, FOutputDeviceRecorder& Log)
+	{
+		FTestFolder Folder;
+		WriteClientFolder(Folder);
+		FScopedBaseDir BaseDir(Folder.Text("System/"));
+		TGuardValue<FOutputDevice*> UseLog(GLog, &Log);
+		FScopedCmdLine KeepCmdLine;
+		ZorRunHost(*FString::Printf(TEXT("-server=127.0.0.1:%i -walk=0"), (INT)Server.Port()));
+	}
+}
+
 TEST(HostLogin, RefusesAWrongPasswordLogsInAndGoesOnToTheWorld)
 {
 	ZorNetTest::FScopedKeySetting Key(ZorNetTest::TestKeyFile());
 	const std::unique_ptr<AreaTest::AreaTestServer> Server = StartServer();
 	ASSERT_NE(Server, nullptr);
-	FTestFolder Folder;
-	WriteClientFolder(Folder);
-
 	FOutputDeviceRecorder Log;
-	{
-		FScopedBaseDir BaseDir(Folder.Text("System/"));
-		TGuardValue<FOutputDevice*> UseLog(GLog, &Log);
-		FScopedCmdLine KeepCmdLine;
-		ZorRunHost(*FString::Printf(TEXT("-server=127.0.0.1:%i -walk=0"), (INT)Server->Port()));
-	}
+	RunHostAgainst(*Server, Log);
 	EXPECT_TRUE(Log.Contains(TEXT("Login result: The password does not match this account. 1")));
 	EXPECT_TRUE(Log.Contains(TEXT("Login result: Success 0")));
 	EXPECT_TRUE(Log.Contains(TEXT("Server set: Aster Reach, id 3")));
@@ -55,16 +61,8 @@ TEST(HostLogin, TheOccupantsThatFollowTheLoginBecomeRecordsOnceTheWorldHasLoaded
 		{AreaTest::MakeNewOccupant(501, 100, 200, 0.f, Bytes(Monster)),
 			AreaTest::MakeNewOccupant(502, 300, 400, 0.f, Bytes(Stone))});
 	ASSERT_NE(Server, nullptr);
-	FTestFolder Folder;
-	WriteClientFolder(Folder);
-
 	FOutputDeviceRecorder Log;
-	{
-		FScopedBaseDir BaseDir(Folder.Text("System/"));
-		TGuardValue<FOutputDevice*> UseLog(GLog, &Log);
-		FScopedCmdLine KeepCmdLine;
-		ZorRunHost(*FString::Printf(TEXT("-server=127.0.0.1:%i -walk=0"), (INT)Server->Port()));
-	}
+	RunHostAgainst(*Server, Log);
 	std::vector<std::string> Order;
 	for (const FRecordedLine& Line : Log.Lines)
 	{
