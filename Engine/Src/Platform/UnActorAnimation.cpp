@@ -50,6 +50,9 @@ INT APawn::PostGetFrame(FLevelSceneNode* SceneNode)
 {
 	guard(APawn::PostGetFrame);
 	(void)SceneNode;
+	// Every frame: the instance already made for the current skeletal mesh answers at once.
+	if (MeshInstance && Mesh && MeshInstance->Mesh == Mesh && Mesh->GetClass() == USkeletalMesh::StaticClass())
+		return ((USkeletalMesh*)Mesh)->RefSkeleton.Num() > 0 ? 1 : 0;
 	USkeletalMeshInstance* Instance = SkeletalInstanceOf(this);
 	USkeletalMesh* SkelMesh = Instance ? Instance->GetSkeletalMesh() : nullptr;
 	return SkelMesh && SkelMesh->RefSkeleton.Num() > 0 ? 1 : 0;
