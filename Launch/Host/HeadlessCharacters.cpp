@@ -381,11 +381,16 @@ INT ZorEndHeadlessCharacters(UGameEngine* Engine, INT Hours)
 		Destroy(Character.Pawn);
 		Destroy(Character.Controller);
 	}
-	if (Engine->GLevel)
-		Engine->GLevel->CleanupDestroyed(1);
 	for (const FObjectHandle& Handle : Destroyed)
-		if (UObject* Actor = Handle.Get())
+		if (AActor* Actor = Handle.Get<AActor>())
+		{
+			// Out of its level's chain of destroyed actors first, which would point at it.
+			if (Actor->XLevel)
+				Actor->XLevel->ForgetDestroyed(Actor);
+			if (Engine->GLevel && Engine->GLevel != Actor->XLevel)
+				Engine->GLevel->ForgetDestroyed(Actor);
 			UObject::ZOR_UnloadObject(Actor);
+		}
 	INT Left = 0;
 	if (UObject::GObjCounter)
 		for (const FName& Name : GSession.Resources)
