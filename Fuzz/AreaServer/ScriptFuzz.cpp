@@ -25,6 +25,7 @@ std::vector<std::string> ZorFuzzSeeds()
 		"occupant 9 0 0 0 ground-item Sword01 3 10 variant 2 value1 -7 named Burn=7 named Ice=42\n",
 		"occupant 10 0 0 0 player-near Mira Elf female job Archer hair hex:4861697202 worn 0:Helm01:3:2 "
 		"worn 24:Sword01:10 enchant HPBurn enchant Haste pet Wolf\n",
+		"after-login ZCTellPacket player-full Aldric Human male job Warrior hair Hair01 worn 3:Helm01:3:1\n",
 	};
 }
 

@@ -36,6 +36,26 @@ namespace
 			+ pet;
 	}
 
+	// The full form of the own player with the given name, race, sex byte, job, hair and worn
+	// slots, then no pet, an empty pet bag and two values.
+	std::string FullPlayer(const std::string& head, const std::string& job, const std::string& hair,
+		const std::string& worn)
+	{
+		std::string shortcuts;
+		for (int i = 0; i < 36; i++)
+			shortcuts += " b:0";
+		return "w:3003 " + head + " t:" + job + " i:0 b:0 t: t: t: t: t: t:" + hair
+			+ " t: t: i:0 b:1 b:0 b:0 t: i:0 i:0 l:0 l:0 l:0 z:52 l:0 " + worn + " i:0 i:0 t: t: t:" + shortcuts
+			+ " b:0 i:0 z:28 i:0 b:0 b:0 t: i:0 i:0 b:0 b:0 i:0 i:0 i:0 i:0 i:0";
+	}
+
+	// The player item form of a worn item: common fields, detail kind 0, an empty trailer.
+	std::string PlayerItem(const std::string& model, int grade, int type)
+	{
+		return "t:" + model + " i:0 b:" + std::to_string(grade) + " t:" + model + " t: t:" + model
+			+ " t: i:0 i:0 i:0 t: i:" + std::to_string(type) + " i:0 f:0 f:0 b:0 l:0 l:0 i:0 b:0 b:0 i:0 b:0";
+	}
+
 	std::string EmptySlots(int count)
 	{
 		std::string pieces;
@@ -69,6 +89,10 @@ TEST(AreaServerRecordBodies, BuildTheLayoutsByteForByte)
 		{"player-near Mira Elf female job Archer hair hex:4861697202 enchant HPBurn enchant Haste pet Wolf",
 			NearPlayer("t:Mira t:Elf b:0", "Archer", "hex:4861697202", EmptySlots(25), "i:2 t:HPBurn t:Haste",
 				"b:1 t:Wolf t: i:0 i:0 i:0 b:0 i:0 i:0 i:0 i:0 t: i:0 i:0 i:0 i:0 i:0")},
+		{"player-full Aldric Human male", FullPlayer("t:Aldric t:Human b:1", "", "", EmptySlots(25))},
+		{"player-full Mira Elf female worn 3:Helm01:3:2 job Archer hair Hair02",
+			FullPlayer("t:Mira t:Elf b:0", "Archer", "Hair02",
+				EmptySlots(3) + " b:1 " + PlayerItem("Helm01", 2, 3) + " " + EmptySlots(21))},
 		// Slots in slot order whatever the order given; a grade is optional.
 		{"player-near Bran Human male worn 24:Sword01:10 worn 0:Helm01:3:2",
 			NearPlayer("t:Bran t:Human b:1", "", "",
@@ -137,6 +161,10 @@ TEST(AreaServerRecordBodies, RejectBadArgumentsWithTheLine)
 		{"player-near Aldric Human male worn 1:Helm:3:256", "worn takes SLOT:MODEL:TYPE"},
 		{"player-near Aldric Human male worn 1:A:3 worn 1:B:3", "worn: slot 1 given twice"},
 		{"player-near Aldric Human male pet", "pet takes a value"},
+		{"player-full Aldric Human", "player-full takes NAME RACE male|female"},
+		{"player-full Aldric Human male pet Wolf", "player-full: unknown or repeated option pet"},
+		{"player-full Aldric Human male enchant HPBurn", "the full form has no enchantments"},
+		{"player-full Aldric Human male worn 0:A:1 worn 0:B:1", "worn: slot 0 given twice"},
 	};
 	for (const auto& c : cases)
 	{
