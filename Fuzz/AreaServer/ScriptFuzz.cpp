@@ -20,6 +20,12 @@ std::vector<std::string> ZorFuzzSeeds()
 		"after-login 5131 body 07000000 app 0102\n",
 		"occupant 7001 -227284 942848 3.1416 fields w:3401 b:0 t:Wolf t:Vargr i:3 f:1.5 i:480 i:12 i:0\n"
 		"occupant 4294967295 2147483647 -2147483648 -1.25 app 0b0d\n",
+		"after-login ZCTellPacket game-time 720\n"
+		"after-login ZCTellPacket music Dawn,Field,hex:2341 -\n"
+		"occupant 9 0 0 0 ground-item Sword01 3 10 variant 2 value1 -7 named Burn=7 named Ice=42\n",
+		"occupant 10 0 0 0 player-near Mira Elf female job Archer hair hex:4861697202 worn 0:Helm01:3:2 "
+		"worn 24:Sword01:10 enchant HPBurn enchant Haste pet Wolf\n",
+		"after-login ZCTellPacket player-full Aldric Human male job Warrior hair Hair01 worn 3:Helm01:3:1\n",
 	};
 }
 

@@ -1,4 +1,5 @@
 #include "AppDataFields.h"
+#include "RecordBodies.h"
 #include "ServerScript.h"
 
 #include <cstring>
@@ -130,8 +131,19 @@ namespace AreaTest
 		return true;
 	}
 
+	bool IsAppDataStart(const std::string& word)
+	{
+		return word == "app" || word == "fields" || IsRecordBodyKeyword(word);
+	}
+
 	bool ParseAppData(const std::vector<std::string>& words, size_t at, Bytes& out, size_t& consumed, std::string& why)
 	{
+		if (at < words.size() && IsRecordBodyKeyword(words[at]))
+		{
+			out.clear();
+			consumed = words.size() - at;
+			return ParseRecordBody(words, at, out, why);
+		}
 		if (at < words.size() && words[at] == "fields")
 		{
 			out.clear();

@@ -21,7 +21,11 @@ namespace AreaTest
 	// The pieces words[at..] appended to out. False with the reason in why.
 	bool ParseAppDataFields(const std::vector<std::string>& words, size_t at, Bytes& out, std::string& why);
 
-	// `app HEX` or `fields PIECE...` from words[at]; consumed is how many words it took.
+	// True for the words that start app data: app, fields and the record bodies (RecordBodies.h).
+	bool IsAppDataStart(const std::string& word);
+
+	// `app HEX`, `fields PIECE...` or a record body from words[at]; consumed is how many words
+	// it took.
 	bool ParseAppData(const std::vector<std::string>& words, size_t at, Bytes& out, size_t& consumed, std::string& why);
 
 }

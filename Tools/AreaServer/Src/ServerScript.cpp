@@ -221,7 +221,7 @@ namespace AreaTest
 			size_t consumed = 2;
 			if (words[i] == "body" && i + 1 < words.size() && ParseScriptHex(words[i + 1], packet.Body))
 				i += consumed;
-			else if (words[i] == "app" || words[i] == "fields")
+			else if (IsAppDataStart(words[i]))
 			{
 				if (!ParseAppData(words, i, packet.AppData, consumed, why))
 					return false;
