@@ -43,4 +43,12 @@ class ZORVANTHA_API AEnchantType : public AActor
 
 public:
 	AEnchantType() = default;
+
+	// Script-side values, defaults of the visual classes.
+	INT ScriptValues1[3] = {};
+	// The enchantment the visual was made for.
+	FString EnchantName;
+	INT ScriptValues2[9] = {};
+	BITFIELD bScriptFlag : 1 = 0;
+	INT ScriptValue3 = 0;
 };

@@ -166,6 +166,8 @@ namespace ZORVANTHA
 	ZORVANTHA_API const TCHAR* GetEventText(INT Index);
 	// The layouts of the characters' events (UnCharacter.cpp).
 	void DeclareCharacterEventLayouts();
+	// The layouts of the enchantment tables' events (UnEnchantTable.cpp).
+	void DeclareTableEventLayouts();
 }
 
 // Parameter blocks.

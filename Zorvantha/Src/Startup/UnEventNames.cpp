@@ -37,6 +37,7 @@ namespace
 				 ZORVANTHA_NpcCacheProp, ZORVANTHA_MonsterCacheProp, ZORVANTHA_ModelObjectCacheProp})
 			appDeclareScriptEvent(Event, CacheLayout);
 		ZORVANTHA::DeclareCharacterEventLayouts();
+		ZORVANTHA::DeclareTableEventLayouts();
 	}
 }
 
