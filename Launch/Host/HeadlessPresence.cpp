@@ -2,8 +2,6 @@
 
 #include "Zorvantha.h"
 
-#include <cmath>
-#include <limits>
 #include <memory>
 
 namespace
@@ -67,14 +65,7 @@ namespace
 	INT YawOfDirection(FLOAT Direction)
 	{
 		constexpr FLOAT TurnRadians = 6.28318530718f;
-		const FLOAT Yaw = Direction / TurnRadians * 65536.f;
-		if (std::isnan(Yaw))
-			return 0;
-		if (Yaw >= (FLOAT)std::numeric_limits<INT>::max())
-			return std::numeric_limits<INT>::max();
-		if (Yaw <= (FLOAT)std::numeric_limits<INT>::min())
-			return std::numeric_limits<INT>::min();
-		return (INT)Yaw;
+		return appTruncSaturated(Direction / TurnRadians * 65536.f);
 	}
 
 	// The records moved in, in order; weak, as a level may go with its records.

@@ -4,6 +4,7 @@
 #include "Platform/CoreTypes.h"
 
 #include <cmath>
+#include <limits>
 
 class FVector
 {
@@ -137,14 +138,25 @@ struct CORE_API FGlobalMath
 CORE_API extern const FGlobalMath GMath;
 
 
-// A float truncated toward zero into an INT: saturating at the limits of INT, NaN gives 0.
-inline INT appTruncSaturated(FLOAT Value)
+// A value truncated toward zero into the integer type T, saturating at T's limits; NaN gives 0.
+template <class T>
+inline T appSaturateTo(long double Value)
 {
 	if (Value != Value)
 		return 0;
-	if (Value >= 2147483648.f)
-		return 2147483647;
-	if (Value <= -2147483648.f)
-		return (INT)(-2147483647 - 1);
-	return (INT)Value;
+	// The limits as exact long doubles: the lowest is a power of two, and one past the
+	// highest is too.
+	const long double Lowest = (long double)std::numeric_limits<T>::min();
+	const long double PastHighest = -Lowest;
+	if (Value <= Lowest)
+		return std::numeric_limits<T>::min();
+	if (Value >= PastHighest)
+		return std::numeric_limits<T>::max();
+	return (T)Value;
+}
+
+// A float truncated toward zero into an INT: saturating at the limits of INT, NaN gives 0.
+inline INT appTruncSaturated(FLOAT Value)
+{
+	return appSaturateTo<INT>(Value);
 }

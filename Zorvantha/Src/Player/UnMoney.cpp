@@ -1,41 +1,19 @@
 #include "Player/ZorMoney.h"
 
-#include <cmath>
-#include <limits>
-
 FString GMerchantPriceCap;
 FLOAT GMerchantPriceRate = 0.f;
 FLOAT GMerchantTaxRate = 0.f;
 INT GMerchantFeeOn = 0;
 FLOAT GMerchantFeeRate = 0.f;
 
-namespace
-{
-	template <class T>
-	T SaturateTo(long double Value)
-	{
-		if (std::isnan(Value))
-			return 0;
-		// The limits as exact long doubles: the lowest is a power of two, and one
-		// past the highest is too.
-		const long double Lowest = (long double)std::numeric_limits<T>::min();
-		const long double PastHighest = -Lowest;
-		if (Value <= Lowest)
-			return std::numeric_limits<T>::min();
-		if (Value >= PastHighest)
-			return std::numeric_limits<T>::max();
-		return (T)Value;
-	}
-}
-
 INT appSaturateToInt(long double Value)
 {
-	return SaturateTo<INT>(Value);
+	return appSaturateTo<INT>(Value);
 }
 
 SQWORD appSaturateToInt64(long double Value)
 {
-	return SaturateTo<SQWORD>(Value);
+	return appSaturateTo<SQWORD>(Value);
 }
 
 SQWORD ParseInt64(const TCHAR* Text)
