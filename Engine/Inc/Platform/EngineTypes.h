@@ -30,6 +30,7 @@ class UGameEngine;
 class UClient;
 class UViewport;
 class UPlayer;
+class USound;
 
 inline FArchive& operator<<(FArchive& Ar, FVector& V)
 {

@@ -125,9 +125,18 @@ public:
 	FVector AttachmentVector;
 	// Which actors the extended line checks let through (0, 1 or 2; set by a hero's frame hook).
 	INT LineCheckMode = 0;
+	// The script state it is in (GotoState; recorded, no state code runs here).
+	FName StateName;
+	// The floor and floor normal the last setPhysics gave (recorded).
+	AActor* PhysicsFloor = nullptr;
+	FVector PhysicsFloorNormal;
 
 	// What its level holds it to.
 	ULevel* GetLevel() const { return XLevel; }
+	// Enters the script state NewState (recorded in StateName).
+	virtual void GotoState(FName NewState, FName Label = NAME_None);
+	// Switches the physics mode, standing on NewFloor with NewFloorNormal (recorded).
+	virtual void setPhysics(BYTE NewPhysics, AActor* NewFloor = nullptr, FVector NewFloorNormal = FVector(0.f, 0.f, 1.f));
 	UBOOL IsPendingKill() const { return bDeleteMe; }
 	// The engine's own part of a tick; true when it ran.
 	virtual UBOOL Tick(FLOAT DeltaTime, ELevelTick TickType);

@@ -3,6 +3,22 @@
 
 #include "Platform/EngineTypes.h"
 
+// A sound effect: its file type and bytes, as a package stores them.
+class ENGINE_API USound : public UObject
+{
+	DECLARE_CLASS(USound, UObject, 0, Engine)
+
+public:
+	USound() = default;
+
+	FName FileType;
+	TArray<BYTE> Data;
+	// Seconds; 0 when not known.
+	FLOAT Duration = 0.f;
+
+	void Serialize(FArchive& Ar) override;
+};
+
 class ENGINE_API UAudioSubsystem : public USubsystem
 {
 	DECLARE_CLASS(UAudioSubsystem, USubsystem, CLASS_Transient | CLASS_Config, Engine)
@@ -32,6 +48,10 @@ public:
 	// Fades out the song of Handle over FadeOutTime; recorded ("StopMusic 1 2.000000").
 	virtual void StopMusic(INT Handle, FLOAT FadeOutTime);
 	TArray<INT> MusicAnswers;
+	// Plays Sound on Actor at Location; recorded ("PlaySound Actor Sound 5.000000 128.000000
+	// 1.000000 0 0.000000"); 1 when it plays (always here).
+	virtual UBOOL PlaySound(AActor* Actor, INT Id, USound* Sound, FVector Location, FLOAT Volume, FLOAT Radius,
+		FLOAT Pitch, INT Flags, FLOAT Duration);
 	INT MusicHandlesGiven = 0;
 	// SETMUSICVOLUME, SETSOUNDVOLUME, GETMUSICVOLUME and GETSOUNDVOLUME.
 	UBOOL Exec(const TCHAR* Cmd, FOutputDevice& Ar) override;

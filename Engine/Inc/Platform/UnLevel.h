@@ -124,6 +124,11 @@ public:
 	// The first thing the segment End..Start hits; 0 when it hits something (Hit says what).
 	virtual UBOOL SingleLineCheck(FCheckResult& Hit, AActor* SourceActor, const FVector& End, const FVector& Start,
 		DWORD TraceFlags, FVector Extent = FVector());
+	// SingleLineCheck with two extra filter words (the kind filter of the hero's line-check
+	// mode reads them); the words are recorded (GLastLineCheckExtra), and a test's answer
+	// (GLineCheckExtraAnswer) replaces the check when set.
+	virtual UBOOL SingleLineCheckExtra(FCheckResult& Hit, AActor* SourceActor, const FVector& End,
+		const FVector& Start, DWORD TraceFlags, DWORD Extra1, DWORD Extra2, FVector Extent = FVector());
 	// What the segment Start..End hits, sorted by time, at most LEVEL_MAX_HITS: the
 	// terrains, the model of LevelInfo (null: none) and the hashed actors, as TraceFlags
 	// ask; in the tiled world also those of the tile levels.
@@ -168,3 +173,21 @@ private:
 	// The slot Actor holds, checking its LevelIndex first; INDEX_NONE when none.
 	INT FindActorSlot(AActor* Actor) const;
 };
+
+// The last SingleLineCheckExtra asked for, and how many were asked for.
+struct FLineCheckExtraRecord
+{
+	FVector Start;
+	FVector End;
+	DWORD TraceFlags = 0;
+	DWORD Extra1 = 0;
+	DWORD Extra2 = 0;
+	AActor* SourceActor = nullptr;
+};
+ENGINE_API extern FLineCheckExtraRecord GLastLineCheckExtra;
+ENGINE_API extern INT GLineChecksExtra;
+// A test's answer to SingleLineCheckExtra: fills Hit and returns the check's result (0: a
+// hit). Null: the level's own check.
+typedef UBOOL (*FLineCheckExtraAnswer)(ULevel* Level, FCheckResult& Hit, AActor* SourceActor, const FVector& End,
+	const FVector& Start, DWORD TraceFlags, DWORD Extra1, DWORD Extra2);
+ENGINE_API extern FLineCheckExtraAnswer GLineCheckExtraAnswer;

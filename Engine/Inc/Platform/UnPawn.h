@@ -37,6 +37,9 @@ public:
 	BYTE ActionStage = ASTAGE_None;
 	// Set once the movement animation runs on the current mesh; cleared to restart it.
 	UBOOL bMovementAnimInitialized = 0;
+	// The controller a spawned pawn gets: SpawnActor spawns one of this class beside it,
+	// which possesses it (none: the pawn comes without one).
+	UClass* ControllerClass = nullptr;
 
 	// Calls the stage hook of ActionStage with the two values; nothing for stage 0.
 	void startNewActionStage(FLOAT Value, INT Flags);
@@ -66,6 +69,12 @@ public:
 	AController* nextController = nullptr;
 	// Where it is moving its pawn to.
 	FVector Destination;
+	// What it looks at: an actor, else a point; the pawn turns to it while bRotateToDesired.
+	AActor* Focus = nullptr;
+	FVector FocalPoint;
+	UBOOL bRotateToDesired = 0;
+	// Set on the play actor of a login only: the controller of a human player here.
+	UBOOL bIsPlayer = 0;
 
 	// Takes control of a pawn (and lets go of the one it had).
 	virtual void Possess(APawn* InPawn);

@@ -55,6 +55,19 @@ void AActor::SetZone(UBOOL bTest, UBOOL bForceRefresh)
 	unguard;
 }
 
+void AActor::GotoState(FName NewState, FName Label)
+{
+	(void)Label;
+	StateName = NewState;
+}
+
+void AActor::setPhysics(BYTE NewPhysics, AActor* NewFloor, FVector NewFloorNormal)
+{
+	Physics = NewPhysics;
+	PhysicsFloor = NewFloor;
+	PhysicsFloorNormal = NewFloorNormal;
+}
+
 void AActor::SetCollision(UBOOL NewCollideActors, UBOOL NewBlockActors, UBOOL NewBlockPlayers)
 {
 	guard(AActor::SetCollision);

@@ -1,7 +1,26 @@
 // The recording audio subsystem.
 #include "Engine.h"
 
+IMPLEMENT_CLASS(USound)
 IMPLEMENT_CLASS(UAudioSubsystem)
+
+void USound::Serialize(FArchive& Ar)
+{
+	guard(USound::Serialize);
+	Super::Serialize(Ar);
+	Ar << FileType << Data << Duration;
+	unguard;
+}
+
+UBOOL UAudioSubsystem::PlaySound(AActor* Actor, INT Id, USound* Sound, FVector Location, FLOAT Volume, FLOAT Radius,
+	FLOAT Pitch, INT Flags, FLOAT Duration)
+{
+	(void)Location;
+	Calls.AddItem(FString::Printf(TEXT("PlaySound %s %s %f %f %f %d %d %f"), Actor ? Actor->GetName() : TEXT("None"),
+		Sound ? Sound->GetPathName() : TEXT("None"), (double)Volume, (double)Radius, (double)Pitch, Id, Flags,
+		(double)Duration));
+	return 1;
+}
 
 UBOOL UAudioSubsystem::Init()
 {

@@ -118,6 +118,22 @@ void ULevel::MultiLineCheck(TArray<FCheckResult>& Hits, const FVector& End, cons
 	unguard;
 }
 
+FLineCheckExtraRecord GLastLineCheckExtra;
+INT GLineChecksExtra = 0;
+FLineCheckExtraAnswer GLineCheckExtraAnswer = nullptr;
+
+UBOOL ULevel::SingleLineCheckExtra(FCheckResult& Hit, AActor* SourceActor, const FVector& End, const FVector& Start,
+	DWORD TraceFlags, DWORD Extra1, DWORD Extra2, FVector Extent)
+{
+	guard(ULevel::SingleLineCheckExtra);
+	GLastLineCheckExtra = {Start, End, TraceFlags, Extra1, Extra2, SourceActor};
+	GLineChecksExtra++;
+	if (GLineCheckExtraAnswer)
+		return GLineCheckExtraAnswer(this, Hit, SourceActor, End, Start, TraceFlags, Extra1, Extra2);
+	return SingleLineCheck(Hit, SourceActor, End, Start, TraceFlags, Extent);
+	unguard;
+}
+
 UBOOL ULevel::SingleLineCheck(
 	FCheckResult& Hit, AActor* SourceActor, const FVector& End, const FVector& Start, DWORD TraceFlags, FVector Extent)
 {

@@ -192,7 +192,7 @@ TEST_F(AnimActionTest, TheRateIsTheCallersTheTestRateOrScaledForTheLocalDevelope
 		MakeLocal(Case.bLocal ? (APawn*)Pawn : Other);
 		Manager->Heroes.Empty();
 		if (Case.bHeroes)
-			Manager->Heroes.AddItem(Hero);
+			Manager->Heroes.AddItem(FObjectHandle(Hero));
 		Pawn->PlayAnimAction(0, Attack, -1, 3.f, 0.f);
 		ASSERT_NE(Channel(0), nullptr);
 		EXPECT_NEAR(Channel(0)->AnimRate, Case.Expected, 1e-6f);

@@ -1,12 +1,13 @@
 // The controllers of other players' and the server's pawns and of pets, the command
 // processor the scripts drive pawns through, and the visual of an enchantment. So far the
-// classes and their natives.
+// classes, their fields, events and natives.
 #pragma once
 
 #include "ZorvanthaApi.h"
 #include "Engine.h"
 
 class AServerInfo;
+class USkill;
 
 class ZORVANTHA_API AServerController : public AAIController
 {
@@ -17,6 +18,12 @@ public:
 
 	// The record of the pawn it drives; owned by it.
 	AServerInfo* ServerRecord = nullptr;
+	// A monster's pawn.
+	BITFIELD bMonsterPawn : 1 = 0;
+
+	void eventNetRecv_StartStun();
+	void eventNetRecv_CreatureMove(const FVector& Location, FLOAT Value);
+	void eventNetRecv_PlayerMove(const FVector& Location, FLOAT Value);
 };
 
 class ZORVANTHA_API APetController : public AAIController
@@ -25,6 +32,12 @@ class ZORVANTHA_API APetController : public AAIController
 
 public:
 	APetController() = default;
+
+	BITFIELD bPetFlag1 : 1 = 0;
+	INT PetValue2 = 0;
+	BITFIELD bPetFlag3 : 1 = 0;
+
+	void eventPetRevive();
 };
 
 class ZORVANTHA_API AClientCommandProcessor : public AActor
@@ -33,6 +46,14 @@ class ZORVANTHA_API AClientCommandProcessor : public AActor
 
 public:
 	AClientCommandProcessor() = default;
+
+	// Whose pawn the commands act on; set by the scripts.
+	AController* TargetController = nullptr;
+
+	// "AddEnchant NAME" adds the enchantment visual to the target's pawn, "Shoot TEXT" raises
+	// ShootProjectile(TEXT); anything else is only logged.
+	void RunCommand(const FString& Command);
+	void eventShootProjectile(const FString& Text);
 
 	DECLARE_FUNCTION(execRunCommand);
 };

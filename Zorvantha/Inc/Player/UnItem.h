@@ -13,6 +13,8 @@
 
 struct InPMsg;
 class AActor;
+class AHero;
+class APlayerServerInfo;
 
 struct ZORVANTHA_API FItemOption
 {
@@ -118,6 +120,12 @@ public:
 	INT CanPickup(const TCHAR* PlayerName);
 	// Takes the item out of the ground-item map, then the engine's Destroy.
 	void Destroy() override;
+
+	// The item's model on a player's hero: an attachment, or the body mesh.
+	void AttachToPlayer(AHero* Hero, APlayerServerInfo* Record, INT bSkipAnims);
+	void DetachFromPlayer(AHero* Hero, APlayerServerInfo* Record);
+	// The mesh of the player's monster form.
+	void SetTransMonster2(AHero* Hero, APlayerServerInfo* Record);
 };
 
 // YYMMDDhhmm of the local time of Seconds since 1970, summed in unsigned 32 bits.

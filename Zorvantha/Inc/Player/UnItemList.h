@@ -11,6 +11,8 @@
 struct InPMsg;
 class UZorvanthaItem;
 class UCanvas;
+class AHero;
+class APlayerServerInfo;
 
 class ZORVANTHA_API UZorvanthaItemList : public UObject
 {
@@ -62,6 +64,9 @@ public:
 	void SerializeExtFrom(InPMsg* Msg);
 	// The first item worn in Slot.
 	UZorvanthaItem* FindItem(INT Slot) override;
+	// The whole look of the hero from the worn list; every worn item off.
+	void AttachToPlayer(AHero* Hero, APlayerServerInfo* Record);
+	void DetachFromPlayer(AHero* Hero, APlayerServerInfo* Record);
 
 private:
 	void ReadSlots(InPMsg* Msg, void (UZorvanthaItem::*Read)(InPMsg*));

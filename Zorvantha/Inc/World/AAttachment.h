@@ -70,6 +70,13 @@ public:
 	// Loads the skin set Skin from SkinNames; nothing without a mesh.
 	void SetSkin(INT Skin);
 
+	// The effect of an item's data (GItemFxTable), or of a name; 1 when an effect actor
+	// was spawned. An earlier effect is destroyed first.
+	UBOOL AttachEffect(UZorvanthaItem* Item);
+	UBOOL AttachEffectByName(const FString& Name);
+	// Takes the linked effect off and destroys it; always 1.
+	UBOOL DetachEffectByName();
+
 	void Destroy() override;
 	UMaterial* GetSkin(INT Index) override;
 	void PreGetFrame(FLevelSceneNode* SceneNode) override;

@@ -100,6 +100,10 @@ public:
 	void PlayAnimAction(INT Channel, FName Sequence, INT PlayAnimStep, FLOAT Rate, FLOAT TweenTime);
 	// Plants one step notify per action step in the current animation.
 	void SetupAnimNotifies();
+	// Shows (removes) an enchantment's visual: an AEnchantType actor in EffectActors, or an
+	// effect on the hero's equipment when bOnAttachments.
+	void AddEnchantType(const TCHAR* Name, bool bOnAttachments);
+	void RemoveEnchantType(const TCHAR* Name, bool bOnAttachments);
 
 	// Script events.
 	void eventNetRecv_BeginPlay();
@@ -153,6 +157,12 @@ public:
 
 	AAttachment* GetEquipAttachment(INT Place) const;
 	void SetEquipAttachment(INT Place, AAttachment* Attachment);
+
+	// Puts the model cache's attachment of Name into equip place Place (0 to 12).
+	void EquipAttachmentName(const TCHAR* Name, INT Place);
+	void UnequipAttachment(INT Place);
+	// "NAME#RRGGBB": the hair NAME in place 0 with that colour (else (200, 200, 200, 255)).
+	void AttachHair(const TCHAR* Name);
 
 	// ACharacter's, and every GPlayerList entry of the hero goes.
 	void Destroy() override;

@@ -23,6 +23,98 @@ void AClientController::eventNetRecv_LoginResult(const FString& Result, INT Code
 	ProcessEvent(FindFunctionChecked(ZORVANTHA_NetRecv_LoginResult), &Parms);
 }
 
+AActor* FTraceResult::GetActor() const
+{
+	AActor* Result = Actor.Get<AActor>();
+	return Result && !Result->bDeleteMe ? Result : nullptr;
+}
+
+namespace
+{
+	template <class T>
+	T* LiveActor(const FObjectHandle& Handle)
+	{
+		T* Actor = Handle.Get<T>();
+		return Actor && !Actor->bDeleteMe ? Actor : nullptr;
+	}
+}
+
+AActor* AClientController::GetSelectedActor() const
+{
+	return LiveActor<AActor>(SelectedActor);
+}
+APawn* AClientController::GetTracedPawn() const
+{
+	return LiveActor<APawn>(TracedPawn);
+}
+APawn* AClientController::GetLastHitActor() const
+{
+	return LiveActor<APawn>(LastHitActor);
+}
+APawn* AClientController::GetAttackTarget() const
+{
+	return LiveActor<APawn>(AttackTarget);
+}
+AActor* AClientController::GetLinkedActor() const
+{
+	return LiveActor<AActor>(LinkedActor);
+}
+
+void AClientController::Destroy()
+{
+	Super::Destroy();
+}
+
+void AClientController::InitZorvanthaPlayer() {}
+
+void AClientController::SelectActor(AActor* Actor)
+{
+	SelectedActor = Actor && !Actor->bDeleteMe ? FObjectHandle(Actor) : FObjectHandle();
+}
+
+USkill* AClientController::GetSkill(const TCHAR* Name)
+{
+	(void)Name;
+	return nullptr;
+}
+
+void AClientController::eventOnSerialize() {}
+void AClientController::eventOnUpdateCanPVP(DWORD bCanPVP)
+{
+	(void)bCanPVP;
+}
+void AClientController::eventOnUpdatePkPts(INT PkPts)
+{
+	(void)PkPts;
+}
+void AClientController::eventPlayModeChanged() {}
+void AClientController::eventNetRecv_PlayerModeChange(const FString& Mode)
+{
+	(void)Mode;
+}
+void AClientController::eventSpawnLenzFlare(INT GameTime)
+{
+	(void)GameTime;
+}
+void AClientController::eventEnchantBox_AddEnchant(FName Name)
+{
+	(void)Name;
+}
+void AClientController::eventEnchantBox_RemoveEnchant(FName Name)
+{
+	(void)Name;
+}
+void AClientController::eventOnUpdateHPGauge(INT Kind)
+{
+	(void)Kind;
+}
+void AClientController::eventChangeManaState() {}
+void AClientController::eventNetRecv_AssignSkill(INT Slot, const FString& Name)
+{
+	(void)Slot;
+	(void)Name;
+}
+
 ZORVANTHA_PENDING_NATIVE(AClientController, execOnSerialize)
 ZORVANTHA_PENDING_NATIVE(AClientController, execUnTransformation)
 ZORVANTHA_PENDING_NATIVE(AClientController, execTransformation)

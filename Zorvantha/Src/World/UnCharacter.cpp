@@ -301,10 +301,6 @@ INT AHero::PostGetFrame(FLevelSceneNode* SceneNode)
 	return 1;
 }
 
-ZORVANTHA_PENDING_NATIVE(AHero, execAttachHair)
-ZORVANTHA_PENDING_NATIVE(AHero, execUnequipAttachment)
-ZORVANTHA_PENDING_NATIVE(AHero, execEquipAttachmentName)
-
 /*-----------------------------------------------------------------------------
 	AFadePawn.
 -----------------------------------------------------------------------------*/
