@@ -52,12 +52,11 @@ namespace
 			|| Actor->IsA(AStaticMeshActor::StaticClass()));
 	}
 
-	// The Z of the local player's pawn (the first viewport's controller's); 0 without one.
-	FLOAT LocalPlayerZ()
+	// The Z of the local player's pawn; 0 without the player's controller, pawn or record.
+	FLOAT LocalPlayerZ(AClientController* Owner)
 	{
-		APlayerController* Viewer = GGameEngine ? ZOR_ViewportActor(GGameEngine) : nullptr;
-		APawn* Pawn = Viewer ? Viewer->Pawn : nullptr;
-		return Pawn && Pawn->IsValid() && !Pawn->bDeleteMe ? Pawn->Location.Z : 0.f;
+		APawn* Pawn = Owner && Owner->PSI ? Owner->Pawn : nullptr;
+		return Pawn && !Pawn->bDeleteMe ? Pawn->Location.Z : 0.f;
 	}
 
 	// One extra check; the hit Z when it hit ground.
@@ -133,7 +132,7 @@ INT AGameManager::FindSpot(AActor* Actor, FVector& P)
 
 	// A search in steps beside the position; what it passes over is no spot.
 	const UBOOL bFromPlayer = P.Z == 0.f;
-	const FLOAT Base = bFromPlayer ? LocalPlayerZ() + 10000.f : P.Z;
+	const FLOAT Base = bFromPlayer ? LocalPlayerZ(PlayerOwner) + 10000.f : P.Z;
 	FVector Probe = P;
 	for (INT i = 1; i <= ProbeCount; i++)
 	{
