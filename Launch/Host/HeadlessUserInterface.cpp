@@ -5,6 +5,7 @@
 #include "HeadlessEnvironment.h"
 #include "HeadlessCharacters.h"
 #include "HeadlessSpawns.h"
+#include "HeadlessScripts.h"
 #include "HeadlessWorld.h"
 #include "HostLoadingReport.h"
 
@@ -42,8 +43,9 @@ FHeadlessRun ZorRunHeadlessUserInterface(UGameEngine* Engine, FLOAT DeltaSeconds
 
 	if (ZOR_IsTiledWorldMap(*Run.WorldMap))
 		ZorPlaceInTileBlock(Engine);
-	// The script classes the world's game, heroes and models name.
+	// The script classes the world's game, heroes and models name, and the scripts' events.
 	ZorScriptClasses::Register();
+	ZorAttachHeadlessEventScripts();
 	ZorResetHeadlessWorld();
 	GLog->Logf(TEXT("Opening %s%s"), *Run.WorldMap, WorldOptions);
 	Engine->Exec(*(FString(TEXT("OPEN ")) + Run.WorldMap + WorldOptions), *GLog);
