@@ -290,6 +290,8 @@ INT ZorEndHeadlessCharacters(UGameEngine* Engine, INT Hours)
 		RI->bRecordCalls = 0;
 		RI->ClearRecord();
 	}
+	// The ground items go first, while their ground actors still live to forget them.
+	ZorFreeMovedInItems(Engine->GLevel);
 	// Destroyed through their level, then freed at once (destroyed actors stay objects until
 	// their level goes), so that what they counted is released now.
 	TArray<FObjectHandle> Destroyed;
@@ -321,7 +323,6 @@ INT ZorEndHeadlessCharacters(UGameEngine* Engine, INT Hours)
 				Engine->GLevel->ForgetDestroyed(Actor);
 			UObject::ZOR_UnloadObject(Actor);
 		}
-	ZorFreeMovedInItems();
 	INT Left = 0;
 	if (UObject::GObjCounter)
 		for (const FName& Name : GSession.Resources)

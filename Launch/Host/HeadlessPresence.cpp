@@ -313,12 +313,18 @@ TArray<UZorvanthaItem*> ZorMovedInItems()
 	return Items;
 }
 
-void ZorFreeMovedInItems()
+void ZorFreeMovedInItems(ULevel* Level)
 {
-	for (UZorvanthaItem* Item : ZorMovedInItems())
+	const TArray<UZorvanthaItem*> Items = ZorMovedInItems();
+	// The ground actors are found through the game manager's list (an item's own link may
+	// name an actor a tile's teardown has freed).
+	if (AGameManager* Game = Level ? ZorGameManager(Level) : nullptr)
+		for (AAttachment* Actor : Game->LiveItemActors())
+			if (Items.FindItemIndex(Actor->ItemLink) != INDEX_NONE)
+				Actor->ItemLink = nullptr;
+	for (UZorvanthaItem* Item : Items)
 	{
-		if (AAttachment* Actor = Cast<AAttachment>(Item->GroundActor); Actor && Actor->ItemLink == Item)
-			Actor->ItemLink = nullptr;
+		Item->GroundActor = nullptr;
 		Item->ConditionalDestroy();
 		delete Item;
 	}

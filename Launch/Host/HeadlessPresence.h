@@ -52,5 +52,5 @@ TArray<FMovedInRecord> ZorMovedInRecords();
 
 // The ground items moved in that still live, in the order they came.
 TArray<UZorvanthaItem*> ZorMovedInItems();
-// Frees them (their ground actors keep no link to them).
-void ZorFreeMovedInItems();
+// Frees them; the live ground actors of Level's game manager keep no link to them.
+void ZorFreeMovedInItems(ULevel* Level);

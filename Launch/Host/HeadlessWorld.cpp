@@ -11,9 +11,8 @@ namespace
 		const TCHAR* Class;
 	};
 	const FItemFxRow GItemFxRows[] = {
-		{TEXT("KeterKnife_BasicDamage10_HM"), TEXT("ItemFx.KeterKnife_BasicDamage10_HM")},
-		{TEXT("KeterKnife_BasicDamage10_HF"), TEXT("ItemFx.KeterKnife_BasicDamage10_HF")},
-		{TEXT("VastStaff_SSkillDamage11"), TEXT("ItemFx.VastStaff_SSkillDamage11")},
+		{TEXT("DragonGauntlet_BasicDamage10_HM"), TEXT("SpecialFx.DragonGauntlet_BasicDamage10_HM")},
+		{TEXT("VastStaff_SSkillDamage11"), TEXT("SpecialFx.VastStaff_SSkillDamage11")},
 	};
 
 	// The enchantments the data file gives: name and the flags that matter here.
@@ -28,6 +27,7 @@ namespace
 	};
 	const FEnchantRow GEnchantRows[] = {
 		{TEXT("Burn"), 1, 0, 1, 1, 0},
+		{TEXT("SpeedScroll"), 1, 0, 1, 0, 0},
 	};
 
 	// The skill book the scripts keep.

@@ -102,7 +102,7 @@ namespace
 		}
 		void TearDown() override
 		{
-			ZorFreeMovedInItems();
+			ZorFreeMovedInItems(Level);
 			ZorResetHeadlessWorld();
 			FWorldTest::TearDown();
 		}
@@ -140,7 +140,7 @@ TEST_F(HeadlessPresence, AGroundItemIsReadInItsExtendedFormAtTheOccupantsPlaceAn
 	EXPECT_EQ(MoveIn(*MovedIn(62, GroundItem("Potion"))), nullptr);
 	EXPECT_EQ(GServerInfoMap.Find(62), nullptr);
 
-	ZorFreeMovedInItems();
+	ZorFreeMovedInItems(Level);
 	EXPECT_EQ(ZorMovedInItems().Num(), 0);
 	EXPECT_EQ(GItemInfoMap.Find(60), nullptr);
 }
