@@ -307,8 +307,10 @@ INT ZorEndHeadlessCharacters(UGameEngine* Engine, INT Hours)
 		if (ACharacter* Pawn = Character.Pawn.Get<ACharacter>())
 		{
 			Pawn->UnregisterPlayer();
-			for (AActor* Effect : TArray<AActor*>(Pawn->EffectActors))
+			// Its effects go with it, freed as it is: it forgets them first.
+			for (AActor* Effect : Pawn->EffectActors)
 				Destroy(FObjectHandle(Effect));
+			Pawn->EffectActors.Empty();
 		}
 		Destroy(Character.Pawn);
 		Destroy(Character.Controller);

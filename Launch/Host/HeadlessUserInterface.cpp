@@ -94,6 +94,7 @@ FHeadlessRun ZorRunHeadlessUserInterface(UGameEngine* Engine, FLOAT DeltaSeconds
 		Run.EnvironmentHours = RunHeadlessEnvironmentDay(Engine, DeltaSeconds);
 		Run.ReferencesLeft = ZorEndHeadlessCharacters(Engine, Run.EnvironmentHours);
 	}
+	ZorEndHeadlessWorld(Engine);
 	Run.FramesPresented = Engine->GRenDev ? Engine->GRenDev->FramesPresented : 0;
 	GLog->Logf(
 		TEXT("Summary: %i frames presented, %i loading frames painted"), Run.FramesPresented, Run.LoadFramesPainted);

@@ -247,6 +247,24 @@ UBOOL ZorHeadlessWorldActive()
 	return GWorld.bActive;
 }
 
+void ZorEndHeadlessWorld(UGameEngine* Engine)
+{
+	guard(ZorEndHeadlessWorld);
+	ZorResetHeadlessWorld();
+	ULevel* Level = Engine->GLevel;
+	AGameManager* Game = Level ? ZorGameManager(Level) : nullptr;
+	if (!Game || !Game->XLevel)
+		return;
+	Level->GetLevelInfo()->Game = nullptr;
+	if (Engine->ClientNetDriver && Engine->ClientNetDriver->GameInfo == Game)
+		Engine->ClientNetDriver->GameInfo = nullptr;
+	ULevel* Owner = Game->XLevel;
+	Owner->DestroyActor(Game, 1);
+	Owner->ForgetDestroyed(Game);
+	UObject::ZOR_UnloadObject(Game);
+	unguard;
+}
+
 void ZorResetHeadlessWorld()
 {
 	GWorld = FWorldState();

@@ -28,5 +28,8 @@ APlayerServerInfo* ZorTakeOwnRecord(ULevel* Level, const AppData* Body);
 UBOOL ZorActivateHeadlessWorld(UGameEngine* Engine);
 // Whether the world was activated (since the world map loaded).
 UBOOL ZorHeadlessWorldActive();
+// The level's end for its game manager, before the engine exits: destroyed through the level
+// and freed while the scripts it calls on are there; nothing keeps a link to it.
+void ZorEndHeadlessWorld(UGameEngine* Engine);
 // Forgets the activation and the own record (the world map is gone, or a test starts anew).
 void ZorResetHeadlessWorld();
