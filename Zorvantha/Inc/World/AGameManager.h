@@ -121,6 +121,8 @@ private:
 	// B of the effect operations: the own record is transformed and has no monster name.
 	// 0 with a logged refusal when the own controller is missing.
 	UBOOL OwnerTransformed(UBOOL& bTransformed);
+	// The drop sound of a ground item near the own pawn.
+	void PlayDropSound(UZorvanthaItem* Item, AAttachment* Attachment);
 };
 
 // The map cell of a world coordinate: cells 40 and 39 meet at the origin.
