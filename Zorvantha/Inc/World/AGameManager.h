@@ -107,6 +107,10 @@ public:
 
 	DECLARE_FUNCTION(execRemoveEnchantFromController);
 	DECLARE_FUNCTION(execAddEnchantToController);
+
+private:
+	// The drop sound of a ground item near the own pawn.
+	void PlayDropSound(UZorvanthaItem* Item, AAttachment* Attachment);
 };
 
 // The map cell of a world coordinate: cells 40 and 39 meet at the origin.
