@@ -14,6 +14,8 @@ namespace
 	constexpr INT TrailShots = 5;
 	// The equip place of the weapon.
 	constexpr INT WeaponPlace = 3;
+	// The model a hero is given to swing when none holds a trailed weapon.
+	const TCHAR* const SwordModel = TEXT("Sword");
 
 	struct FCharacter
 	{
@@ -264,8 +266,21 @@ INT ZorStartHeadlessCharacters(UGameEngine* Engine)
 		return 0;
 	for (UClass* Class : {AServerController::StaticClass(), AClientController::StaticClass(), ACharacter::StaticClass()})
 		Class->AddScriptFunction(FName(TEXT("AnimStep")), OnAnimStep);
-	for (AHero* Hero : Game->LiveHeroes())
+	const TArray<AHero*> Heroes = Game->LiveHeroes();
+	for (AHero* Hero : Heroes)
 		TakeHero(Level, Hero);
+	// Without a trailed weapon among them, the first hero draws the sword, as a script would.
+	if (!GSession.Sword.IsValid() && Heroes.Num())
+	{
+		AHero* Hero = Heroes(0);
+		Hero->EquipAttachmentName(SwordModel, WeaponPlace);
+		if (AAttachment* Sword = Hero->GetEquipAttachment(WeaponPlace))
+		{
+			TakeAttachment(Sword);
+			if (Sword->bTrail)
+				GiveTrail(Hero, Sword);
+		}
+	}
 	for (ACreature* Creature : Game->LiveCreatures())
 		TakeCreature(Creature);
 	for (AAttachment* Item : Game->LiveItemActors())
