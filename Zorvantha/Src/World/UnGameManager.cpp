@@ -148,7 +148,7 @@ void AGameManager::PreRender(UViewport* Viewport, FRenderInterface* RI)
 	guard(AGameManager::PreRender);
 	(void)Viewport;
 	(void)RI;
-	if (Environment && !(GGameEngine && GGameEngine->GStaticLevel))
+	if (Environment && !Environment->bDeleteMe && !(GGameEngine && GGameEngine->GStaticLevel))
 		Environment->TickEnvironment((FLOAT)appSeconds());
 	RefreshOwnClock();
 	unguard;
