@@ -4,7 +4,9 @@
 #pragma once
 
 #include "TestFolder.h"
+#include "Utf16Printers.h"
 #include "World/EnvironmentFixture.h"
+
 
 class FGameManagerTest : public FEnvironmentTest
 {
@@ -57,6 +59,14 @@ protected:
 			Texts.AddItem(Line.Text);
 		Log.Reset();
 		return Texts;
+	}
+	// Texts as one, a line each (so that a failure prints them).
+	static FString Joined(const TArray<FString>& Texts)
+	{
+		FString All;
+		for (const FString& Text : Texts)
+			All += Text + TEXT("\n");
+		return All;
 	}
 	// The own hero at a world position.
 	void StandAt(FLOAT X, FLOAT Y) { Hero->Location = FVector(X, Y, 0.f); }

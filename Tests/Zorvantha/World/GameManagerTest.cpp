@@ -193,9 +193,17 @@ TEST_F(GameManager, DestroyRaisesTheIconTablesDestroyAndKeepsTheTables)
 	EXPECT_EQ(GEnchantIconTable, Icons) << "never cleared";
 }
 
-TEST_F(GameManager, DestroyWithoutTablesRaisesNothing)
+TEST_F(GameManager, DestroyWithoutATableOrAfterItWentRaisesNothing)
 {
+	Manager->Init();
+	// A purge destroys every object before it frees any, the table maybe first.
+	Manager->EnchantIconTable->ConditionalDestroy();
 	Manager->ConditionalDestroy();
+	EXPECT_EQ(Events.Count(ZORVANTHA_Destroy), 0);
+	EXPECT_EQ(Manager->EnchantIconTable, nullptr);
+
+	AGameManager* Bare = Spawn<AGameManager>();
+	Bare->ConditionalDestroy();
 	EXPECT_EQ(Events.Count(ZORVANTHA_Destroy), 0);
 }
 

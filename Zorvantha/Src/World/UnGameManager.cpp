@@ -113,8 +113,8 @@ void AGameManager::LoadEnchantTables()
 	if (EnchantIconTable)
 		EnchantIconTable->Load();
 	GEnchantIconTable = EnchantIconTable;
-	EnchantTable =
-		Cast<UEnchantTable>(UObject::StaticConstructObject(UEnchantTable::StaticClass(), UObject::GetTransientPackage()));
+	EnchantTable = Cast<UEnchantTable>(
+		UObject::StaticConstructObject(UEnchantTable::StaticClass(), UObject::GetTransientPackage()));
 	if (EnchantTable)
 		EnchantTable->Load();
 }
