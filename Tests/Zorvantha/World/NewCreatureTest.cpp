@@ -230,6 +230,8 @@ TEST_F(NewCreatureTest, APawnThatComesWithoutItsControllerIsDestroyedAndFreedAtO
 	EXPECT_EQ(LiveActorsOf<ACreature>(), 0);
 	EXPECT_EQ(LiveActorsOf<APetController>(), 0);
 	EXPECT_EQ(Manager->Creatures.Num(), 0);
+	// No level's chain of destroyed actors keeps what was freed.
+	Level->CleanupDestroyed(0);
 }
 
 TEST_F(NewCreatureTest, ACacheEventsReplacementCountsOnlyWhenItIsACreature)

@@ -90,7 +90,13 @@ void FSpawnTest::OnBeginPlay(UObject* Self)
 	if (!Pawn)
 		return;
 	BegunPlay.push_back(FObjectHandle(Pawn));
-	if (!bGiveControllers || Pawn->Controller || !Pawn->ControllerClass)
+	// The controller the spawn gave goes when the test wants none or another.
+	if (AController* Given = Pawn->Controller; Given && (!bGiveControllers || GivenControllerClass))
+	{
+		Given->UnPossess();
+		Given->XLevel->DestroyActor(Given);
+	}
+	if (!bGiveControllers || Pawn->Controller || !(GivenControllerClass || Pawn->ControllerClass))
 		return;
 	UClass* Class = GivenControllerClass ? GivenControllerClass : Pawn->ControllerClass;
 	if (AController* Given = Cast<AController>(Pawn->XLevel->SpawnActor(Class, NAME_None, Pawn->Location, Pawn->Rotation)))

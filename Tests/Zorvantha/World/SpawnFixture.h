@@ -109,10 +109,10 @@ protected:
 	// actor is null. Unset: no hit.
 	std::function<std::pair<AActor*, FLOAT>(INT Call, const FAskedCheck&)> LineAnswer;
 	std::vector<FAskedCheck> Asked;
-	// Pawns spawned get a controller of their class's kind on NetRecv_BeginPlay unless
-	// they came with one; cleared, they stay without.
+	// Pawns keep the controller their spawn gave them (or get one on NetRecv_BeginPlay);
+	// cleared, they lose it there.
 	UBOOL bGiveControllers = 1;
-	// Given in place of the pawn's controller class, when set.
+	// Given on NetRecv_BeginPlay in place of the spawn's controller, when set.
 	UClass* GivenControllerClass = nullptr;
 	// The pawns that got NetRecv_BeginPlay, in order.
 	std::vector<FObjectHandle> BegunPlay;

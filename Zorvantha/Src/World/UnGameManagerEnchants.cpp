@@ -68,8 +68,7 @@ namespace
 	};
 	const FEnchantNamePair* EnchantNamePairs()
 	{
-		static const auto Pairs = []
-		{
+		static const auto Pairs = [] {
 			std::array<FEnchantNamePair, GNumEnchantNameMappings> Made;
 			for (INT i = 0; i < GNumEnchantNameMappings; i++)
 				Made[i] = {FName(GEnchantNameMappings[i].From), FName(GEnchantNameMappings[i].To)};
@@ -152,16 +151,14 @@ namespace
 	{
 		const INT MostSongs = std::max(0, (Msg.Length - std::max(0, Msg.Cursor)) / 4);
 		List.Empty(std::clamp(Count, 0, MostSongs));
-		Msg.ReadEntries(Count,
-			[&](INT)
-			{
-				const INT Before = Msg.Cursor;
-				const FString Song = Msg.ReadText();
-				if (Msg.Cursor <= Before || Msg.Cursor > Msg.Length)
-					return;
-				GLog->Logf(Format, *Song);
-				List.AddItem(Song);
-			});
+		Msg.ReadEntries(Count, [&](INT) {
+			const INT Before = Msg.Cursor;
+			const FString Song = Msg.ReadText();
+			if (Msg.Cursor <= Before || Msg.Cursor > Msg.Length)
+				return;
+			GLog->Logf(Format, *Song);
+			List.AddItem(Song);
+		});
 	}
 }
 
