@@ -312,11 +312,27 @@ INT ZorEndHeadlessCharacters(UGameEngine* Engine, INT Hours)
 	TArray<FObjectHandle> Destroyed;
 	auto Destroy = [&Destroyed](const FObjectHandle& Handle) {
 		AActor* Actor = Handle.Get<AActor>();
-		if (Actor && !Actor->bDeleteMe && Actor->XLevel && Actor->XLevel->DestroyActor(Actor))
+		if (Actor && !Actor->bDeleteMe && Actor->XLevel)
+			Actor->XLevel->DestroyActor(Actor);
+		if (Actor && Actor->bDeleteMe && Destroyed.FindItemIndex(Handle) == INDEX_NONE)
 			Destroyed.AddItem(Handle);
 	};
+	// The heroes empty their equip places as the game does, which lets go of what the models
+	// hold; the models are freed with the rest.
+	for (const FCharacter& Character : GSession.Characters)
+		if (AHero* Hero = Character.Pawn.Get<AHero>())
+			for (INT Place = 0; Place < AHero::NumEquipPlaces; Place++)
+				if (Hero->GetEquipAttachment(Place))
+					Hero->UnequipAttachment(Place);
 	for (const FObjectHandle& Attachment : GSession.Attachments)
 		Destroy(Attachment);
+	// What the game destroyed meanwhile (a replaced model, a dropped effect) is freed too, as a
+	// tile's teardown frees it.
+	if (ULevel* Main = Engine->GLevel)
+		for (ULevel* Level : {Main, Main->TileLevels[0], Main->TileLevels[1], Main->TileLevels[2], Main->TileLevels[3]})
+			if (Level)
+				for (const FObjectHandle& Handle : TArray<FObjectHandle>(Level->DestroyedActors))
+					Destroy(Handle);
 	for (const FCharacter& Character : GSession.Characters)
 	{
 		if (ACharacter* Pawn = Character.Pawn.Get<ACharacter>())

@@ -165,7 +165,7 @@ void ZorActivateWorld(ULevel* Level, AClientController* Controller, UZorNetInter
 	check(Level);
 	check(Controller);
 	APlayerServerInfo* Record = GWorld.OwnRecord.Get<APlayerServerInfo>();
-	if (Record && (Record->bDeleteMe || Record->XLevel != Level))
+	if (Record && Record->bDeleteMe)
 		Record = nullptr;
 	Controller->PSI = Record;
 	if (Record)
@@ -212,7 +212,7 @@ APlayerServerInfo* ZorTakeOwnRecord(ULevel* Level, const AppData* Body)
 	check(Level);
 	UGameEngine* Engine = GGameEngine && GGameEngine->GLevel == Level ? GGameEngine : nullptr;
 	APlayerServerInfo* Record = GWorld.OwnRecord.Get<APlayerServerInfo>();
-	if (!Record || Record->bDeleteMe || Record->XLevel != Level)
+	if (!Record || Record->bDeleteMe)
 	{
 		Record = Cast<APlayerServerInfo>(Level->SpawnActor(APlayerServerInfo::StaticClass()));
 		if (!Record)
