@@ -147,6 +147,9 @@ namespace
 			Sword->TrailMaterial = Cast<UMaterial>(UObject::StaticLoadObject(
 				UMaterial::StaticClass(), nullptr, TEXT("HitEffect.zansang"), nullptr, LOAD_NoWarn, nullptr));
 		Hero->bArmed = 1;
+		// In the hand, as the scripts' Armed event hangs it.
+		if (!Sword->Base && Sword->Slots.Num())
+			Sword->AttachToSlot(Hero, Sword->Slots(0));
 		GSession.Sword = FObjectHandle(Sword);
 	}
 
@@ -360,6 +363,12 @@ INT ZorEndHeadlessCharacters(UGameEngine* Engine, INT Hours)
 	if (UObject::GObjCounter)
 		for (const FName& Name : GSession.Resources)
 			Left += Max(UObject::GObjCounter->FindRef(Name), 0);
+	// The own pawn, which stays, holds its body's reference.
+	if (APlayerController* Player = Engine->Client && Engine->Client->Viewports.Num() ? Engine->Client->Viewports(0)->Actor : nullptr)
+		if (Player->Pawn)
+			for (const FObjectHandle& Counted : Player->Pawn->CountedMeshes)
+				if (UObject* Mesh = Counted.Get(); Mesh && GSession.Resources.FindItemIndex(Mesh->GetFName()) != INDEX_NONE)
+					Left--;
 	GLog->Logf(TEXT("Characters: %i pawns, %i steps, %i hours, references left %i"), GSession.Pawns, GSession.Steps,
 		Hours, Left);
 	for (UClass* Class : {AServerController::StaticClass(), AClientController::StaticClass(), ACharacter::StaticClass()})

@@ -1,4 +1,5 @@
 #include "ZorHeroClasses.h"
+#include "ZorScriptDefaults.h"
 
 IMPLEMENT_CLASS(AHumanMale)
 IMPLEMENT_CLASS(AHumanFemale)
@@ -12,6 +13,12 @@ namespace
 	{
 		Hero->BodyMeshName = FName(BodyMesh);
 		Hero->ControllerClass = AClientController::StaticClass();
+	}
+
+	// The plain body "<Package>.<BodyMeshName>" from the spawn on.
+	void TakeBody(AHero* Hero, const TCHAR* Package)
+	{
+		ZorScriptDefaults::TakeDefaultMesh(Hero, *FString::Printf(TEXT("%s.%s"), Package, *Hero->BodyMeshName.ToString()));
 	}
 }
 
@@ -38,6 +45,26 @@ ANephilimFemale::ANephilimFemale()
 AHumanGame::AHumanGame()
 {
 	PlayerControllerClass = AClientController::StaticClass();
+}
+
+void AHumanMale::PostBeginPlay()
+{
+	TakeBody(this, TEXT("HumanMalePkg"));
+}
+
+void AHumanFemale::PostBeginPlay()
+{
+	TakeBody(this, TEXT("HumanFemalePkg"));
+}
+
+void ANephilimMale::PostBeginPlay()
+{
+	TakeBody(this, TEXT("NephilimMalePkg"));
+}
+
+void ANephilimFemale::PostBeginPlay()
+{
+	TakeBody(this, TEXT("NephilimFemalePkg"));
 }
 
 void ZorHeroClasses::Register()

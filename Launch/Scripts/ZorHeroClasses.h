@@ -12,6 +12,7 @@
                                                                                                                        \
 	public:                                                                                                            \
 		TClass();                                                                                                      \
+		void PostBeginPlay() override;                                                                                 \
 	};
 
 ZOR_DECLARE_HERO(AHumanMale)

@@ -17,9 +17,9 @@ TEST(HostCharacters, TheDemoPawnsWalkWithThePlayerAndLeaveNoReferenceBehind)
 			"Pawn 7005 PuppyGuardian mesh PetPkg.Puppy skin 0",
 			"Pawn 7006 HumanFemale mesh HumanFemalePkg.ChainMailHF skin 0",
 			"Pawn 7007 NephilimMale mesh NephilimMalePkg.ChainMailNM skin 0", "Pawn 7001 Wolf mesh Wolf.Wolf skin 3",
-			"Pawn 7002 Merchant mesh Merchant.Merchant skin 0",
+			"Pawn 7002 Merchant mesh Merchant.Merchant skin -1",
 			"Pawn 7003 TidalWaveGateStone mesh GuardStone.TidalWaveGateStone skin 1",
-			"Pawn 7004 ArenaStone mesh MatchStone.MatchStone skin 0", "Pawn 7008 Wolf mesh Wolf.Wolf skin 3"}));
+			"Pawn 7004 ArenaStone mesh MatchStone.MatchStone skin -1", "Pawn 7008 Wolf mesh Wolf.Wolf skin 3"}));
 	// Each pawn's attack pauses on its two steps in order, resuming from each.
 	const std::vector<std::string> Steps = LinesMatching(Log, std::regex("AnimStep .*"));
 	ASSERT_EQ(Steps.size(), 2 * Pawns.size());

@@ -79,7 +79,7 @@ void FDemoWorld::CheckActivation() const
 {
 	EXPECT_EQ(Lines("Own record .*"), std::vector<std::string>{"Own record Kaelen Human male"});
 	EXPECT_EQ(Lines("Active: .*"),
-		std::vector<std::string>{"Active: own player Kaelen, game HumanGame, environment Environment0"});
+		std::vector<std::string>{"Active: own player Kaelen, game HumanGame, environment ClearDay"});
 	const std::vector<std::string> Placed = Lines("start\\.z found = .*");
 	ASSERT_EQ(Placed.size(), 1u);
 	EXPECT_GT(std::stod(Placed[0].substr(16)), 0.0) << "on the ground of the start tile";
@@ -145,7 +145,7 @@ void FDemoWorld::CheckWorldAndLists() const
 	const std::vector<std::string> World = Lines("World: .*");
 	ASSERT_EQ(World.size(), 1u);
 	EXPECT_TRUE(std::regex_match(World[0],
-		std::regex("World: environment Environment0 region 0 hour 10 song Bervold-(Morning|Fields|Market)(\\.ogg)?")))
+		std::regex("World: environment ClearDay region 0 hour 10 song Bervold-(Morning|Fields|Market)\\.ogg")))
 		<< World[0];
 	EXPECT_EQ(Lines("Lists: .*"), std::vector<std::string>{"Lists: 3 heroes, 5 creatures, 3 items live"});
 }
