@@ -55,9 +55,11 @@ namespace
 		return Cast<AClientController>(Engine->Client->Viewports(0)->Actor);
 	}
 
+	// The world is there to activate once its map has loaded for the play actor, through the
+	// game's network interface (which activates it in the game).
 	UBOOL WorldLoaded(UGameEngine* Engine)
 	{
-		return Engine->GLevel && !GIsLoadingMap && OwnController(Engine) != nullptr;
+		return Engine->GLevel && !GIsLoadingMap && OwnController(Engine) != nullptr && GameInterface(Engine) != nullptr;
 	}
 
 	// The level's environments, in the order of their object names.

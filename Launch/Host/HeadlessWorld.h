@@ -26,7 +26,7 @@ AGameManager* ZorGameManager(ULevel* Level);
 APlayerServerInfo* ZorTakeOwnRecord(ULevel* Level, const AppData* Body);
 
 // Activates the loaded world once, with the own record read so far (none: the controller
-// stays without one). 1 when it ran now.
+// stays without one); only with the game's network interface. 1 when it ran now.
 UBOOL ZorActivateHeadlessWorld(UGameEngine* Engine);
 // The activation itself, in Level for its play actor Controller; Interface (null: none) gives
 // the start vector (else the pawn's place) and keeps the own record.
