@@ -93,6 +93,9 @@ public:
 	INT bActorsSpawned = 0;
 	// The colliding actors by place; null while the level has no collision (owned).
 	FCollisionHash* Hash = nullptr;
+	// Set while a login spawns the play actor's pawn: that pawn gets no controller of its
+	// own (the play actor possesses it). Any level's spawn reads it.
+	static UBOOL bSpawningPlayPawn;
 
 	ALevelInfo* GetLevelInfo() const;
 	class ABrush* GetBrush() const;
@@ -103,6 +106,9 @@ public:
 	virtual AActor* SpawnActor(UClass* Class, FName InName = NAME_None, FVector Location = FVector(),
 		FRotator Rotation = FRotator(), AActor* Template = nullptr, UBOOL bNoCollisionFail = 0, UBOOL bRemoteOwned = 0,
 		AActor* Owner = nullptr, APawn* Instigator = nullptr);
+	// The controller a new pawn's ControllerClass names, spawned beside it and possessing it;
+	// a class that makes no controller is destroyed again. Null when none results.
+	AController* SpawnPawnController(APawn* Pawn);
 	// 1 when the actor is (or already was) destroyed, 0 when the rules refuse it.
 	virtual UBOOL DestroyActor(AActor* Actor, UBOOL bNetForce = 0);
 	// The destroy's pass over this level's actors: what Actor owns loses its owner, what

@@ -18,6 +18,8 @@ AActor* ULevel::SpawnActor(UClass* Class, FName InName, FVector Location, FRotat
 	if (ULevel* Target = ZOR_SpawnRedirect(this))
 		return Target->SpawnActor(
 			Class, InName, Location, Rotation, Template, bNoCollisionFail, bRemoteOwned, Owner, Instigator);
+	// Only this spawn is the login's pawn, not what its events spawn.
+	TGuardValue PlayPawn(bSpawningPlayPawn, 0);
 	if (!Class)
 		appThrowf(TEXT("SpawnActor failed: no class"));
 	if (!Class->IsChildOf(AActor::StaticClass()))
@@ -78,7 +80,37 @@ AActor* ULevel::SpawnActor(UClass* Class, FName InName, FVector Location, FRotat
 	if (bInTick)
 		NewlySpawned.AddItem(Actor);
 	ZOR_NoteSpawn(this);
+	if (APawn* Pawn = Cast<APawn>(Actor))
+		if (Pawn->ControllerClass && !Pawn->Controller && !PlayPawn.GetSaved())
+			SpawnPawnController(Pawn);
 	return Actor;
+	unguard;
+}
+
+UBOOL ULevel::bSpawningPlayPawn = 0;
+
+AController* ULevel::SpawnPawnController(APawn* Pawn)
+{
+	guard(ULevel::SpawnPawnController);
+	AActor* Spawned = SpawnActor(Pawn->ControllerClass, NAME_None, Pawn->Location, Pawn->Rotation, nullptr, 1);
+	AController* Controller = Cast<AController>(Spawned);
+	if (!Controller)
+	{
+		if (Spawned)
+		{
+			GLog->Logf(NAME_Warning, TEXT("%s: the controller class %s makes no controller"), Pawn->GetName(),
+				Pawn->ControllerClass->GetName());
+			Spawned->GetLevel()->DestroyActor(Spawned);
+		}
+		return nullptr;
+	}
+	if (Pawn->bDeleteMe)
+	{
+		Controller->GetLevel()->DestroyActor(Controller);
+		return nullptr;
+	}
+	Controller->Possess(Pawn);
+	return Controller;
 	unguard;
 }
 
@@ -254,6 +286,7 @@ APlayerController* ULevel::SpawnPlayActor(UPlayer* Player, ENetRole RemoteRole, 
 		return nullptr;
 	}
 	Actor->SetPlayer(Player);
+	Actor->bIsPlayer = 1;
 	Actor->Role = ROLE_Authority;
 	Actor->RemoteRole = (BYTE)RemoteRole;
 	Actor->ShowFlags = SHOW_Backdrop | SHOW_Actors | SHOW_Coronas | SHOW_PlayerCtrl | SHOW_RealTime;

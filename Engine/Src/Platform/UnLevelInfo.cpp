@@ -72,11 +72,49 @@ void AGameInfo::eventPostLogin(APlayerController* NewPlayer)
 	EngineEvents::Raise(this, TEXT("PostLogin"), &Parms);
 }
 
+namespace
+{
+	// The value of the login option Key ("?Key=Value"), key matched ignoring case; empty
+	// when the options hold none.
+	FString LoginOption(const FString& Options, const TCHAR* Key)
+	{
+		const INT KeyLen = appStrlen(Key);
+		const TCHAR* At = *Options;
+		while (*At)
+		{
+			const TCHAR* Next = At;
+			while (*Next && *Next != '?')
+				Next++;
+			if (Next - At > KeyLen && appStrnicmp(At, Key, KeyLen) == 0 && At[KeyLen] == '=')
+				return FString(At + KeyLen + 1).Left((INT)(Next - At) - KeyLen - 1);
+			At = *Next ? Next + 1 : Next;
+		}
+		return FString();
+	}
+
+	// The pawn class the login's Class= option names, else Default. Only a plain path of a
+	// pawn class is taken.
+	UClass* LoginPawnClass(const FString& Options, UClass* Default)
+	{
+		const FString Path = LoginOption(Options, TEXT("Class"));
+		if (Path.IsEmpty())
+			return Default;
+		if (!appIsPlainObjectPath(*Path))
+		{
+			GLog->Logf(NAME_Warning, TEXT("Login: refusing the pawn class of the URL: it is no class name"));
+			return Default;
+		}
+		UClass* Class = UObject::StaticLoadClass(APawn::StaticClass(), nullptr, *Path, nullptr, LOAD_NoWarn, nullptr);
+		if (!Class)
+			GLog->Logf(NAME_Warning, TEXT("Login: refusing the pawn class %s: it is no pawn class that loads"), *Path);
+		return Class ? Class : Default;
+	}
+}
+
 APlayerController* AGameInfo::NativeLogin(const FString& Portal, const FString& Options, FString& Error)
 {
 	guard(AGameInfo::NativeLogin);
 	(void)Portal;
-	(void)Options;
 	if (!XLevel)
 	{
 		Error = TEXT("The game has no level");
@@ -97,9 +135,12 @@ APlayerController* AGameInfo::NativeLogin(const FString& Portal, const FString& 
 		Error = TEXT("Couldn't spawn the player controller");
 		return nullptr;
 	}
-	if (DefaultPawnClass)
-		if (APawn* Pawn = Cast<APawn>(XLevel->SpawnActor(DefaultPawnClass, NAME_None, Start, FRotator(), nullptr, 1)))
+	if (UClass* PawnClass = LoginPawnClass(Options, DefaultPawnClass))
+	{
+		TGuardValue NoOwnController(ULevel::bSpawningPlayPawn, 1);
+		if (APawn* Pawn = Cast<APawn>(XLevel->SpawnActor(PawnClass, NAME_None, Start, FRotator(), nullptr, 1)))
 			Controller->Possess(Pawn);
+	}
 	return Controller;
 	unguard;
 }
