@@ -152,9 +152,8 @@ TEST_F(NewPlayerTest, AHeroWithoutItsControllerIsDestroyedAndFreedAtOnce)
 
 TEST_F(NewPlayerTest, ATileTornDownUnderAHeroFreesItWithItsControllerAndRecord)
 {
-	ULevel* Tile = new (UObject::CreatePackage(nullptr, TEXT("36-54")), FName(TEXT("MyLevel"))) ULevel(nullptr, 1);
-	Tile->GetLevelInfo()->bBegunPlay = 1;
-	AGameManager* TileManager = Cast<AGameManager>(Tile->SpawnActor(AGameManager::StaticClass()));
+	AGameManager* TileManager = NewTileManager(TEXT("36-54"));
+	ULevel* Tile = TileManager->XLevel;
 	APlayerServerInfo* PSI = Cast<APlayerServerInfo>(Tile->SpawnActor(APlayerServerInfo::StaticClass()));
 	PSI->Race = FName(TEXT("TestRace"));
 	PSI->bIsMale = 1;
@@ -163,14 +162,7 @@ TEST_F(NewPlayerTest, ATileTornDownUnderAHeroFreesItWithItsControllerAndRecord)
 	GServerInfoMap.Set(5, PSI);
 	TileManager->NewPlayer(PSI);
 	ASSERT_EQ(TileManager->LiveHeroes().Num(), 1);
-	for (INT i = 2; i < Tile->Actors.Num(); i++)
-		if (AActor* Actor = Tile->Actors(i); Actor && Actor != TileManager)
-		{
-			Tile->DestroyActor(Actor);
-			Tile->ForgetDestroyed(Actor);
-			UObject::ZOR_UnloadObject(Actor);
-			Tile->Actors(i) = nullptr;
-		}
+	TearDownTile(Tile, TileManager);
 	EXPECT_EQ(TileManager->LiveHeroes().Num(), 0);
 	EXPECT_EQ(GServerInfoMap.FindRef(5), nullptr);
 	GPlayerList.Empty();
