@@ -1,32 +1,17 @@
 #include "ZorScriptClasses.h"
+#include "ZorScriptDefaults.h"
 
 IMPLEMENT_CLASS(AWolf)
 IMPLEMENT_CLASS(AMerchant)
 IMPLEMENT_CLASS(ATidalWaveGateStone)
 IMPLEMENT_CLASS(AArenaStone)
-IMPLEMENT_CLASS(AHumanMale)
 IMPLEMENT_CLASS(APuppyGuardian)
 IMPLEMENT_CLASS(ASword)
 IMPLEMENT_CLASS(AHairShort)
 IMPLEMENT_CLASS(APuppy)
 
-namespace
-{
-	// One material slot, whose skins are "<mesh>.<Name>_<n>".
-	void OneSkinSlot(TArray<FString>& SkinNames, const TCHAR* Name)
-	{
-		SkinNames.Empty();
-		SkinNames.AddItem(FString(Name));
-	}
-
-	FAttachmentSlot BoneSlot(const TCHAR* Bone)
-	{
-		FAttachmentSlot Slot;
-		Slot.Bone = FName(Bone);
-		Slot.Scale = FVector(1.f, 1.f, 1.f);
-		return Slot;
-	}
-}
+using ZorScriptDefaults::BoneSlot;
+using ZorScriptDefaults::OneSkinSlot;
 
 AWolf::AWolf()
 {
@@ -52,16 +37,16 @@ ATidalWaveGateStone::ATidalWaveGateStone()
 	CollisionHeight = 90.f;
 }
 
+void ATidalWaveGateStone::PostBeginPlay()
+{
+	ZorScriptDefaults::TakeDefaultMesh(this, TEXT("GuardStone.TidalWaveGateStone"));
+}
+
 AArenaStone::AArenaStone()
 {
 	OneSkinSlot(SkinNames, TEXT("MatchStoneSkin"));
 	CollisionRadius = 60.f;
 	CollisionHeight = 90.f;
-}
-
-AHumanMale::AHumanMale()
-{
-	BodyMeshName = FName(TEXT("HumanMaleBody"));
 }
 
 ASword::ASword()
@@ -85,7 +70,10 @@ AHairShort::AHairShort()
 void ZorScriptClasses::Register()
 {
 	for (UClass* Class : {AWolf::StaticClass(), AMerchant::StaticClass(), ATidalWaveGateStone::StaticClass(),
-			 AArenaStone::StaticClass(), AHumanMale::StaticClass(), APuppyGuardian::StaticClass(), ASword::StaticClass(),
+			 AArenaStone::StaticClass(), APuppyGuardian::StaticClass(), ASword::StaticClass(),
 			 AHairShort::StaticClass(), APuppy::StaticClass()})
 		(void)Class;
+	ZorHeroClasses::Register();
+	ZorItemClasses::Register();
+	ZorEffectClasses::Register();
 }

@@ -1,9 +1,14 @@
 // The script classes the demo world's models name, as native classes in the script
 // packages' names, with the scripts' defaults: the monster, the NPC, the guard and match
-// stones, a hero's body, a pet's guardian, a weapon with a trail, a hair and a pet.
+// stones, a pet's guardian, a weapon with a trail, a hair and a pet. The
+// other heroes and the game (ZorHeroClasses.h), the worn and ground items' models
+// (ZorItemClasses.h) and the effects (ZorEffectClasses.h) are beside them.
 #pragma once
 
 #include "Zorvantha.h"
+#include "ZorHeroClasses.h"
+#include "ZorItemClasses.h"
+#include "ZorEffectClasses.h"
 
 class AWolf : public ACreature
 {
@@ -21,13 +26,15 @@ public:
 	AMerchant();
 };
 
-// The guard stone: one material slot, a skin set per health band.
+// The guard stone, "GuardStoneFx." + its model name: one material slot, a skin set per
+// health band, the model GuardStone.TidalWaveGateStone from its spawn on.
 class ATidalWaveGateStone : public AGuardStone
 {
-	DECLARE_CLASS(ATidalWaveGateStone, AGuardStone, 0, Stones)
+	DECLARE_CLASS(ATidalWaveGateStone, AGuardStone, 0, GuardStoneFx)
 
 public:
 	ATidalWaveGateStone();
+	void PostBeginPlay() override;
 };
 
 class AArenaStone : public AMatchStone
@@ -36,14 +43,6 @@ class AArenaStone : public AMatchStone
 
 public:
 	AArenaStone();
-};
-
-class AHumanMale : public AHero
-{
-	DECLARE_CLASS(AHumanMale, AHero, 0, Heroes)
-
-public:
-	AHumanMale();
 };
 
 class APuppyGuardian : public AGuardian

@@ -1,5 +1,6 @@
-// The main job's Demo.script: it parses, its occupants stand near the player's start in Base
-// and their bodies decode field by field in the record forms the client reads.
+// The main job's Demo.script: it parses, its occupants stand near the player's start in Base,
+// their bodies decode field by field in the record forms the client reads, and every model
+// they name is in the game's model cache.
 #include "ServerScript.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 
 using namespace AreaTest;
@@ -79,18 +82,30 @@ namespace
 		Bytes Body;
 	};
 
-	std::vector<Occupant> DemoOccupants()
+	std::string FileText(const char* path)
 	{
-		std::ifstream file(ZOR_DEMO_SCRIPT);
+		std::ifstream file(path);
 		std::ostringstream text;
 		text << file.rdbuf();
+		EXPECT_TRUE(file) << path;
+		return text.str();
+	}
+
+	std::vector<OutPacket> DemoPackets()
+	{
 		ServerScript script;
 		std::string error;
-		EXPECT_TRUE(file && ParseServerScript(text.str(), script, error)) << ZOR_DEMO_SCRIPT << ": " << error;
+		EXPECT_TRUE(ParseServerScript(FileText(ZOR_DEMO_SCRIPT), script, error)) << ZOR_DEMO_SCRIPT << ": " << error;
+		return script.Options.AfterLogin;
+	}
+
+	std::vector<Occupant> DemoOccupants()
+	{
 		std::vector<Occupant> occupants;
-		for (const OutPacket& packet : script.Options.AfterLogin)
+		for (const OutPacket& packet : DemoPackets())
 		{
-			EXPECT_EQ(packet.Type, PacketType::ZCNewOccupantPacket);
+			if (packet.Type != PacketType::ZCNewOccupantPacket)
+				continue;
 			Occupant occupant;
 			BodyReader body(packet.Body);
 			EXPECT_TRUE(body.U32(occupant.Id) && body.I32(occupant.X) && body.I32(occupant.Y)
@@ -111,10 +126,12 @@ namespace
 	}
 }
 
-TEST(AreaServerDemoScript, PlacesFiveOccupantsNearTheStart)
+TEST(AreaServerDemoScript, PlacesItsOccupantsNearTheStart)
 {
 	const std::vector<Occupant> occupants = DemoOccupants();
-	ASSERT_EQ(occupants.size(), 5u);
+	ASSERT_EQ(occupants.size(), 11u);
+	for (size_t i = 0; i < occupants.size(); i++)
+		EXPECT_EQ(occupants[i].Id, 7001 + i);
 	for (const Occupant& occupant : occupants)
 	{
 		EXPECT_LE(std::hypot(double(occupant.X - StartX), double(occupant.Y - StartY)), 500.0) << occupant.Id;
@@ -164,7 +181,7 @@ TEST(AreaServerDemoScript, StoneBodiesReadInTheirForms)
 		RecordReader r(guard->Body);
 		EXPECT_EQ(r.Word(), 3407);
 		EXPECT_EQ(r.Text(), "Northgate"); // display name
-		EXPECT_EQ(r.Text(), "GuardStone"); // model
+		EXPECT_EQ(r.Text(), "TidalWaveGateStone"); // model
 		EXPECT_EQ(r.Int(), 480); // Z
 		EXPECT_EQ(r.Int(), 1); // war state: none
 		EXPECT_EQ(r.Text(), "Ravens"); // owner clan
@@ -228,5 +245,317 @@ TEST(AreaServerDemoScript, PlayerBodyReadsInTheNearPlayerForm)
 	EXPECT_EQ(r.Int(), 0); // PK points
 	EXPECT_EQ(r.Byte(), 0); // PvP
 	EXPECT_EQ(r.Byte(), 0); // no pet follows
+	EXPECT_EQ(r.Left(), 0u);
+}
+
+namespace
+{
+	int KindOf(const Bytes& body)
+	{
+		return body.size() >= 2 ? body[0] | body[1] << 8 : -1;
+	}
+
+	struct WornItem
+	{
+		int Slot = 0;
+		std::string Model;
+		int32_t Type = 0;
+	};
+
+	struct PlayerLook
+	{
+		std::string Race, Hair;
+		bool Male = false;
+		std::vector<WornItem> Worn;
+	};
+
+	// An item in the extended form: its model, type and variant (-1: none).
+	struct ExtendedItem
+	{
+		std::string Model;
+		int Grade = 0;
+		int32_t Type = 0;
+		int32_t Variant = -1;
+	};
+
+	ExtendedItem ReadExtendedItem(RecordReader& r)
+	{
+		ExtendedItem item;
+		r.Text(); // name
+		r.Int(); // value 1
+		for (int named = r.Byte(); named > 0; named--)
+		{
+			r.Text();
+			r.Text();
+		}
+		item.Model = r.Text();
+		r.Text(); // display name
+		r.Int();
+		item.Grade = r.Byte();
+		item.Type = r.Int();
+		for (int i = 0; i < 3; i++) // Z, values 3 and 4
+			r.Int();
+		for (int32_t pickups = r.Int(); pickups > 0; pickups--)
+			r.Text();
+		if (r.Byte())
+			item.Variant = r.Int();
+		if (r.Byte())
+			r.Int();
+		return item;
+	}
+
+	// The worn item in the player form (the own player's record).
+	WornItem ReadPlayerItem(RecordReader& r)
+	{
+		WornItem item;
+		r.Text(); // name
+		r.Int();
+		r.Byte(); // grade
+		item.Model = r.Text();
+		for (int i = 0; i < 3; i++) // text, display name, text
+			r.Text();
+		for (int i = 0; i < 3; i++)
+			r.Int();
+		r.Text();
+		item.Type = r.Int();
+		for (int i = 0; i < 3; i++)
+			r.Int();
+		EXPECT_EQ(r.Byte(), 0); // no amount
+		r.Unsigned(8); // money value, repair price
+		r.Unsigned(8);
+		r.Int(); // date
+		EXPECT_EQ(r.Byte(), 0); // detail kind
+		EXPECT_EQ(r.Byte(), 0); // no options
+		EXPECT_EQ(r.Int(), 0); // no extra texts
+		EXPECT_EQ(r.Byte(), 0); // no named values
+		return item;
+	}
+
+	PlayerLook ReadNearPlayer(const Bytes& body)
+	{
+		RecordReader r(body);
+		PlayerLook look;
+		EXPECT_EQ(r.Word(), 3400);
+		r.Byte();
+		r.Text();
+		look.Race = r.Text();
+		look.Male = r.Byte() != 0;
+		r.Text();
+		r.Int();
+		r.Byte();
+		for (int i = 0; i < 6; i++)
+			r.Text();
+		look.Hair = r.Text();
+		r.Text();
+		r.Text();
+		r.Int();
+		for (int i = 0; i < 5; i++)
+			r.Byte();
+		r.Text();
+		r.Byte();
+		r.Int();
+		for (int slot = 0; slot < 25; slot++)
+			if (r.Byte())
+			{
+				const ExtendedItem item = ReadExtendedItem(r);
+				look.Worn.push_back({slot, item.Model, item.Type});
+			}
+		return look;
+	}
+
+	PlayerLook ReadOwnPlayer(const Bytes& body)
+	{
+		RecordReader r(body);
+		PlayerLook look;
+		EXPECT_EQ(r.Word(), 3003);
+		EXPECT_EQ(r.Text(), "Kaelen");
+		look.Race = r.Text();
+		look.Male = r.Byte() != 0;
+		EXPECT_EQ(r.Text(), "Warrior");
+		r.Int();
+		r.Byte();
+		for (int i = 0; i < 5; i++)
+			r.Text();
+		look.Hair = r.Text();
+		r.Text();
+		r.Text();
+		r.Int();
+		for (int i = 0; i < 3; i++) // armed, running, PK
+			r.Byte();
+		r.Text(); // castle
+		r.Int();
+		r.Int();
+		for (int i = 0; i < 3; i++)
+			r.Unsigned(8);
+		for (int i = 0; i < 13; i++)
+			r.Int();
+		r.Unsigned(8); // money
+		for (int slot = 0; slot < 25; slot++)
+			if (r.Byte())
+			{
+				WornItem item = ReadPlayerItem(r);
+				item.Slot = slot;
+				look.Worn.push_back(item);
+			}
+		return look;
+	}
+
+	// The names of the model cache of the game's ini.
+	std::set<std::string> ModelCacheNames()
+	{
+		const std::string ini = FileText(ZOR_GAME_INI);
+		std::set<std::string> names;
+		const std::regex line("Model=\\(Name=\"([^\"]+)\"");
+		for (auto it = std::sregex_iterator(ini.begin(), ini.end(), line); it != std::sregex_iterator(); ++it)
+			names.insert((*it)[1].str());
+		return names;
+	}
+
+	// The attachment names a worn item is equipped under (its body item, slot 2, is a mesh).
+	std::vector<std::string> AttachmentNames(const PlayerLook& look, const WornItem& item)
+	{
+		const std::string sexed = item.Model + look.Race.substr(0, 1) + (look.Male ? "M" : "F");
+		switch (item.Slot)
+		{
+		case 1:
+			return {sexed};
+		case 3:
+			return item.Type == 22 ? std::vector<std::string>{sexed + "L"} : std::vector<std::string>{sexed + "L", sexed + "R"};
+		case 4:
+			return {sexed + "R"};
+		case 5:
+			return {sexed + "L"};
+		case 8:
+			return {item.Type == 10 ? sexed : item.Model};
+		case 9:
+			return {item.Type == 38 ? sexed : item.Model};
+		default:
+			return {};
+		}
+	}
+}
+
+TEST(AreaServerDemoScript, TheOwnRecordComesFirstAndTheGameTimeAndMusicLast)
+{
+	const std::vector<OutPacket> packets = DemoPackets();
+	ASSERT_GE(packets.size(), 3u);
+	EXPECT_EQ(packets.front().Type, PacketType::ZCTellPacket);
+	const PlayerLook own = ReadOwnPlayer(packets.front().AppData);
+	EXPECT_EQ(own.Race, "Human");
+	EXPECT_TRUE(own.Male);
+	EXPECT_EQ(own.Hair, "Hair01#804020");
+	EXPECT_EQ(own.Worn.size(), 3u);
+
+	const OutPacket& time = packets[packets.size() - 2];
+	const OutPacket& music = packets.back();
+	EXPECT_EQ(time.Type, PacketType::ZCTellPacket);
+	EXPECT_EQ(music.Type, PacketType::ZCTellPacket);
+	RecordReader t(time.AppData);
+	EXPECT_EQ(t.Word(), 3450);
+	EXPECT_EQ(t.Int(), 8650); // year 2, month 1, day 1, hour 10
+	EXPECT_EQ(t.Left(), 0u);
+	RecordReader m(music.AppData);
+	EXPECT_EQ(m.Word(), 22001);
+	for (const std::vector<std::string>& songs :
+		{std::vector<std::string>{"Bervold-Morning", "Bervold-Fields", "Bervold-Market"},
+			std::vector<std::string>{"Bervold-Moonrise", "Bervold-Lanterns"}})
+	{
+		ASSERT_EQ(m.Int(), int32_t(songs.size()));
+		for (const std::string& song : songs)
+			EXPECT_EQ(m.Text(), song);
+	}
+	EXPECT_EQ(m.Left(), 0u);
+}
+
+TEST(AreaServerDemoScript, ThePlayersWearAHelmetAPairAGauntletAndABodyInBothSexes)
+{
+	std::vector<PlayerLook> looks;
+	for (const Occupant& occupant : DemoOccupants())
+		if (KindOf(occupant.Body) == 3400 && occupant.Id != 7005)
+			looks.push_back(ReadNearPlayer(occupant.Body));
+	ASSERT_EQ(looks.size(), 2u);
+	EXPECT_NE(looks[0].Male, looks[1].Male);
+	for (const PlayerLook& look : looks)
+	{
+		SCOPED_TRACE(look.Race + (look.Male ? " male" : " female"));
+		EXPECT_NE(look.Hair.find('#'), std::string::npos);
+		std::vector<int> slots;
+		for (const WornItem& item : look.Worn)
+			slots.push_back(item.Slot * 100 + (item.Slot == 8 ? item.Type : 0));
+		EXPECT_EQ(slots, (std::vector<int>{100, 200, 300, 810}));
+	}
+}
+
+TEST(AreaServerDemoScript, EveryModelTheDemoNamesIsInTheModelCache)
+{
+	const std::set<std::string> cache = ModelCacheNames();
+	const PlayerLook own = ReadOwnPlayer(DemoPackets().front().AppData);
+	std::vector<std::string> missing;
+	auto need = [&](const std::string& name, int id) {
+		if (!cache.count(name))
+			missing.push_back(std::to_string(id) + " " + name);
+	};
+	for (const Occupant& occupant : DemoOccupants())
+	{
+		RecordReader r(occupant.Body);
+		switch (r.Word())
+		{
+		case 3400:
+		{
+			const PlayerLook look = ReadNearPlayer(occupant.Body);
+			need(look.Hair.substr(0, look.Hair.find('#')), int(occupant.Id));
+			for (const WornItem& item : look.Worn)
+				for (const std::string& name : AttachmentNames(look, item))
+					need(name, int(occupant.Id));
+			break;
+		}
+		case 3401:
+			r.Byte();
+			need(r.Text(), int(occupant.Id));
+			break;
+		case 3402:
+			r.Byte();
+			r.Byte();
+			need(r.Text(), int(occupant.Id));
+			break;
+		case 3404:
+		{
+			// The plain model, else with the variant's letter and "M".
+			const ExtendedItem item = ReadExtendedItem(r);
+			const char* suffix = item.Variant == 1 ? "H" : item.Variant == 2 ? "N" : item.Variant == 4 ? "T" : "";
+			need(cache.count(item.Model) ? item.Model : item.Model + suffix + "M", int(occupant.Id));
+			EXPECT_EQ(r.Left(), 0u) << occupant.Id;
+			break;
+		}
+		case 3409:
+			r.Text();
+			need(r.Text(), int(occupant.Id));
+			break;
+		default:
+			break;
+		}
+	}
+	need(own.Hair.substr(0, own.Hair.find('#')), 0);
+	for (const WornItem& item : own.Worn)
+		for (const std::string& name : AttachmentNames(own, item))
+			need(name, 0);
+	EXPECT_EQ(missing, std::vector<std::string>{});
+}
+
+TEST(AreaServerDemoScript, TheSecondMonsterCarriesTheBurnEnchantment)
+{
+	const std::vector<Occupant> occupants = DemoOccupants();
+	ASSERT_GE(occupants.size(), 8u);
+	RecordReader r(occupants[7].Body);
+	EXPECT_EQ(r.Word(), 3401);
+	EXPECT_EQ(r.Byte(), 0);
+	EXPECT_EQ(r.Text(), "Wolf");
+	EXPECT_EQ(r.Text(), "Fenrir");
+	EXPECT_EQ(r.Int(), 3); // skin
+	EXPECT_EQ(r.Float(), 1.0f);
+	EXPECT_EQ(r.Int(), 480);
+	EXPECT_EQ(r.Int(), 14);
+	EXPECT_EQ(r.Int(), 1);
+	EXPECT_EQ(r.Text(), "HPBurn");
 	EXPECT_EQ(r.Left(), 0u);
 }

@@ -24,12 +24,22 @@ namespace
 		return Start == std::string::npos ? std::string() : Ini.substr(Start, End - Start) + "\n";
 	}
 
+	// The demo's first five occupants (7001 to 7005): a monster, an NPC, both stones and a
+	// player with a pet.
 	std::vector<AreaTest::OutPacket> DemoOccupants()
 	{
 		AreaTest::ServerScript Script;
 		std::string Error;
 		EXPECT_TRUE(AreaTest::ParseServerScript(SourceFile("Tools/AreaServer/Demo.script"), Script, Error)) << Error;
-		return Script.Options.AfterLogin;
+		std::vector<AreaTest::OutPacket> Occupants;
+		for (const AreaTest::OutPacket& Packet : Script.Options.AfterLogin)
+		{
+			const std::vector<uint8_t>& Body = Packet.Body;
+			const uint32_t Id = Body.size() >= 4 ? Body[0] | Body[1] << 8 | Body[2] << 16 | uint32_t(Body[3]) << 24 : 0;
+			if (Packet.Type == AreaTest::PacketType::ZCNewOccupantPacket && Id >= 7001 && Id <= 7005)
+				Occupants.push_back(Packet);
+		}
+		return Occupants;
 	}
 
 	std::vector<std::string> LinesMatching(const FOutputDeviceRecorder& Log, const std::regex& Pattern)

@@ -3,7 +3,8 @@
 //   Maps/Entry.zmp       the entry level
 //   Maps/Gray_SEL.zmp    the lobby map
 //   Maps/Base.zmp        the tiled world's main level, with a player start and a terrain
-//                        around the start tile, and two environments (24 hours each)
+//                        around the start tile, four environments (24 hours each) and a
+//                        music player (ZorEnvironmentContent.h)
 //   Maps/CC-RR.zmp       the tiles of columns 35 to 37, rows 53 to 55, each "MyLevel" with
 //                        its level info, brush, a zone info for zone 1, a terrain, two lights,
 //                        static mesh actors, two decorations, an emitter, a water volume, an
@@ -24,6 +25,8 @@
 //   Packages/Wolf.zpk, PetPkg.zpk, GuardStone.zpk ...   the characters' boned meshes, their
 //                        animations and skins, and HitEffect.zansang (Src/ZorCharacterContent.h)
 //   Packages/Bervold-Sky.zpk  the sky's colour modifiers (ZorEnvironmentContent.h)
+//   Packages/EffectSound.zpk  the ground items' drop sounds (ZorSoundContent.h)
+//   Packages/HumanMalePkg.zpk, ... the heroes' bodies, IronHelm.zpk, ... the items' models
 #pragma once
 
 #include "Engine.h"

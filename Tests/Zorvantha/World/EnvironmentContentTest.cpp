@@ -1,6 +1,7 @@
-// The test content's environments: the main level's two environments with a day of hours
-// come back from the map through the loader, find the sky package's modifiers, and the
-// levels of the tiled world have their sun light and zone fog.
+// The test content's environments: the main level's four environments with a day of hours
+// and its music player come back from the map through the loader, the environments find
+// the sky package's modifiers, and the levels of the tiled world have their sun light and
+// zone fog.
 #include "PackageFixture.h"
 #include "Support/WorldFixture.h"
 #include "ZorTestContent.h"
@@ -33,15 +34,29 @@ namespace
 	};
 }
 
-TEST_F(EnvironmentContent, TheMainLevelHasTwoEnvironmentsWithADayOfHoursAndTheSkyIsFound)
+TEST_F(EnvironmentContent, TheMainLevelHasFourEnvironmentsWithADayOfHoursAMusicPlayerAndTheSkyIsFound)
 {
 	ULevel* Base = LoadLevel(TEXT("Base"));
 	ASSERT_NE(Base, nullptr);
 	TArray<AEnvironment*> Environments;
+	TArray<AMusicPlayer*> MusicPlayers;
 	for (AActor* Actor : Base->Actors)
+	{
 		if (AEnvironment* Environment = Cast<AEnvironment>(Actor))
 			Environments.AddItem(Environment);
-	ASSERT_EQ(Environments.Num(), 2);
+		if (AMusicPlayer* Music = Cast<AMusicPlayer>(Actor))
+			MusicPlayers.AddItem(Music);
+	}
+	ASSERT_EQ(Environments.Num(), 4);
+	const TCHAR* const Names[] = {TEXT("ClearDay"), TEXT("Overcast"), TEXT("Dusk"), TEXT("Storm")};
+	for (INT i = 0; i < Environments.Num(); i++)
+	{
+		EXPECT_EQ(FString(Environments(i)->GetName()), FString(Names[i]));
+		EXPECT_EQ(Environments(i)->Tag, FName(Names[i]));
+	}
+	ASSERT_EQ(MusicPlayers.Num(), 1);
+	EXPECT_EQ(FString(MusicPlayers(0)->GetName()), FString(TEXT("BaseMusic")));
+	EXPECT_EQ(MusicPlayers(0)->DayMusic.Num() + MusicPlayers(0)->NightMusic.Num(), 0) << "the server names the songs";
 	for (AEnvironment* Environment : Environments)
 		for (INT Hour = 0; Hour < AEnvironment::HOURS_PER_DAY; Hour++)
 		{
@@ -51,7 +66,8 @@ TEST_F(EnvironmentContent, TheMainLevelHasTwoEnvironmentsWithADayOfHoursAndTheSk
 			EXPECT_LE(P.FogStart, P.FogEnd) << Hour;
 		}
 	EXPECT_NE(Environments(0)->Hours[12].SunColor, Environments(0)->Hours[0].SunColor) << "noon is not midnight";
-	EXPECT_NE(Environments(0)->Hours[12].FogEnd, Environments(1)->Hours[12].FogEnd) << "the second is overcast";
+	for (INT i = 1; i < Environments.Num(); i++)
+		EXPECT_NE(Environments(0)->Hours[12].FogEnd, Environments(i)->Hours[12].FogEnd) << "each later one is hazier";
 
 	ASSERT_NE(UObject::LoadPackage(nullptr, TEXT("Bervold-Sky"), LOAD_Throw), nullptr);
 	Environments(0)->InitEnvironment(-1);

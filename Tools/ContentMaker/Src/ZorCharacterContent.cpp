@@ -11,6 +11,7 @@ namespace
 		Attachment, // one bone, no animation
 		Skins, // only the skins of a mesh packaged elsewhere
 		Effect, // the hit effect's material
+		Bodies, // a race's and sex's plain body and its body items, animated
 	};
 
 	struct FCharacterPackage
@@ -27,7 +28,12 @@ namespace
 		// The animation takes the mesh's name, in the group Anims (one outer holds one object
 		// of a name; the loader finds an object of the class asked for in any group).
 		UBOOL bAnimNamedAsMesh = 0;
+		// Bodies: the suffix of the body items' meshes, the race's initial and the sex's.
+		const TCHAR* BodySuffix = nullptr;
 	};
+
+	// The models of the body items, each a mesh "<Model><BodySuffix>" of every body package.
+	const TCHAR* const BodyItems[] = {TEXT("ChainMail")};
 
 	const FCharacterPackage Packages[] = {
 		{TEXT("Wolf"), EKind::Animated, TEXT("Wolf"), FColor(120, 110, 100)},
@@ -42,6 +48,21 @@ namespace
 		{TEXT("Sword"), EKind::Attachment, TEXT("Sword"), FColor(200, 200, 210), nullptr, TEXT("Blade")},
 		{TEXT("HairShort"), EKind::Attachment, TEXT("HairShort"), FColor(70, 40, 20), nullptr, TEXT("Hair")},
 		{TEXT("HitEffect"), EKind::Effect, TEXT("zansang"), FColor(255, 240, 200)},
+		{TEXT("HumanMalePkg"), EKind::Bodies, TEXT("HumanMaleBody"), FColor(220, 180, 150), nullptr, nullptr, 0,
+			TEXT("HM")},
+		{TEXT("HumanFemalePkg"), EKind::Bodies, TEXT("HumanFemaleBody"), FColor(230, 190, 165), nullptr, nullptr, 0,
+			TEXT("HF")},
+		{TEXT("NephilimMalePkg"), EKind::Bodies, TEXT("NephilimMaleBody"), FColor(150, 160, 200), nullptr, nullptr, 0,
+			TEXT("NM")},
+		{TEXT("NephilimFemalePkg"), EKind::Bodies, TEXT("NephilimFemaleBody"), FColor(165, 170, 210), nullptr, nullptr,
+			0, TEXT("NF")},
+		{TEXT("IronHelm"), EKind::Attachment, TEXT("IronHelm"), FColor(150, 150, 160), nullptr, TEXT("Helm")},
+		{TEXT("LeatherGloveL"), EKind::Attachment, TEXT("LeatherGloveL"), FColor(120, 80, 50), nullptr, TEXT("Glove")},
+		{TEXT("LeatherGloveR"), EKind::Attachment, TEXT("LeatherGloveR"), FColor(125, 85, 55), nullptr, TEXT("Glove")},
+		{TEXT("DragonGauntlet"), EKind::Attachment, TEXT("DragonGauntlet"), FColor(170, 40, 30), nullptr,
+			TEXT("Gauntlet")},
+		{TEXT("VastStaff"), EKind::Attachment, TEXT("VastStaff"), FColor(90, 60, 140), nullptr, TEXT("Staff")},
+		{TEXT("HairLong"), EKind::Attachment, TEXT("HairLong"), FColor(200, 200, 200), nullptr, TEXT("Hair")},
 	};
 
 	const FCharacterPackage* FindPackage(const FString& Name)
@@ -110,6 +131,15 @@ namespace
 			Bone(TEXT("Bip01 L Hand"), 2, FVector(0.f, 22.f, 5.f)),
 			Bone(TEXT("Bip01 L Finger1"), 5, FVector(4.f, 2.f, 0.f))};
 	}
+
+	// A body mesh with the bones and sequences of the characters, its first skin its material.
+	void AnimatedMesh(UPackage* Package, const TCHAR* Name, const TCHAR* Anim, const TCHAR* Skins, FColor Colour)
+	{
+		USkeletalMesh* Mesh = new (Package, FName(Name), ContentFlags) USkeletalMesh;
+		Mesh->RefSkeleton = BodyBones();
+		Mesh->DefaultAnim = MakeAnimation(Package, Anim);
+		Mesh->Materials.AddItem(MakeSkins(Package, Skins, Colour)(0));
+	}
 }
 
 std::vector<std::string> ZorCharacterContent::FileNames()
@@ -139,6 +169,16 @@ TArray<BYTE> ZorCharacterContent::BuildPackage(const FString& Name)
 		break;
 	case EKind::Skins:
 		MakeSkins(Package, Entry->Package, Entry->Colour);
+		break;
+	case EKind::Bodies:
+		// The plain body's animation and skins take the package's name: the hero's own body
+		// package (HumanMaleBody) has the mesh's.
+		AnimatedMesh(Package, Entry->Mesh, *(FString(Entry->Package) + TEXT("Anim")), Entry->Package, Entry->Colour);
+		for (const TCHAR* Item : BodyItems)
+		{
+			const FString Mesh = FString(Item) + Entry->BodySuffix;
+			AnimatedMesh(Package, *Mesh, *(Mesh + TEXT("Anim")), *Mesh, Entry->Colour);
+		}
 		break;
 	case EKind::Animated:
 	case EKind::Attachment:

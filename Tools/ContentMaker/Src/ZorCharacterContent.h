@@ -16,6 +16,13 @@
 //   Sword                mesh Sword (a weapon attachment, one bone "Blade"), skins <Mesh>Skin_0..3
 //   HairShort            mesh HairShort (a hair attachment, one bone "Hair"), skins <Mesh>Skin_0..3
 //   HitEffect            the material zansang
+//   HumanMalePkg, HumanFemalePkg, NephilimMalePkg, NephilimFemalePkg
+//                        a hero's plain body <Race><Sex>Body (animation <Package>Anim, skins
+//                        <Package>Skin_0..3) and the body items' meshes <Model><Initial><M|F>
+//                        (ChainMailHM, ...; animation <Mesh>Anim, skins <Mesh>Skin_0..3)
+//   IronHelm, LeatherGloveL, LeatherGloveR, DragonGauntlet, VastStaff, HairLong
+//                        worn and ground items' meshes (one bone: Helm, Glove, Glove, Gauntlet,
+//                        Staff, Hair), skins <Mesh>Skin_0..3
 //
 // A skin "<mesh>.<mesh>Skin_<n>" is a flat-coloured texture (materials are counted by name,
 // so no two packages share a skin's name). The animated meshes have the bones

@@ -88,14 +88,20 @@ void ZorEnvironmentContent::PlaceEnvironments(ULevel* Level)
 	guard(ZorEnvironmentContent::PlaceEnvironments);
 	const FBox& Area = Level->Model->BoundingBox;
 	const FVector Centre = (Area.Min + Area.Max) * 0.5f;
+	static_assert(ARRAY_COUNT(EnvironmentNames) == Environments);
+	// Clear, overcast, a thinner haze and a storm's.
+	const FLOAT Haze[Environments] = {0.f, 1.f, 0.5f, 1.5f};
 	for (INT i = 0; i < Environments; i++)
 	{
-		AEnvironment* Environment = (AEnvironment*)Level->SpawnActor(
-			AEnvironment::StaticClass(), NAME_None, Centre + FVector(500.f * (FLOAT)i, 0.f, 2000.f));
-		Environment->Tag = FName(i == 0 ? TEXT("ClearDay") : TEXT("Overcast"));
+		AEnvironment* Environment = (AEnvironment*)Level->SpawnActor(AEnvironment::StaticClass(),
+			FName(EnvironmentNames[i]), Centre + FVector(500.f * (FLOAT)i, 0.f, 2000.f));
+		Environment->Tag = FName(EnvironmentNames[i]);
 		for (INT Hour = 0; Hour < AEnvironment::HOURS_PER_DAY; Hour++)
-			Environment->Hours[Hour] = HourOf(Hour, (FLOAT)i);
+			Environment->Hours[Hour] = HourOf(Hour, Haze[i]);
 		Environment->BlendTime = 20.f;
 	}
+	AMusicPlayer* Music = (AMusicPlayer*)Level->SpawnActor(
+		AMusicPlayer::StaticClass(), FName(MusicPlayerName), Centre + FVector(0.f, 500.f, 2000.f));
+	Music->Tag = FName(MusicPlayerName);
 	unguard;
 }

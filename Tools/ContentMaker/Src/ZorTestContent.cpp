@@ -3,6 +3,7 @@
 #include "ZorWorldResources.h"
 #include "ZorCharacterContent.h"
 #include "ZorEnvironmentContent.h"
+#include "ZorSoundContent.h"
 
 #include <cmath>
 #include <filesystem>
@@ -23,7 +24,8 @@ namespace
 		UBOOL bWorldActors = 0;
 		// Besides the lights, which every map with a terrain has.
 		INT StaticMeshActors = 0;
-		// A level of the tiled world (a sun and zone fog), and the main level's environments.
+		// A level of the tiled world (a sun and zone fog), and the main level's environments
+		// and music player.
 		UBOOL bTiledWorld = 0;
 		UBOOL bEnvironments = 0;
 	};
@@ -176,6 +178,7 @@ std::vector<std::string> ZorTestContent::FileNames()
 	for (const std::string& Name : ZorCharacterContent::FileNames())
 		Names.push_back(Name);
 	Names.push_back("Packages/Bervold-Sky.zpk");
+	Names.push_back("Packages/EffectSound.zpk");
 	return Names;
 }
 
@@ -202,6 +205,8 @@ TArray<BYTE> ZorTestContent::BuildFile(const std::string& RelativePath, INT BigT
 			return ZorCharacterContent::BuildPackage(Name);
 		if (Name == TEXT("Bervold-Sky"))
 			return ZorEnvironmentContent::BuildSkyPackage();
+		if (Name == TEXT("EffectSound"))
+			return ZorSoundContent::BuildEffectSoundPackage();
 		appThrowf(TEXT("No content file %s"), *Path);
 	}
 	FMapSpec Spec;

@@ -8,6 +8,7 @@
 
 #include "ZorvanthaApi.h"
 #include "Engine.h"
+#include "Player/ZorControllerEvents.h"
 
 class APlayerServerInfo;
 class AZoneServerInfo;
@@ -179,21 +180,8 @@ public:
 	// The record's first skill named Name (ignoring case), or null.
 	USkill* GetSkill(const TCHAR* Name);
 
-	// Events the world code raises on it (the rest come with the table of all events).
-	void eventOnRemoveInventoryItem(UZorvanthaItem* Item);
-	void eventNetRecv_ConnectResult(const FString& Result);
-	void eventNetRecv_LoginResult(const FString& Result, INT Code);
-	void eventOnSerialize();
-	void eventOnUpdateCanPVP(DWORD bCanPVP);
-	void eventOnUpdatePkPts(INT PkPts);
-	void eventPlayModeChanged();
-	void eventNetRecv_PlayerModeChange(const FString& Mode);
-	void eventSpawnLenzFlare(INT GameTime);
-	void eventEnchantBox_AddEnchant(FName Name);
-	void eventEnchantBox_RemoveEnchant(FName Name);
-	void eventOnUpdateHPGauge(INT Kind);
-	void eventChangeManaState();
-	void eventNetRecv_AssignSkill(INT Slot, const FString& Name);
+	// One raiser per script event, event + the event's name (ZorControllerEvents.h).
+	ZORVANTHA_CLIENT_CONTROLLER_EVENTS(ZORVANTHA_DECLARE_EVENT_RAISER)
 
 	// Money natives: amounts as decimal text, computed as signed 64-bit values.
 	DECLARE_FUNCTION(execGetItemSellPriceString);

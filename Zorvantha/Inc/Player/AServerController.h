@@ -5,6 +5,7 @@
 
 #include "ZorvanthaApi.h"
 #include "Engine.h"
+#include "Player/ZorControllerEvents.h"
 
 class AServerInfo;
 class USkill;
@@ -21,9 +22,7 @@ public:
 	// A monster's pawn.
 	BITFIELD bMonsterPawn : 1 = 0;
 
-	void eventNetRecv_StartStun();
-	void eventNetRecv_CreatureMove(const FVector& Location, FLOAT Value);
-	void eventNetRecv_PlayerMove(const FVector& Location, FLOAT Value);
+	ZORVANTHA_SERVER_CONTROLLER_EVENTS(ZORVANTHA_DECLARE_EVENT_RAISER)
 };
 
 class ZORVANTHA_API APetController : public AAIController
@@ -37,7 +36,7 @@ public:
 	INT PetValue2 = 0;
 	BITFIELD bPetFlag3 : 1 = 0;
 
-	void eventPetRevive();
+	ZORVANTHA_PET_CONTROLLER_EVENTS(ZORVANTHA_DECLARE_EVENT_RAISER)
 };
 
 class ZORVANTHA_API AClientCommandProcessor : public AActor
@@ -53,7 +52,7 @@ public:
 	// "AddEnchant NAME" adds the enchantment visual to the target's pawn, "Shoot TEXT" raises
 	// ShootProjectile(TEXT); anything else is only logged.
 	void RunCommand(const FString& Command);
-	void eventShootProjectile(const FString& Text);
+	ZORVANTHA_COMMAND_PROCESSOR_EVENTS(ZORVANTHA_DECLARE_EVENT_RAISER)
 
 	DECLARE_FUNCTION(execRunCommand);
 };

@@ -109,6 +109,18 @@ public:
 	DECLARE_FUNCTION(execAddEnchantToController);
 
 private:
+	// Init's steps.
+	void BindEnvironment();
+	void LoadItemGradeEffects();
+	void LoadEnchantTables();
+	// ServerTime and LocalHour of the own record.
+	void RefreshOwnClock();
+	// The table's entry of an enchantment name (mapped), else the shared default entry
+	// (logged with Caller's text).
+	UEnchantInfo* FindEnchant(const FName& Mapped, const TCHAR* Caller);
+	// B of the effect operations: the own record is transformed and has no monster name.
+	// 0 with a logged refusal when the own controller is missing.
+	UBOOL OwnerTransformed(UBOOL& bTransformed);
 	// The drop sound of a ground item near the own pawn.
 	void PlayDropSound(UZorvanthaItem* Item, AAttachment* Attachment);
 };

@@ -5,24 +5,6 @@
 
 IMPLEMENT_CLASS(AClientController)
 
-void AClientController::eventOnRemoveInventoryItem(UZorvanthaItem* Item)
-{
-	FItemEventParms Parms{Item};
-	ProcessEvent(FindFunctionChecked(ZORVANTHA_OnRemoveInventoryItem), &Parms);
-}
-
-void AClientController::eventNetRecv_ConnectResult(const FString& Result)
-{
-	FResultEventParms Parms{Result};
-	ProcessEvent(FindFunctionChecked(ZORVANTHA_NetRecv_ConnectResult), &Parms);
-}
-
-void AClientController::eventNetRecv_LoginResult(const FString& Result, INT Code)
-{
-	FLoginResultEventParms Parms{Result, Code};
-	ProcessEvent(FindFunctionChecked(ZORVANTHA_NetRecv_LoginResult), &Parms);
-}
-
 AActor* FTraceResult::GetActor() const
 {
 	AActor* Result = Actor.Get<AActor>();
@@ -76,43 +58,6 @@ USkill* AClientController::GetSkill(const TCHAR* Name)
 {
 	(void)Name;
 	return nullptr;
-}
-
-void AClientController::eventOnSerialize() {}
-void AClientController::eventOnUpdateCanPVP(DWORD bCanPVP)
-{
-	(void)bCanPVP;
-}
-void AClientController::eventOnUpdatePkPts(INT PkPts)
-{
-	(void)PkPts;
-}
-void AClientController::eventPlayModeChanged() {}
-void AClientController::eventNetRecv_PlayerModeChange(const FString& Mode)
-{
-	(void)Mode;
-}
-void AClientController::eventSpawnLenzFlare(INT GameTime)
-{
-	(void)GameTime;
-}
-void AClientController::eventEnchantBox_AddEnchant(FName Name)
-{
-	(void)Name;
-}
-void AClientController::eventEnchantBox_RemoveEnchant(FName Name)
-{
-	(void)Name;
-}
-void AClientController::eventOnUpdateHPGauge(INT Kind)
-{
-	(void)Kind;
-}
-void AClientController::eventChangeManaState() {}
-void AClientController::eventNetRecv_AssignSkill(INT Slot, const FString& Name)
-{
-	(void)Slot;
-	(void)Name;
 }
 
 ZORVANTHA_PENDING_NATIVE(AClientController, execOnSerialize)
