@@ -143,7 +143,9 @@ namespace
 					Fail("a hero left unlisted");
 				if (ACreature* Creature = Cast<ACreature>(Actor); Creature && !Creatures.ContainsItem(Creature))
 					Fail("a creature left unlisted");
-				if (AAttachment* Item = Cast<AAttachment>(Actor); Item && !Items.ContainsItem(Item))
+				// A hero's equipment is its hero's.
+				if (AAttachment* Item = Cast<AAttachment>(Actor); Item && !Items.ContainsItem(Item)
+					&& !(Item->Owner && (Item->Owner == OwnPawn || Heroes.ContainsItem(Cast<AHero>(Item->Owner)))))
 					Fail("a ground model left unlisted");
 				if (AController* Controller = Cast<AController>(Actor))
 					if (!Controller->Pawn || (Controller != Own && !Heroes.ContainsItem((AHero*)Controller->Pawn)
