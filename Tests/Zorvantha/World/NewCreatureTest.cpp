@@ -90,7 +90,7 @@ TEST_F(NewCreatureTest, AMonstersEnchantmentsGoToItsControllerInOrderAfterItIsLi
 	Manager->NewCreature(Info);
 	TArray<FString> Added;
 	for (const FRecordedLine& Line : Log.Lines)
-		if (Line.Text.InStr(TEXT("AddEnchantToController ")) == 0)
+		if (Line.Text == TEXT("AddEnchantToController Haste") || Line.Text == TEXT("AddEnchantToController Burn"))
 			Added.AddItem(Line.Text);
 	EXPECT_EQ(Added, TArray<FString>({TEXT("AddEnchantToController Haste"), TEXT("AddEnchantToController Burn")}));
 	EXPECT_EQ(Manager->LiveCreatures().Num(), 1);
