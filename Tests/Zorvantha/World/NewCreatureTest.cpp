@@ -83,6 +83,19 @@ TEST_F(NewCreatureTest, AMonsterStandsItsScaledHeightAboveTheSpotWithItsControll
 	EXPECT_EQ(Big->SkinsAsked.Num(), 0);
 }
 
+TEST_F(NewCreatureTest, AMonstersEnchantmentsGoToItsControllerInOrderAfterItIsListed)
+{
+	AMonsterServerInfo* Info = Monster(TEXT("Orc"));
+	Info->Enchants = {TEXT("Haste"), TEXT("Burn")};
+	Manager->NewCreature(Info);
+	TArray<FString> Added;
+	for (const FRecordedLine& Line : Log.Lines)
+		if (Line.Text == TEXT("AddEnchantToController Haste") || Line.Text == TEXT("AddEnchantToController Burn"))
+			Added.AddItem(Line.Text);
+	EXPECT_EQ(Added, TArray<FString>({TEXT("AddEnchantToController Haste"), TEXT("AddEnchantToController Burn")}));
+	EXPECT_EQ(Manager->LiveCreatures().Num(), 1);
+}
+
 TEST_F(NewCreatureTest, ARecordScaleThatIsNotFiniteCountsAsOne)
 {
 	for (FLOAT Scale : {std::numeric_limits<FLOAT>::quiet_NaN(), std::numeric_limits<FLOAT>::infinity(),

@@ -110,6 +110,21 @@ TEST_F(NewPlayerTest, TheControllerIsToldOfTheRecordThenTheModesInOrderThenThePl
 	EXPECT_TRUE(ControllerEvents(Controller).empty()) << "nothing on the own controller";
 }
 
+TEST_F(NewPlayerTest, EachEnchantmentIsLoggedByItsIndexAndGoesToTheNewController)
+{
+	APlayerServerInfo* PSI = Player();
+	PSI->Enchants = {TEXT("Haste"), TEXT("Guts")};
+	Log.Lines.Empty();
+	Manager->NewPlayer(PSI);
+	TArray<FString> Lines;
+	for (const FRecordedLine& Line : Log.Lines)
+		if (Line.Text == TEXT("0") || Line.Text == TEXT("1") || Line.Text == TEXT("AddEnchantToController Haste")
+			|| Line.Text == TEXT("AddEnchantToController Guts"))
+			Lines.AddItem(Line.Text);
+	EXPECT_EQ(Lines, TArray<FString>({TEXT("0"), TEXT("AddEnchantToController Haste"), TEXT("1"),
+						 TEXT("AddEnchantToController Guts")}));
+}
+
 TEST_F(NewPlayerTest, AMissingOrCrookedClassIsLoggedAndSpawnsNothing)
 {
 	for (const TCHAR* Race : {TEXT("Elf"), TEXT("../Test"), TEXT("Test Race"), TEXT("A.B.C")})
