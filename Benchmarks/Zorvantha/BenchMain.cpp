@@ -33,6 +33,12 @@ int main(int argc, char** argv)
 	Reporter.PrintRatio(
 		"five-shot trail, against points made before", "BM_AfterImageRender", "BM_AfterImageBezierLoopOfPoints");
 	Reporter.PrintRatio("character frame hooks, 500 pawns (goal 3x)", "BM_CharacterFrameHooks500", "BM_CharacterFieldCopies500");
+	Reporter.PrintRatio("NewCreature of 500 records", "BM_NewCreature500", "BM_BareSpawnActor500");
+	// Per record: the 500 take 500 times as long.
+	if (const std::optional<double> Spawn = Reporter.Ratios.Median("BM_NewCreature500"))
+		std::printf("  NewCreature of 500 records: median %.2f ms (to stay within a 16.7 ms frame)\n",
+			*Spawn * 500.0 * 1000.0);
+	Reporter.PrintRatio("FindSpot's failed search (goal 1.2x)", "BM_FindSpotFailure", "BM_BareLineCheckExtra50");
 	benchmark::Shutdown();
 	UObject::StaticExit();
 	return 0;

@@ -3,6 +3,7 @@
 #include "ZorScriptClasses.h"
 
 #include "HeadlessPresence.h"
+#include "HeadlessWorld.h"
 
 namespace
 {
@@ -11,6 +12,10 @@ namespace
 	// The attack's steps, in frames of its 30.
 	const FLOAT ActionSteps[] = {10.f, 20.f};
 	constexpr INT TrailShots = 5;
+	// The equip place of the weapon.
+	constexpr INT WeaponPlace = 3;
+	// The model a hero is given to swing when none holds a trailed weapon.
+	const TCHAR* const SwordModel = TEXT("Sword");
 
 	struct FCharacter
 	{
@@ -65,26 +70,6 @@ namespace
 		GSession.Steps++;
 	}
 
-	USkeletalMesh* LoadMesh(const FString& Path)
-	{
-		if (!appIsPlainObjectPath(*Path))
-			return nullptr;
-		return Cast<USkeletalMesh>(UObject::StaticLoadObject(
-			USkeletalMesh::StaticClass(), nullptr, *Path, nullptr, LOAD_NoWarn, nullptr));
-	}
-
-	// Mesh becomes Actor's, which counts itself its user.
-	UBOOL GiveMesh(AActor* Actor, USkeletalMesh* Mesh)
-	{
-		if (!Mesh)
-			return 0;
-		Actor->Mesh = Mesh;
-		Actor->DrawType = DT_Mesh;
-		ZOR_CountActorMesh(Actor, Mesh);
-		NoteResource(Mesh);
-		return 1;
-	}
-
 	// The attack in steps, as the scripts would set it up.
 	void GiveAction(ACharacter* Pawn)
 	{
@@ -119,126 +104,73 @@ namespace
 		GSession.Pawns++;
 	}
 
-	UClass* ModelClass(const FString& Path)
+	// The record's id of a pawn, 0 for none.
+	INT PawnId(ACharacter* Pawn)
 	{
-		if (!appIsPlainObjectPath(*Path))
-			return nullptr;
-		return UObject::StaticLoadClass(APawn::StaticClass(), nullptr, *Path, nullptr, LOAD_NoWarn, nullptr);
+		AServerInfo* Record = Pawn->ServerInfo();
+		return Record ? Record->ServerId : 0;
 	}
 
-	ACharacter* SpawnPawn(ULevel* Level, UClass* Class, AServerInfo* Record)
+	void NoteSkins(const TArray<UMaterial*>& Skins)
 	{
-		return Cast<ACharacter>(Level->SpawnActor(
-			Class, NAME_None, Record->ServerLocation, Record->ServerRotation, nullptr, 1, 0, nullptr, nullptr));
-	}
-
-	// A monster, NPC or stone, driven by a server controller that owns its record.
-	void SpawnCreature(ULevel* Level, AModelServerInfo* Record)
-	{
-		INT Index = INDEX_NONE;
-		UClass* Class = GModelCache ? ModelClass(GModelCache->GetClassName(FString(*Record->ModelName), Index)) : nullptr;
-		ACreature* Pawn = Class ? Cast<ACreature>(SpawnPawn(Level, Class, Record)) : nullptr;
-		if (!Pawn)
-		{
-			GLog->Logf(TEXT("No pawn for %s %s"), Record->GetClass()->GetName(), *Record->ModelName);
-			return;
-		}
-		AServerController* Controller = Cast<AServerController>(
-			Level->SpawnActor(AServerController::StaticClass(), NAME_None, Pawn->Location, Pawn->Rotation));
-		if (Controller)
-		{
-			Controller->Possess(Pawn);
-			Controller->ServerRecord = Record;
-			Record->Owner = Controller;
-		}
-		INT Skin = 0;
-		if (AGuardStone* Stone = Cast<AGuardStone>(Pawn))
-		{
-			AGuardStoneServerInfo* StoneRecord = Cast<AGuardStoneServerInfo>(Record);
-			Stone->SetStoneInfo(StoneRecord);
-			Stone->LoadModel(TEXT(""), TEXT(""));
-			NoteResource(Stone->Mesh);
-			Skin = StoneRecord ? StoneRecord->WarState : 1;
-		}
-		else
-		{
-			if (AMatchStone* Match = Cast<AMatchStone>(Pawn))
-				Match->SetMatchStoneInfo(Cast<AMatchStoneServerInfo>(Record));
-			const FString Name(*Record->ModelName);
-			GiveMesh(Pawn, LoadMesh(Name + TEXT(".") + Name));
-			if (const AMonsterServerInfo* Monster = Cast<AMonsterServerInfo>(Record))
-			{
-				Skin = Monster->Skin;
-				if (Monster->Scale > 0.f && Monster->Scale < 100.f && Pawn->Mesh)
-					if (USkeletalMeshInstance* Instance = Cast<USkeletalMeshInstance>(Pawn->Mesh->MeshGetInstance(Pawn)))
-					{
-						Instance->SetScale(FVector(Monster->Scale, Monster->Scale, Monster->Scale));
-						Pawn->CollisionRadius *= Monster->Scale;
-						Pawn->CollisionHeight *= Monster->Scale;
-					}
-			}
-		}
-		Pawn->SetSkin(Skin);
-		for (UMaterial* Material : Pawn->SkinMaterials)
+		for (UMaterial* Material : Skins)
 			NoteResource(Material);
-		GiveAction(Pawn);
-		Track(Pawn, Controller);
-		LogPawn(Record->ServerId, Pawn);
 	}
 
-	AAttachment* SpawnAttachment(ULevel* Level, UClass* Class, AHero* Hero, const TCHAR* MeshPath)
+	// An attachment the spawns put on a hero or the ground: destroyed with the pawns.
+	void TakeAttachment(AAttachment* Attachment)
 	{
-		AAttachment* Attachment = Cast<AAttachment>(
-			Level->SpawnActor(Class, NAME_None, Hero->Location, Hero->Rotation, nullptr, 1, 0, Hero, Hero));
-		if (!Attachment)
-			return nullptr;
-		GiveMesh(Attachment, LoadMesh(MeshPath));
-		if (Attachment->Slots.Num())
-			Attachment->AttachToSlot(Hero, Attachment->Slots(0));
-		Attachment->SetSkin(0);
-		for (UMaterial* Material : Attachment->SkinMaterials)
-			NoteResource(Material);
+		NoteResource(Attachment->Mesh);
+		NoteSkins(Attachment->SkinMaterials);
 		GSession.Attachments.AddItem(FObjectHandle(Attachment));
-		return Attachment;
+		if (AActor* Effect = Attachment->GetAttachedEffect())
+			GSession.Attachments.AddItem(FObjectHandle(Effect));
+		if (Attachment->GradeEffect)
+			GSession.Attachments.AddItem(FObjectHandle(Attachment->GradeEffect));
 	}
 
-	// A player's hero with its sword (trailed) and hair ("#FF8000"), and its pet's guardian.
-	void SpawnHero(ULevel* Level, APlayerServerInfo* Record)
+	void TakeCreature(ACreature* Pawn)
 	{
-		const FString ClassPath = FString(TEXT("Heroes.")) + *Record->Race + (Record->bIsMale ? TEXT("Male") : TEXT("Female"));
-		UClass* Class = ModelClass(ClassPath);
-		AHero* Hero = Class ? Cast<AHero>(SpawnPawn(Level, Class, Record)) : nullptr;
-		if (!Hero)
-		{
-			GLog->Logf(TEXT("No hero for %s"), *ClassPath);
-			return;
-		}
-		AClientController* Controller = Cast<AClientController>(
-			Level->SpawnActor(AClientController::StaticClass(), NAME_None, Hero->Location, Hero->Rotation));
-		if (Controller)
-		{
-			Controller->Possess(Hero);
-			Controller->PSI = Record;
-			Record->Owner = Controller;
-		}
-		const FString Body(*Hero->BodyMeshName);
-		GiveMesh(Hero, LoadMesh(Body + TEXT(".") + Body));
-		Hero->RegisterPlayer();
-		Hero->HairColor = HexToColor(FString(TEXT("#FF8000")));
-		if (AAttachment* Sword = SpawnAttachment(Level, ASword::StaticClass(), Hero, TEXT("Sword.Sword")))
-		{
+		NoteResource(Pawn->Mesh);
+		NoteSkins(Pawn->SkinMaterials);
+		GiveAction(Pawn);
+		Track(Pawn, Pawn->Controller);
+		LogPawn(PawnId(Pawn), Pawn);
+	}
+
+	// The sword in the hero's weapon place swings with a trail.
+	void GiveTrail(AHero* Hero, AAttachment* Sword)
+	{
+		if (!Sword->Trace)
 			Sword->Trace = ConstructObject<UMotionTrace>();
+		if (!Sword->TrailMaterial)
 			Sword->TrailMaterial = Cast<UMaterial>(UObject::StaticLoadObject(
 				UMaterial::StaticClass(), nullptr, TEXT("HitEffect.zansang"), nullptr, LOAD_NoWarn, nullptr));
-			Hero->SetEquipAttachment(3, Sword);
-			Hero->bArmed = 1;
-			GSession.Sword = FObjectHandle(Sword);
-		}
-		SpawnAttachment(Level, AHairShort::StaticClass(), Hero, TEXT("HairShort.HairShort"));
-		GiveAction(Hero);
-		Track(Hero, Controller);
-		LogPawn(Record->ServerId, Hero);
+		Hero->bArmed = 1;
+		// In the hand, as the scripts' Armed event hangs it.
+		if (!Sword->Base && Sword->Slots.Num())
+			Sword->AttachToSlot(Hero, Sword->Slots(0));
+		GSession.Sword = FObjectHandle(Sword);
+	}
 
+	// A hero with what the spawn put in its equip places; the first with a trailed weapon
+	// swings it, the first hero has its pet's guardian beside it.
+	void TakeHero(ULevel* Level, AHero* Hero)
+	{
+		const UBOOL bFirst = GSession.Characters.Num() == 0;
+		NoteResource(Hero->Mesh);
+		for (INT Place = 0; Place < AHero::NumEquipPlaces; Place++)
+			if (AAttachment* Attachment = Hero->GetEquipAttachment(Place))
+			{
+				TakeAttachment(Attachment);
+				if (Place == WeaponPlace && Attachment->bTrail && !GSession.Sword.IsValid())
+					GiveTrail(Hero, Attachment);
+			}
+		GiveAction(Hero);
+		Track(Hero, Hero->Controller);
+		LogPawn(PawnId(Hero), Hero);
+		if (!bFirst)
+			return;
 		APuppyGuardian* Guardian = Cast<APuppyGuardian>(Level->SpawnActor(APuppyGuardian::StaticClass(), NAME_None,
 			Hero->Location + FVector(60.f, 0.f, 0.f), Hero->Rotation, nullptr, 1));
 		if (Guardian)
@@ -247,7 +179,7 @@ namespace
 			NoteResource(Guardian->Mesh);
 			GiveAction(Guardian);
 			Track(Guardian, nullptr);
-			LogPawn(Record->ServerId, Guardian);
+			LogPawn(PawnId(Hero), Guardian);
 		}
 	}
 
@@ -328,22 +260,34 @@ namespace
 	FObjectHandle GRunner;
 }
 
-INT ZorSpawnHeadlessCharacters(UGameEngine* Engine)
+INT ZorStartHeadlessCharacters(UGameEngine* Engine)
 {
-	guard(ZorSpawnHeadlessCharacters);
-	ZorScriptClasses::Register();
+	guard(ZorStartHeadlessCharacters);
 	ULevel* Level = Engine->GLevel;
-	if (!Level)
+	AGameManager* Game = Level ? ZorGameManager(Level) : nullptr;
+	if (!Game)
 		return 0;
 	for (UClass* Class : {AServerController::StaticClass(), AClientController::StaticClass(), ACharacter::StaticClass()})
 		Class->AddScriptFunction(FName(TEXT("AnimStep")), OnAnimStep);
-	for (const FMovedInRecord& Moved : ZorMovedInRecords())
+	const TArray<AHero*> Heroes = Game->LiveHeroes();
+	for (AHero* Hero : Heroes)
+		TakeHero(Level, Hero);
+	// Without a trailed weapon among them, the first hero draws the sword, as a script would.
+	if (!GSession.Sword.IsValid() && Heroes.Num())
 	{
-		if (APlayerServerInfo* Player = Cast<APlayerServerInfo>(Moved.Record))
-			SpawnHero(Level, Player);
-		else if (AModelServerInfo* Model = Cast<AModelServerInfo>(Moved.Record))
-			SpawnCreature(Level, Model);
+		AHero* Hero = Heroes(0);
+		Hero->EquipAttachmentName(SwordModel, WeaponPlace);
+		if (AAttachment* Sword = Hero->GetEquipAttachment(WeaponPlace))
+		{
+			TakeAttachment(Sword);
+			if (Sword->bTrail)
+				GiveTrail(Hero, Sword);
+		}
 	}
+	for (ACreature* Creature : Game->LiveCreatures())
+		TakeCreature(Creature);
+	for (AAttachment* Item : Game->LiveItemActors())
+		TakeAttachment(Item);
 	if (!GRunner.IsValid())
 	{
 		UHeadlessCharacters* Runner = ConstructObject<UHeadlessCharacters>();
@@ -364,20 +308,44 @@ INT ZorEndHeadlessCharacters(UGameEngine* Engine, INT Hours)
 		RI->bRecordCalls = 0;
 		RI->ClearRecord();
 	}
+	// The ground items go first, while their ground actors still live to forget them.
+	ZorFreeMovedInItems(Engine->GLevel);
 	// Destroyed through their level, then freed at once (destroyed actors stay objects until
 	// their level goes), so that what they counted is released now.
 	TArray<FObjectHandle> Destroyed;
 	auto Destroy = [&Destroyed](const FObjectHandle& Handle) {
 		AActor* Actor = Handle.Get<AActor>();
-		if (Actor && !Actor->bDeleteMe && Actor->XLevel && Actor->XLevel->DestroyActor(Actor))
+		if (Actor && !Actor->bDeleteMe && Actor->XLevel)
+			Actor->XLevel->DestroyActor(Actor);
+		if (Actor && Actor->bDeleteMe && Destroyed.FindItemIndex(Handle) == INDEX_NONE)
 			Destroyed.AddItem(Handle);
 	};
+	// The heroes empty their equip places as the game does, which lets go of what the models
+	// hold; the models are freed with the rest.
+	for (const FCharacter& Character : GSession.Characters)
+		if (AHero* Hero = Character.Pawn.Get<AHero>())
+			for (INT Place = 0; Place < AHero::NumEquipPlaces; Place++)
+				if (Hero->GetEquipAttachment(Place))
+					Hero->UnequipAttachment(Place);
 	for (const FObjectHandle& Attachment : GSession.Attachments)
 		Destroy(Attachment);
+	// What the game destroyed meanwhile (a replaced model, a dropped effect) is freed too, as a
+	// tile's teardown frees it.
+	if (ULevel* Main = Engine->GLevel)
+		for (ULevel* Level : {Main, Main->TileLevels[0], Main->TileLevels[1], Main->TileLevels[2], Main->TileLevels[3]})
+			if (Level)
+				for (const FObjectHandle& Handle : TArray<FObjectHandle>(Level->DestroyedActors))
+					Destroy(Handle);
 	for (const FCharacter& Character : GSession.Characters)
 	{
 		if (ACharacter* Pawn = Character.Pawn.Get<ACharacter>())
+		{
 			Pawn->UnregisterPlayer();
+			// Its effects go with it, freed as it is: it forgets them first.
+			for (AActor* Effect : Pawn->EffectActors)
+				Destroy(FObjectHandle(Effect));
+			Pawn->EffectActors.Empty();
+		}
 		Destroy(Character.Pawn);
 		Destroy(Character.Controller);
 	}
@@ -395,6 +363,12 @@ INT ZorEndHeadlessCharacters(UGameEngine* Engine, INT Hours)
 	if (UObject::GObjCounter)
 		for (const FName& Name : GSession.Resources)
 			Left += Max(UObject::GObjCounter->FindRef(Name), 0);
+	// The own pawn, which stays, holds its body's reference.
+	if (APlayerController* Player = Engine->Client && Engine->Client->Viewports.Num() ? Engine->Client->Viewports(0)->Actor : nullptr)
+		if (Player->Pawn)
+			for (const FObjectHandle& Counted : Player->Pawn->CountedMeshes)
+				if (UObject* Mesh = Counted.Get(); Mesh && GSession.Resources.FindItemIndex(Mesh->GetFName()) != INDEX_NONE)
+					Left--;
 	GLog->Logf(TEXT("Characters: %i pawns, %i steps, %i hours, references left %i"), GSession.Pawns, GSession.Steps,
 		Hours, Left);
 	for (UClass* Class : {AServerController::StaticClass(), AClientController::StaticClass(), ACharacter::StaticClass()})

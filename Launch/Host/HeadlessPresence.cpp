@@ -1,4 +1,6 @@
 #include "HeadlessPresence.h"
+#include "HeadlessSpawns.h"
+#include "HeadlessWorld.h"
 
 #include "Zorvantha.h"
 
@@ -14,6 +16,15 @@ namespace
 		KIND_NPC_OTHER = 3403,
 		KIND_GUARD_STONE = 3407,
 		KIND_MATCH_STONE = 3409,
+		KIND_GROUND_ITEM = 3404,
+	};
+
+	// Bodies told to the own client, by their id.
+	enum : INT
+	{
+		TOLD_OWN_PLAYER = 3003,
+		TOLD_GAME_TIME = 3450,
+		TOLD_MUSIC = 22001,
 	};
 
 	template <class T>
@@ -51,7 +62,7 @@ namespace
 		return nullptr;
 	}
 
-	// The kind at the start of the body, as a signed 16-bit value; 0 without one.
+	// The kind (or id) at the start of the body, as a signed 16-bit value; 0 without one.
 	INT OccupantKind(const AppData* Data)
 	{
 		if (!Data || Data->GetSize() < 2)
@@ -75,6 +86,8 @@ namespace
 		FObjectHandle Pet;
 	};
 	TArray<FMovedInHandles> GMovedIn;
+	// The ground items moved in, in order; the host frees them (ZorFreeMovedInItems).
+	TArray<FObjectHandle> GMovedInItems;
 
 	const TCHAR* ModelOf(AServerInfo* Record)
 	{
@@ -144,7 +157,51 @@ AServerInfo* ZorMoveInOccupant(ULevel* Level, const ClientNearOccupantMovedIn& O
 		if ((Pet = MoveInPet(Level, Player, Msg)) != nullptr)
 			LogRecord(Id, Pet);
 	GMovedIn.AddItem({FObjectHandle(Record), FObjectHandle(Pet)});
+	ZorSpawnRecordPawn(Level, Record);
 	return Record;
+	unguard;
+}
+
+UZorvanthaItem* ZorMoveInGroundItem(ULevel* Level, const ClientNearOccupantMovedIn& Occupant)
+{
+	guard(ZorMoveInGroundItem);
+	check(Level);
+	AppData* Data = Occupant.GetAppData();
+	if (OccupantKind(Data) != KIND_GROUND_ITEM)
+		return nullptr;
+	UZorvanthaItem* Item = ConstructObject<UZorvanthaItem>(UZorvanthaItem::StaticClass(), UObject::GetTransientPackage());
+	InPMsg Msg(Data);
+	Item->SerializeExt(&Msg);
+	const INT Id = (INT)Occupant.GetID();
+	const Pos Position = Occupant.GetPosition();
+	Item->ItemID = Id;
+	Item->Location.X = (FLOAT)Position.x;
+	Item->Location.Y = (FLOAT)Position.y;
+	GItemInfoMap.Set(Id, Item);
+	GMovedInItems.AddItem(FObjectHandle(Item));
+	ZorSpawnGroundItem(Level, Item);
+	return Item;
+	unguard;
+}
+
+void ZorTakeToldBody(ULevel* Level, const AppData* Body)
+{
+	guard(ZorTakeToldBody);
+	check(Level);
+	const INT Id = OccupantKind(Body);
+	if (Id == TOLD_OWN_PLAYER)
+	{
+		ZorTakeOwnRecord(Level, Body);
+		return;
+	}
+	AGameManager* Game = ZorGameManager(Level);
+	if (!Game || (Id != TOLD_GAME_TIME && Id != TOLD_MUSIC))
+		return;
+	InPMsg Msg(Body);
+	if (Id == TOLD_GAME_TIME)
+		Game->SerializeFromTime(&Msg);
+	else
+		Game->SerializeFromBGMInfo(&Msg);
 	unguard;
 }
 
@@ -158,7 +215,15 @@ INT ZorTakeMovedInOccupants(Client* AreaClient, ULevel* Level, UBOOL bSeparateMa
 	{
 		const std::unique_ptr<ClientMsg, FDeleteClientMsg> Msg(Received);
 		if (Msg->GetType() == ClientNearOccupantMovedInType)
-			Records += ZorMoveInOccupant(Level, *(ClientNearOccupantMovedIn*)Msg.get(), bSeparateMap) != nullptr;
+		{
+			const ClientNearOccupantMovedIn& Occupant = *(ClientNearOccupantMovedIn*)Msg.get();
+			if (OccupantKind(Occupant.GetAppData()) == KIND_GROUND_ITEM)
+				ZorMoveInGroundItem(Level, Occupant);
+			else
+				Records += ZorMoveInOccupant(Level, Occupant, bSeparateMap) != nullptr;
+		}
+		else if (Msg->GetType() == ClientToldType)
+			ZorTakeToldBody(Level, ((ClientTold*)Msg.get())->GetAppData());
 	}
 	return Records;
 	unguard;
@@ -229,4 +294,39 @@ TArray<FMovedInRecord> ZorMovedInRecords()
 		i++;
 	}
 	return Records;
+}
+
+TArray<UZorvanthaItem*> ZorMovedInItems()
+{
+	TArray<UZorvanthaItem*> Items;
+	for (INT i = 0; i < GMovedInItems.Num();)
+	{
+		UZorvanthaItem* Item = GMovedInItems(i).Get<UZorvanthaItem>();
+		if (!Item)
+		{
+			GMovedInItems.Remove(i);
+			continue;
+		}
+		Items.AddItem(Item);
+		i++;
+	}
+	return Items;
+}
+
+void ZorFreeMovedInItems(ULevel* Level)
+{
+	const TArray<UZorvanthaItem*> Items = ZorMovedInItems();
+	// The ground actors are found through the game manager's list (an item's own link may
+	// name an actor a tile's teardown has freed).
+	if (AGameManager* Game = Level ? ZorGameManager(Level) : nullptr)
+		for (AAttachment* Actor : Game->LiveItemActors())
+			if (Items.FindItemIndex(Actor->ItemLink) != INDEX_NONE)
+				Actor->ItemLink = nullptr;
+	for (UZorvanthaItem* Item : Items)
+	{
+		Item->GroundActor = nullptr;
+		Item->ConditionalDestroy();
+		delete Item;
+	}
+	GMovedInItems.Empty();
 }

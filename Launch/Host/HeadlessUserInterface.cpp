@@ -4,7 +4,12 @@
 #include "HeadlessWalk.h"
 #include "HeadlessEnvironment.h"
 #include "HeadlessCharacters.h"
+#include "HeadlessSpawns.h"
+#include "HeadlessScripts.h"
+#include "HeadlessWorld.h"
 #include "HostLoadingReport.h"
+
+#include "ZorScriptClasses.h"
 
 namespace
 {
@@ -13,6 +18,9 @@ namespace
 		FramesAfterLoad = 3,
 		WalkFrames = 1500, // the walk through the tile block, unless -walk= says otherwise
 	};
+
+	// What the world map is opened with: the user interface's game and the own hero's class.
+	const TCHAR* const WorldOptions = TEXT("?Game=ZorvanthaUI.HumanGame?Class=Heroes.HumanMale");
 
 	void Frame(UGameEngine* Engine, FLOAT DeltaSeconds, FHeadlessRun& Run)
 	{
@@ -35,8 +43,12 @@ FHeadlessRun ZorRunHeadlessUserInterface(UGameEngine* Engine, FLOAT DeltaSeconds
 
 	if (ZOR_IsTiledWorldMap(*Run.WorldMap))
 		ZorPlaceInTileBlock(Engine);
-	GLog->Logf(TEXT("Opening %s"), *Run.WorldMap);
-	Engine->Exec(*(FString(TEXT("OPEN ")) + Run.WorldMap), *GLog);
+	// The script classes the world's game, heroes and models name, and the scripts' events.
+	ZorScriptClasses::Register();
+	ZorAttachHeadlessEventScripts();
+	ZorResetHeadlessWorld();
+	GLog->Logf(TEXT("Opening %s%s"), *Run.WorldMap, WorldOptions);
+	Engine->Exec(*(FString(TEXT("OPEN ")) + Run.WorldMap + WorldOptions), *GLog);
 	// The travel of the next frame starts the stepped load; the load's frames follow.
 	Frame(Engine, DeltaSeconds, Run);
 	while (GIsLoadingMap && Run.Frames < MaxFrames && !GIsRequestingExit)
@@ -61,12 +73,15 @@ FHeadlessRun ZorRunHeadlessUserInterface(UGameEngine* Engine, FLOAT DeltaSeconds
 		Actors += Actor != nullptr;
 	GLog->Logf(TEXT("Loaded %s in %i frames: \"%s\", %i actors, tiled world %s"), *Loaded, Run.LoadFrames,
 		*Level->GetLevelInfo()->Title, Actors, UObject::GIsZorMap ? TEXT("on") : TEXT("off"));
-	// The occupants the server announces become records, from now on every frame.
+	// The occupants the server announces become records and pawns, from now on every frame;
+	// the own record among them activates the world, which activates without one otherwise.
 	ZorStartTakingMovedInOccupants(Engine);
+	ZorActivateHeadlessWorld(Engine);
+	ZorLogWorld(Engine);
 	if (UObject::GIsZorMap)
 	{
 		// The pawns of those records walk with the player: their actions step and resume.
-		Run.Pawns = ZorSpawnHeadlessCharacters(Engine);
+		Run.Pawns = ZorStartHeadlessCharacters(Engine);
 		INT Frames = WalkFrames;
 		Parse(appCmdLine(), TEXT("-walk="), Frames);
 		const EWalkPace Pace =
@@ -75,9 +90,11 @@ FHeadlessRun ZorRunHeadlessUserInterface(UGameEngine* Engine, FLOAT DeltaSeconds
 		Run.Frames += Walk.Frames + Walk.WaitFrames;
 		Run.TilesLoaded = Walk.TilesLoaded;
 		Run.TilesUnloaded = Walk.TilesUnloaded;
+		ZorLogLists(Engine);
 		Run.EnvironmentHours = RunHeadlessEnvironmentDay(Engine, DeltaSeconds);
 		Run.ReferencesLeft = ZorEndHeadlessCharacters(Engine, Run.EnvironmentHours);
 	}
+	ZorEndHeadlessWorld(Engine);
 	Run.FramesPresented = Engine->GRenDev ? Engine->GRenDev->FramesPresented : 0;
 	GLog->Logf(
 		TEXT("Summary: %i frames presented, %i loading frames painted"), Run.FramesPresented, Run.LoadFramesPainted);

@@ -14,6 +14,12 @@ namespace
 		Hero->BodyMeshName = FName(BodyMesh);
 		Hero->ControllerClass = AClientController::StaticClass();
 	}
+
+	// The plain body "<Package>.<BodyMeshName>" from the spawn on.
+	void TakeBody(AHero* Hero, const TCHAR* Package)
+	{
+		ZorScriptDefaults::TakeDefaultMesh(Hero, *FString::Printf(TEXT("%s.%s"), Package, *Hero->BodyMeshName.ToString()));
+	}
 }
 
 #define ZOR_IMPLEMENT_HERO(TClass, Package, BodyMesh)                                                                  \
@@ -34,6 +40,26 @@ ZOR_IMPLEMENT_HERO(ANephilimFemale, "NephilimFemalePkg", "NephilimFemaleBody")
 AHumanGame::AHumanGame()
 {
 	PlayerControllerClass = AClientController::StaticClass();
+}
+
+void AHumanMale::PostBeginPlay()
+{
+	TakeBody(this, TEXT("HumanMalePkg"));
+}
+
+void AHumanFemale::PostBeginPlay()
+{
+	TakeBody(this, TEXT("HumanFemalePkg"));
+}
+
+void ANephilimMale::PostBeginPlay()
+{
+	TakeBody(this, TEXT("NephilimMalePkg"));
+}
+
+void ANephilimFemale::PostBeginPlay()
+{
+	TakeBody(this, TEXT("NephilimFemalePkg"));
 }
 
 void ZorHeroClasses::Register()

@@ -2,7 +2,10 @@
 // made into its record in the level and entered in the record map; and the messages of a
 // real Client, sent by the in-process test area server.
 #include "HeadlessPresence.h"
+#include "HeadlessScripts.h"
+#include "HeadlessWorld.h"
 #include "Net/LoopbackFixture.h"
+#include "Support/ItemRecords.h"
 #include "Support/MessageBuilder.h"
 #include "Support/PlayerRecords.h"
 #include "Support/WorldFixture.h"
@@ -82,6 +85,15 @@ namespace
 		return B;
 	}
 
+	FMessageBuilder GroundItem(const char* Name)
+	{
+		FMessageBuilder B(3404);
+		FExtItemRecord Item;
+		Item.ItemName = Name;
+		AppendExtItem(B, Item);
+		return B;
+	}
+
 	class HeadlessPresence : public FWorldTest
 	{
 	protected:
@@ -89,7 +101,100 @@ namespace
 		{
 			return ZorMoveInOccupant(Level, Msg, bSeparateMap);
 		}
+		void TearDown() override
+		{
+			ZorFreeMovedInItems(Level);
+			ZorResetHeadlessWorld();
+			FWorldTest::TearDown();
+		}
+		// The level's game is a game manager, whose events the scripts take.
+		AGameManager* MakeGameManager()
+		{
+			ZorAttachHeadlessEventScripts();
+			AGameManager* Game = Spawn<AGameManager>();
+			Level->GetLevelInfo()->Game = Game;
+			return Game;
+		}
 	};
+}
+
+TEST_F(HeadlessPresence, AGroundItemIsReadInItsExtendedFormAtTheOccupantsPlaceAndReplacesItsId)
+{
+	UZorvanthaItem* First = ZorMoveInGroundItem(Level, *MovedIn(60, GroundItem("Potion"), Pos(500, -700)));
+	ASSERT_NE(First, nullptr);
+	EXPECT_EQ(First->ItemID, 60);
+	EXPECT_EQ(First->Location.X, 500.f);
+	EXPECT_EQ(First->Location.Y, -700.f);
+	EXPECT_TEXTEQ(First->ItemName, TEXT("Potion"));
+	EXPECT_TEXTEQ(First->ModelName, TEXT("PotionModel"));
+	EXPECT_EQ(First->Grade, 1);
+	EXPECT_EQ(GItemInfoMap.FindRef(60), First);
+	// Without a game manager nothing shows it.
+	EXPECT_EQ(First->GroundActor, nullptr);
+
+	UZorvanthaItem* Second = ZorMoveInGroundItem(Level, *MovedIn(60, GroundItem("Elixir"), Pos(0, 0)));
+	ASSERT_NE(Second, nullptr);
+	EXPECT_EQ(GItemInfoMap.FindRef(60), Second);
+	EXPECT_EQ(ZorMovedInItems().Num(), 2);
+
+	// Other kinds are no items, and an item is no record.
+	EXPECT_EQ(ZorMoveInGroundItem(Level, *MovedIn(61, Monster())), nullptr);
+	EXPECT_EQ(MoveIn(*MovedIn(62, GroundItem("Potion"))), nullptr);
+	EXPECT_EQ(GServerInfoMap.Find(62), nullptr);
+
+	ZorFreeMovedInItems(Level);
+	EXPECT_EQ(ZorMovedInItems().Num(), 0);
+	EXPECT_EQ(GItemInfoMap.Find(60), nullptr);
+}
+
+TEST_F(HeadlessPresence, ToldBodiesGoToTheGameManagerByTheirId)
+{
+	AGameManager* Game = MakeGameManager();
+	Game->PlayerOwner = Controller;
+	Game->Environment = Spawn<AEnvironment>();
+	Game->MusicPlayer = Spawn<AMusicPlayer>();
+	const INT TimeBefore = Game->Environment->GameTime;
+
+	FMessageBuilder Time(3450);
+	Time.Int(TimeBefore + 7200);
+	ZorTakeToldBody(Level, Time.Make().get());
+	EXPECT_EQ(Game->Environment->GameTime, TimeBefore + 7200);
+
+	FMessageBuilder Music(22001);
+	Music.Int(2).Str("Dawn").Str("Field").Int(1).Str("Night");
+	ZorTakeToldBody(Level, Music.Make().get());
+	ASSERT_EQ(Game->MusicPlayer->DayMusic.Num(), 2);
+	EXPECT_TEXTEQ(Game->MusicPlayer->DayMusic(1), TEXT("Field"));
+	ASSERT_EQ(Game->MusicPlayer->NightMusic.Num(), 1);
+
+	// Another id, a body too short for one, or no body: nothing.
+	FMessageBuilder Other(3451);
+	Other.Int(1);
+	ZorTakeToldBody(Level, Other.Make().get());
+	ZorTakeToldBody(Level, MakeAppData(std::string("\x82", 1)).get());
+	ZorTakeToldBody(Level, nullptr);
+	EXPECT_EQ(Game->Environment->GameTime, TimeBefore + 7200);
+	EXPECT_EQ(Game->MusicPlayer->DayMusic.Num(), 2);
+}
+
+TEST_F(HeadlessPresence, TheOwnRecordIsReadFromItsBodyIntoOneRecordOfTheLevel)
+{
+	FMessageBuilder Own(3003);
+	FPlayerRecord Record;
+	AppendFullPlayer(Own, Record);
+	APlayerServerInfo* First = ZorTakeOwnRecord(Level, Own.Make().get());
+	ASSERT_NE(First, nullptr);
+	EXPECT_EQ(First->XLevel, Level);
+	EXPECT_TEXTEQ(First->PlayerName, TEXT("Aria"));
+	EXPECT_TRUE(Log.Contains(TEXT("Own record Aria Human male")));
+	// Outside the engine's level it activates nothing.
+	EXPECT_FALSE(ZorHeadlessWorldActive());
+
+	FMessageBuilder Again(3003);
+	Record.Name = "Bren";
+	AppendFullPlayer(Again, Record);
+	ZorTakeToldBody(Level, Again.Make().get());
+	EXPECT_TEXTEQ(First->PlayerName, TEXT("Bren"));
 }
 
 TEST_F(HeadlessPresence, EachRecordKindBecomesItsRecordInTheMap)

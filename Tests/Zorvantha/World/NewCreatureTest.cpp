@@ -230,6 +230,8 @@ TEST_F(NewCreatureTest, APawnThatComesWithoutItsControllerIsDestroyedAndFreedAtO
 	EXPECT_EQ(LiveActorsOf<ACreature>(), 0);
 	EXPECT_EQ(LiveActorsOf<APetController>(), 0);
 	EXPECT_EQ(Manager->Creatures.Num(), 0);
+	// No level's chain of destroyed actors keeps what was freed.
+	Level->CleanupDestroyed(0);
 }
 
 TEST_F(NewCreatureTest, ACacheEventsReplacementCountsOnlyWhenItIsACreature)
@@ -291,10 +293,8 @@ TEST_F(NewCreatureTest, ASkeletalMeshIsCountedOncePerCreatureAndItsMaterialsOnce
 
 TEST_F(NewCreatureTest, ATileTornDownUnderSpawnedCreaturesFreesPawnsControllersAndRecordsTogether)
 {
-	ULevel* Tile = new (UObject::CreatePackage(nullptr, TEXT("36-54")), FName(TEXT("MyLevel"))) ULevel(nullptr, 1);
-	Tile->GetLevelInfo()->bBegunPlay = 1;
-	AGameManager* TileManager = Cast<AGameManager>(Tile->SpawnActor(AGameManager::StaticClass()));
-	TileManager->PlayerOwner = Controller;
+	AGameManager* TileManager = NewTileManager(TEXT("36-54"));
+	ULevel* Tile = TileManager->XLevel;
 	AMonsterServerInfo* Info = Cast<AMonsterServerInfo>(Tile->SpawnActor(AMonsterServerInfo::StaticClass()));
 	Info->ModelName = FName(TEXT("Orc"));
 	Info->ServerId = 77;
@@ -310,14 +310,7 @@ TEST_F(NewCreatureTest, ATileTornDownUnderSpawnedCreaturesFreesPawnsControllersA
 	Controller->SelectedActor = FObjectHandle(TileManager->LiveCreatures()(0));
 	const FObjectHandle StoneRecord(StoneInfo);
 
-	for (INT i = 2; i < Tile->Actors.Num(); i++)
-		if (AActor* Actor = Tile->Actors(i); Actor && Actor != TileManager)
-		{
-			Tile->DestroyActor(Actor);
-			Tile->ForgetDestroyed(Actor);
-			UObject::ZOR_UnloadObject(Actor);
-			Tile->Actors(i) = nullptr;
-		}
+	TearDownTile(Tile, TileManager);
 	EXPECT_EQ(TileManager->LiveCreatures().Num(), 0);
 	EXPECT_EQ(TileManager->Creatures.Num(), 2) << "the list only grows; its entries read as none";
 	EXPECT_EQ(GServerInfoMap.FindRef(77), nullptr);

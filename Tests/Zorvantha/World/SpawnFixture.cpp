@@ -90,7 +90,13 @@ void FSpawnTest::OnBeginPlay(UObject* Self)
 	if (!Pawn)
 		return;
 	BegunPlay.push_back(FObjectHandle(Pawn));
-	if (!bGiveControllers || Pawn->Controller || !Pawn->ControllerClass)
+	// The controller the spawn gave goes when the test wants none or another.
+	if (AController* Given = Pawn->Controller; Given && (!bGiveControllers || GivenControllerClass))
+	{
+		Given->UnPossess();
+		Given->XLevel->DestroyActor(Given);
+	}
+	if (!bGiveControllers || Pawn->Controller || !(GivenControllerClass || Pawn->ControllerClass))
 		return;
 	UClass* Class = GivenControllerClass ? GivenControllerClass : Pawn->ControllerClass;
 	if (AController* Given = Cast<AController>(Pawn->XLevel->SpawnActor(Class, NAME_None, Pawn->Location, Pawn->Rotation)))
@@ -159,4 +165,25 @@ void FSpawnTest::Free(AActor* Actor)
 	Level->DestroyActor(Actor);
 	Level->ForgetDestroyed(Actor);
 	UObject::ZOR_UnloadObject(Actor);
+}
+
+AGameManager* FSpawnTest::NewTileManager(const TCHAR* Package)
+{
+	ULevel* Tile = new (UObject::CreatePackage(nullptr, Package), FName(TEXT("MyLevel"))) ULevel(nullptr, 1);
+	Tile->GetLevelInfo()->bBegunPlay = 1;
+	AGameManager* TileManager = Cast<AGameManager>(Tile->SpawnActor(AGameManager::StaticClass()));
+	TileManager->PlayerOwner = Controller;
+	return TileManager;
+}
+
+void FSpawnTest::TearDownTile(ULevel* Tile, AActor* Spared)
+{
+	for (INT i = 2; i < Tile->Actors.Num(); i++)
+		if (AActor* Actor = Tile->Actors(i); Actor && Actor != Spared)
+		{
+			Tile->DestroyActor(Actor);
+			Tile->ForgetDestroyed(Actor);
+			UObject::ZOR_UnloadObject(Actor);
+			Tile->Actors(i) = nullptr;
+		}
 }

@@ -109,10 +109,10 @@ protected:
 	// actor is null. Unset: no hit.
 	std::function<std::pair<AActor*, FLOAT>(INT Call, const FAskedCheck&)> LineAnswer;
 	std::vector<FAskedCheck> Asked;
-	// Pawns spawned get a controller of their class's kind on NetRecv_BeginPlay unless
-	// they came with one; cleared, they stay without.
+	// Pawns keep the controller their spawn gave them (or get one on NetRecv_BeginPlay);
+	// cleared, they lose it there.
 	UBOOL bGiveControllers = 1;
-	// Given in place of the pawn's controller class, when set.
+	// Given on NetRecv_BeginPlay in place of the spawn's controller, when set.
 	UClass* GivenControllerClass = nullptr;
 	// The pawns that got NetRecv_BeginPlay, in order.
 	std::vector<FObjectHandle> BegunPlay;
@@ -128,6 +128,12 @@ protected:
 	INT LinesWith(const TCHAR* Text) const;
 	// Destroys and frees what a test no longer keeps.
 	void Free(AActor* Actor);
+	// A tile level of its own, begun play, with a game manager whose own player is the
+	// fixture's.
+	AGameManager* NewTileManager(const TCHAR* Package);
+	// The tile goes as its teardown frees it: each actor but Spared destroyed through the level
+	// and freed at once.
+	static void TearDownTile(ULevel* Tile, AActor* Spared);
 
 	template <class T>
 	T* Record(FLOAT X = 1000.f, FLOAT Y = 2000.f, FLOAT Z = 0.f)

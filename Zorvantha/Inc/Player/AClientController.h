@@ -8,6 +8,7 @@
 
 #include "ZorvanthaApi.h"
 #include "Engine.h"
+#include "Player/ZorControllerEvents.h"
 
 class APlayerServerInfo;
 class AZoneServerInfo;
@@ -178,22 +179,13 @@ public:
 	void SelectActor(AActor* Actor);
 	// The record's first skill named Name (ignoring case), or null.
 	USkill* GetSkill(const TCHAR* Name);
+	// The own player's transformed form and back (the natives' work); each logs and stops
+	// without the controller, its pawn or its record.
+	void Transformation();
+	void UnTransformation();
 
-	// Events the world code raises on it (the rest come with the table of all events).
-	void eventOnRemoveInventoryItem(UZorvanthaItem* Item);
-	void eventNetRecv_ConnectResult(const FString& Result);
-	void eventNetRecv_LoginResult(const FString& Result, INT Code);
-	void eventOnSerialize();
-	void eventOnUpdateCanPVP(DWORD bCanPVP);
-	void eventOnUpdatePkPts(INT PkPts);
-	void eventPlayModeChanged();
-	void eventNetRecv_PlayerModeChange(const FString& Mode);
-	void eventSpawnLenzFlare(INT GameTime);
-	void eventEnchantBox_AddEnchant(FName Name);
-	void eventEnchantBox_RemoveEnchant(FName Name);
-	void eventOnUpdateHPGauge(INT Kind);
-	void eventChangeManaState();
-	void eventNetRecv_AssignSkill(INT Slot, const FString& Name);
+	// One raiser per script event, event + the event's name (ZorControllerEvents.h).
+	ZORVANTHA_CLIENT_CONTROLLER_EVENTS(ZORVANTHA_DECLARE_EVENT_RAISER)
 
 	// Money natives: amounts as decimal text, computed as signed 64-bit values.
 	DECLARE_FUNCTION(execGetItemSellPriceString);
@@ -216,4 +208,14 @@ public:
 	DECLARE_FUNCTION(execFindActor);
 	DECLARE_FUNCTION(execCloseBankMenu);
 	DECLARE_FUNCTION(execCloseShopMenu);
+
+private:
+	UBOOL CanTransform(const TCHAR* Native) const;
 };
+
+namespace ZORVANTHA
+{
+	// A record's hair text "NAME#RRGGBB": NAME and that colour; without "#", the text and
+	// (200, 200, 200, 255).
+	ZORVANTHA_API void SplitHairName(const FString& Hair, FString& Name, FColor& Colour);
+}

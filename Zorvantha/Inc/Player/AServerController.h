@@ -1,10 +1,10 @@
 // The controllers of other players' and the server's pawns and of pets, the command
-// processor the scripts drive pawns through, and the visual of an enchantment. So far the
-// classes, their fields, events and natives.
+// processor the scripts drive pawns through, and the visual of an enchantment.
 #pragma once
 
 #include "ZorvanthaApi.h"
 #include "Engine.h"
+#include "Player/ZorControllerEvents.h"
 
 class AServerInfo;
 class USkill;
@@ -21,9 +21,7 @@ public:
 	// A monster's pawn.
 	BITFIELD bMonsterPawn : 1 = 0;
 
-	void eventNetRecv_StartStun();
-	void eventNetRecv_CreatureMove(const FVector& Location, FLOAT Value);
-	void eventNetRecv_PlayerMove(const FVector& Location, FLOAT Value);
+	ZORVANTHA_SERVER_CONTROLLER_EVENTS(ZORVANTHA_DECLARE_EVENT_RAISER)
 };
 
 class ZORVANTHA_API APetController : public AAIController
@@ -37,7 +35,7 @@ public:
 	INT PetValue2 = 0;
 	BITFIELD bPetFlag3 : 1 = 0;
 
-	void eventPetRevive();
+	ZORVANTHA_PET_CONTROLLER_EVENTS(ZORVANTHA_DECLARE_EVENT_RAISER)
 };
 
 class ZORVANTHA_API AClientCommandProcessor : public AActor
@@ -47,13 +45,17 @@ class ZORVANTHA_API AClientCommandProcessor : public AActor
 public:
 	AClientCommandProcessor() = default;
 
-	// Whose pawn the commands act on; set by the scripts.
-	AController* TargetController = nullptr;
+	// Whose pawn the commands act on; set by the scripts. Weak: a tile teardown frees
+	// controllers with their pawns.
+	FObjectHandle TargetController;
+
+	// The target controller while it lives and is not being destroyed, else null.
+	AController* GetTargetController() const;
 
 	// "AddEnchant NAME" adds the enchantment visual to the target's pawn, "Shoot TEXT" raises
 	// ShootProjectile(TEXT); anything else is only logged.
 	void RunCommand(const FString& Command);
-	void eventShootProjectile(const FString& Text);
+	ZORVANTHA_COMMAND_PROCESSOR_EVENTS(ZORVANTHA_DECLARE_EVENT_RAISER)
 
 	DECLARE_FUNCTION(execRunCommand);
 };

@@ -1,5 +1,7 @@
 #include "Startup/ZorEventNames.h"
 
+#include "Player/ZorControllerEvents.h"
+
 // NAME_None until InitZorvantha: the default FName touches no name table.
 #define ZORVANTHA_DEFINE_EVENT_NAME(Event) FName ZORVANTHA_##Event;
 ZORVANTHA_EVENT_NAMES(ZORVANTHA_DEFINE_EVENT_NAME)
@@ -22,12 +24,7 @@ namespace
 	// The parameter layouts of the events native code raises so far.
 	void DeclareEventLayouts()
 	{
-		const FScriptLayout ItemLayout = FScriptLayout().Object(FName(TEXT("Item")));
-		for (FName Event : {ZORVANTHA_ItemAmountUpdate, ZORVANTHA_OnRemoveInventoryItem})
-			appDeclareScriptEvent(Event, ItemLayout);
-		appDeclareScriptEvent(ZORVANTHA_NetRecv_ConnectResult, FScriptLayout().Str(FName(TEXT("Result"))));
-		appDeclareScriptEvent(
-			ZORVANTHA_NetRecv_LoginResult, FScriptLayout().Str(FName(TEXT("Result"))).Int(FName(TEXT("Code"))));
+		appDeclareScriptEvent(ZORVANTHA_ItemAmountUpdate, FScriptLayout().Object(FName(TEXT("Item"))));
 		const FScriptLayout CacheLayout = FScriptLayout()
 											  .Int(FName(TEXT("Index")), CPF_OutParm)
 											  .Object(FName(TEXT("Actor")), CPF_OutParm)
@@ -38,6 +35,9 @@ namespace
 			appDeclareScriptEvent(Event, CacheLayout);
 		ZORVANTHA::DeclareCharacterEventLayouts();
 		ZORVANTHA::DeclareTableEventLayouts();
+		// After the characters': where a controller's event shares a name with a
+		// character's, the character's layout stays the declared one.
+		ZORVANTHA::DeclareControllerEventLayouts();
 	}
 }
 

@@ -2,7 +2,7 @@
 #include "Zorvantha.h"
 
 #include "AttachedEffect.h"
-#include "DroppedActor.h"
+#include "SpawnedActors.h"
 
 #include <algorithm>
 
@@ -186,9 +186,7 @@ namespace
 	UClass* LoadEnchantClass(const TCHAR* Name)
 	{
 		const FString Path = EnchantClassPath(Name);
-		UClass* Class = appIsPlainObjectPath(*Path)
-			? UObject::StaticLoadClass(AEnchantType::StaticClass(), nullptr, *Path, nullptr, LOAD_NoWarn, nullptr)
-			: nullptr;
+		UClass* Class = SpawnedActors::LoadPlainClass(AEnchantType::StaticClass(), Path);
 		if (!Class)
 		{
 			// Bounded: server text picks the names.
@@ -357,7 +355,7 @@ void ACharacter::AddEnchantType(const TCHAR* InName, bool bOnAttachments)
 	if (!Enchant)
 	{
 		// Only enchantment actors are listed; any other would stay unlisted.
-		DroppedActor::Free(Spawned);
+		SpawnedActors::Drop(Spawned);
 		return;
 	}
 	EffectActors.AddItem(Enchant);

@@ -113,8 +113,8 @@ void AGameManager::LoadEnchantTables()
 	if (EnchantIconTable)
 		EnchantIconTable->Load();
 	GEnchantIconTable = EnchantIconTable;
-	EnchantTable =
-		Cast<UEnchantTable>(UObject::StaticConstructObject(UEnchantTable::StaticClass(), UObject::GetTransientPackage()));
+	EnchantTable = Cast<UEnchantTable>(
+		UObject::StaticConstructObject(UEnchantTable::StaticClass(), UObject::GetTransientPackage()));
 	if (EnchantTable)
 		EnchantTable->Load();
 }
@@ -148,7 +148,7 @@ void AGameManager::PreRender(UViewport* Viewport, FRenderInterface* RI)
 	guard(AGameManager::PreRender);
 	(void)Viewport;
 	(void)RI;
-	if (Environment && !(GGameEngine && GGameEngine->GStaticLevel))
+	if (Environment && !Environment->bDeleteMe && !(GGameEngine && GGameEngine->GStaticLevel))
 		Environment->TickEnvironment((FLOAT)appSeconds());
 	RefreshOwnClock();
 	unguard;

@@ -1,7 +1,7 @@
 // A hero's equipment: attachments in equip places by model name, and the hair.
 #include "Zorvantha.h"
 
-#include "DroppedActor.h"
+#include "SpawnedActors.h"
 
 namespace
 {
@@ -57,20 +57,20 @@ void AHero::EquipAttachmentName(const TCHAR* InName, INT Place)
 		GLog->Logf(TEXT("##### Hero::EquipAttachmentName %s Failed!"), Name);
 		return;
 	}
-	AActor* Spawned = XLevel->SpawnActor(Class);
-	AActor* Actor = Cast<AAttachment>(Spawned);
+	AActor* Actor = Cast<AAttachment>(XLevel->SpawnActor(Class));
+	// The scripts may replace the actor (or destroy it): what is spawned here and not kept goes.
+	const FObjectHandle Spawned(Actor);
 	GModelCache->eventItemCacheProp(Index, Actor, FString(Name), 1.f);
 	AAttachment* Attachment = Cast<AAttachment>(Actor);
 	if (Attachment && (Attachment->bDeleteMe || Attachment->IsPendingKill()))
 		Attachment = nullptr;
-	if (Spawned != Attachment)
-		DroppedActor::Free(Spawned);
+	if (AActor* Made = Spawned.Get<AActor>(); Made && Made != Attachment)
+		SpawnedActors::Drop(Made);
 	if (!Attachment)
 		return;
 
 	// One count per actor and mesh: a mesh the spawn counted already is not counted again.
-	if (USkeletalMesh* SkelMesh = Cast<USkeletalMesh>(Attachment->Mesh))
-		ZOR_CountActorMesh(Attachment, SkelMesh);
+	SpawnedActors::CountSkeletalMesh(Attachment);
 	Attachment->Owner = this;
 	if (bArmed)
 		Attachment->eventArmed(this);
