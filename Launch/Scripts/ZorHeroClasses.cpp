@@ -22,25 +22,20 @@ namespace
 	}
 }
 
-AHumanMale::AHumanMale()
-{
-	HeroDefaults(this, TEXT("HumanMaleBody"));
-}
+#define ZOR_IMPLEMENT_HERO(TClass, Package, BodyMesh)                                                                  \
+	TClass::TClass()                                                                                                   \
+	{                                                                                                                  \
+		HeroDefaults(this, TEXT(BodyMesh));                                                                            \
+	}                                                                                                                  \
+	void TClass::PostBeginPlay()                                                                                       \
+	{                                                                                                                  \
+		ZorScriptDefaults::TakeDefaultMesh(this, TEXT(Package "." BodyMesh));                                          \
+	}
 
-AHumanFemale::AHumanFemale()
-{
-	HeroDefaults(this, TEXT("HumanFemaleBody"));
-}
-
-ANephilimMale::ANephilimMale()
-{
-	HeroDefaults(this, TEXT("NephilimMaleBody"));
-}
-
-ANephilimFemale::ANephilimFemale()
-{
-	HeroDefaults(this, TEXT("NephilimFemaleBody"));
-}
+ZOR_IMPLEMENT_HERO(AHumanMale, "HumanMalePkg", "HumanMaleBody")
+ZOR_IMPLEMENT_HERO(AHumanFemale, "HumanFemalePkg", "HumanFemaleBody")
+ZOR_IMPLEMENT_HERO(ANephilimMale, "NephilimMalePkg", "NephilimMaleBody")
+ZOR_IMPLEMENT_HERO(ANephilimFemale, "NephilimFemalePkg", "NephilimFemaleBody")
 
 AHumanGame::AHumanGame()
 {
