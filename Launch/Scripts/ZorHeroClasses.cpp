@@ -18,24 +18,21 @@ namespace
 	// The plain body "<Package>.<BodyMeshName>" from the spawn on.
 	void TakeBody(AHero* Hero, const TCHAR* Package)
 	{
-		ZorScriptDefaults::TakeDefaultMesh(Hero, *FString::Printf(TEXT("%s.%s"), Package, *Hero->BodyMeshName.ToString()));
+		ZorScriptDefaults::TakeDefaultMesh(
+			Hero, *FString::Printf(TEXT("%s.%s"), Package, *Hero->BodyMeshName.ToString()));
 	}
 }
 
-#define ZOR_IMPLEMENT_HERO(TClass, Package, BodyMesh)                                                                  \
+#define ZOR_IMPLEMENT_HERO(TClass, BodyMesh)                                                                           \
 	TClass::TClass()                                                                                                   \
 	{                                                                                                                  \
 		HeroDefaults(this, TEXT(BodyMesh));                                                                            \
-	}                                                                                                                  \
-	void TClass::PostBeginPlay()                                                                                       \
-	{                                                                                                                  \
-		ZorScriptDefaults::TakeDefaultMesh(this, TEXT(Package "." BodyMesh));                                          \
 	}
 
-ZOR_IMPLEMENT_HERO(AHumanMale, "HumanMalePkg", "HumanMaleBody")
-ZOR_IMPLEMENT_HERO(AHumanFemale, "HumanFemalePkg", "HumanFemaleBody")
-ZOR_IMPLEMENT_HERO(ANephilimMale, "NephilimMalePkg", "NephilimMaleBody")
-ZOR_IMPLEMENT_HERO(ANephilimFemale, "NephilimFemalePkg", "NephilimFemaleBody")
+ZOR_IMPLEMENT_HERO(AHumanMale, "HumanMaleBody")
+ZOR_IMPLEMENT_HERO(AHumanFemale, "HumanFemaleBody")
+ZOR_IMPLEMENT_HERO(ANephilimMale, "NephilimMaleBody")
+ZOR_IMPLEMENT_HERO(ANephilimFemale, "NephilimFemaleBody")
 
 AHumanGame::AHumanGame()
 {
