@@ -18,29 +18,21 @@ namespace
 	// The plain body "<Package>.<BodyMeshName>" from the spawn on.
 	void TakeBody(AHero* Hero, const TCHAR* Package)
 	{
-		ZorScriptDefaults::TakeDefaultMesh(Hero, *FString::Printf(TEXT("%s.%s"), Package, *Hero->BodyMeshName.ToString()));
+		ZorScriptDefaults::TakeDefaultMesh(
+			Hero, *FString::Printf(TEXT("%s.%s"), Package, *Hero->BodyMeshName.ToString()));
 	}
 }
 
-AHumanMale::AHumanMale()
-{
-	HeroDefaults(this, TEXT("HumanMaleBody"));
-}
+#define ZOR_IMPLEMENT_HERO(TClass, BodyMesh)                                                                           \
+	TClass::TClass()                                                                                                   \
+	{                                                                                                                  \
+		HeroDefaults(this, TEXT(BodyMesh));                                                                            \
+	}
 
-AHumanFemale::AHumanFemale()
-{
-	HeroDefaults(this, TEXT("HumanFemaleBody"));
-}
-
-ANephilimMale::ANephilimMale()
-{
-	HeroDefaults(this, TEXT("NephilimMaleBody"));
-}
-
-ANephilimFemale::ANephilimFemale()
-{
-	HeroDefaults(this, TEXT("NephilimFemaleBody"));
-}
+ZOR_IMPLEMENT_HERO(AHumanMale, "HumanMaleBody")
+ZOR_IMPLEMENT_HERO(AHumanFemale, "HumanFemaleBody")
+ZOR_IMPLEMENT_HERO(ANephilimMale, "NephilimMaleBody")
+ZOR_IMPLEMENT_HERO(ANephilimFemale, "NephilimFemaleBody")
 
 AHumanGame::AHumanGame()
 {

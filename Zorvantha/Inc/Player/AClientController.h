@@ -179,6 +179,10 @@ public:
 	void SelectActor(AActor* Actor);
 	// The record's first skill named Name (ignoring case), or null.
 	USkill* GetSkill(const TCHAR* Name);
+	// The own player's transformed form and back (the natives' work); each logs and stops
+	// without the controller, its pawn or its record.
+	void Transformation();
+	void UnTransformation();
 
 	// One raiser per script event, event + the event's name (ZorControllerEvents.h).
 	ZORVANTHA_CLIENT_CONTROLLER_EVENTS(ZORVANTHA_DECLARE_EVENT_RAISER)
@@ -204,4 +208,14 @@ public:
 	DECLARE_FUNCTION(execFindActor);
 	DECLARE_FUNCTION(execCloseBankMenu);
 	DECLARE_FUNCTION(execCloseShopMenu);
+
+private:
+	UBOOL CanTransform(const TCHAR* Native) const;
 };
+
+namespace ZORVANTHA
+{
+	// A record's hair text "NAME#RRGGBB": NAME and that colour; without "#", the text and
+	// (200, 200, 200, 255).
+	ZORVANTHA_API void SplitHairName(const FString& Hair, FString& Name, FColor& Colour);
+}

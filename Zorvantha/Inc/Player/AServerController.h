@@ -1,6 +1,5 @@
 // The controllers of other players' and the server's pawns and of pets, the command
-// processor the scripts drive pawns through, and the visual of an enchantment. So far the
-// classes, their fields, events and natives.
+// processor the scripts drive pawns through, and the visual of an enchantment.
 #pragma once
 
 #include "ZorvanthaApi.h"
@@ -46,8 +45,12 @@ class ZORVANTHA_API AClientCommandProcessor : public AActor
 public:
 	AClientCommandProcessor() = default;
 
-	// Whose pawn the commands act on; set by the scripts.
-	AController* TargetController = nullptr;
+	// Whose pawn the commands act on; set by the scripts. Weak: a tile teardown frees
+	// controllers with their pawns.
+	FObjectHandle TargetController;
+
+	// The target controller while it lives and is not being destroyed, else null.
+	AController* GetTargetController() const;
 
 	// "AddEnchant NAME" adds the enchantment visual to the target's pawn, "Shoot TEXT" raises
 	// ShootProjectile(TEXT); anything else is only logged.

@@ -96,6 +96,10 @@ void ZORVANTHA::DeclareControllerEventLayouts()
 			if (!appFindScriptEvent(*Row.Event))
 				appDeclareScriptEvent(*Row.Event, Row.Layout);
 		}
+	// The engine's pawn event InitZorvanthaPlayer raises on the own hero.
+	const FName SetWalking(TEXT("SetWalking"));
+	if (!appFindScriptEvent(SetWalking))
+		appDeclareScriptEvent(SetWalking, FScriptLayout().Bool(FName(TEXT("bNewIsWalking"))));
 	unguard;
 }
 
