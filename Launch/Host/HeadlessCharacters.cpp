@@ -363,12 +363,15 @@ INT ZorEndHeadlessCharacters(UGameEngine* Engine, INT Hours)
 	if (UObject::GObjCounter)
 		for (const FName& Name : GSession.Resources)
 			Left += Max(UObject::GObjCounter->FindRef(Name), 0);
-	// The own pawn, which stays, holds its body's reference.
-	if (APlayerController* Player = Engine->Client && Engine->Client->Viewports.Num() ? Engine->Client->Viewports(0)->Actor : nullptr)
-		if (Player->Pawn)
-			for (const FObjectHandle& Counted : Player->Pawn->CountedMeshes)
-				if (UObject* Mesh = Counted.Get(); Mesh && GSession.Resources.FindItemIndex(Mesh->GetFName()) != INDEX_NONE)
-					Left--;
+	// The own pawn, which stays, holds its body's reference, and its models theirs.
+	APlayerController* Player =
+		Engine->Client && Engine->Client->Viewports.Num() ? Engine->Client->Viewports(0)->Actor : nullptr;
+	if (APawn* Own = Player ? Player->Pawn : nullptr)
+		for (TObjectIterator<AActor> It; It; ++It)
+			if (!It->bDeleteMe && It->IsOwnedBy(Own))
+				for (const FObjectHandle& Counted : It->CountedMeshes)
+					if (UObject* Mesh = Counted.Get(); Mesh && GSession.Resources.FindItemIndex(Mesh->GetFName()) != INDEX_NONE)
+						Left--;
 	GLog->Logf(TEXT("Characters: %i pawns, %i steps, %i hours, references left %i"), GSession.Pawns, GSession.Steps,
 		Hours, Left);
 	for (UClass* Class : {AServerController::StaticClass(), AClientController::StaticClass(), ACharacter::StaticClass()})
