@@ -67,9 +67,15 @@ namespace
 	void AttachQuietEvents()
 	{
 		auto Nothing = [](UObject*, UFunction*, void*) {};
-#define ZOR_FUZZ_QUIET_EVENT(Event) if (ZORVANTHA_##Event != FName(TEXT("Destroy"))) UObject::StaticClass()->AddScriptFunction(ZORVANTHA_##Event, Nothing);
-		ZORVANTHA_EVENT_NAMES(ZOR_FUZZ_QUIET_EVENT)
-#undef ZOR_FUZZ_QUIET_EVENT
+		const FName Names[] = {
+#define ZOR_FUZZ_EVENT_NAME(Event) ZORVANTHA_##Event,
+			ZORVANTHA_EVENT_NAMES(ZOR_FUZZ_EVENT_NAME)
+#undef ZOR_FUZZ_EVENT_NAME
+		};
+		// Those raised so far have their layouts declared.
+		for (FName Name : Names)
+			if (Name != FName(TEXT("Destroy")) && appFindScriptEvent(Name))
+				UObject::StaticClass()->AddScriptFunction(Name, Nothing);
 	}
 
 	struct FSpawnWorld
@@ -143,11 +149,14 @@ namespace
 					Fail("a hero left unlisted");
 				if (ACreature* Creature = Cast<ACreature>(Actor); Creature && !Creatures.ContainsItem(Creature))
 					Fail("a creature left unlisted");
-				if (AAttachment* Item = Cast<AAttachment>(Actor); Item && !Items.ContainsItem(Item))
+				// A hero's equipment is its hero's.
+				if (AAttachment* Item = Cast<AAttachment>(Actor); Item && !Items.ContainsItem(Item)
+					&& !(Item->Owner && (Item->Owner == OwnPawn || Heroes.ContainsItem(Cast<AHero>(Item->Owner)))))
 					Fail("a ground model left unlisted");
 				if (AController* Controller = Cast<AController>(Actor))
-					if (!Controller->Pawn || (Controller != Own && !Heroes.ContainsItem((AHero*)Controller->Pawn)
-												 && !Creatures.ContainsItem((ACreature*)Controller->Pawn)))
+					if (!Controller->Pawn
+						|| (Controller != Own && !Heroes.ContainsItem(Cast<AHero>(Controller->Pawn))
+							&& !Creatures.ContainsItem(Cast<ACreature>(Controller->Pawn))))
 						Fail("a controller without a listed pawn");
 				if (Actor->GetClass() == AInfo::StaticClass())
 					Fail("a grade effect that is no emitter kept");

@@ -14,6 +14,8 @@ namespace
 	constexpr INT TrailShots = 5;
 	// The equip place of the weapon.
 	constexpr INT WeaponPlace = 3;
+	// The model a hero is given to swing when none holds a trailed weapon.
+	const TCHAR* const SwordModel = TEXT("Sword");
 
 	struct FCharacter
 	{
@@ -145,6 +147,9 @@ namespace
 			Sword->TrailMaterial = Cast<UMaterial>(UObject::StaticLoadObject(
 				UMaterial::StaticClass(), nullptr, TEXT("HitEffect.zansang"), nullptr, LOAD_NoWarn, nullptr));
 		Hero->bArmed = 1;
+		// In the hand, as the scripts' Armed event hangs it.
+		if (!Sword->Base && Sword->Slots.Num())
+			Sword->AttachToSlot(Hero, Sword->Slots(0));
 		GSession.Sword = FObjectHandle(Sword);
 	}
 
@@ -264,8 +269,21 @@ INT ZorStartHeadlessCharacters(UGameEngine* Engine)
 		return 0;
 	for (UClass* Class : {AServerController::StaticClass(), AClientController::StaticClass(), ACharacter::StaticClass()})
 		Class->AddScriptFunction(FName(TEXT("AnimStep")), OnAnimStep);
-	for (AHero* Hero : Game->LiveHeroes())
+	const TArray<AHero*> Heroes = Game->LiveHeroes();
+	for (AHero* Hero : Heroes)
 		TakeHero(Level, Hero);
+	// Without a trailed weapon among them, the first hero draws the sword, as a script would.
+	if (!GSession.Sword.IsValid() && Heroes.Num())
+	{
+		AHero* Hero = Heroes(0);
+		Hero->EquipAttachmentName(SwordModel, WeaponPlace);
+		if (AAttachment* Sword = Hero->GetEquipAttachment(WeaponPlace))
+		{
+			TakeAttachment(Sword);
+			if (Sword->bTrail)
+				GiveTrail(Hero, Sword);
+		}
+	}
 	for (ACreature* Creature : Game->LiveCreatures())
 		TakeCreature(Creature);
 	for (AAttachment* Item : Game->LiveItemActors())
@@ -297,11 +315,27 @@ INT ZorEndHeadlessCharacters(UGameEngine* Engine, INT Hours)
 	TArray<FObjectHandle> Destroyed;
 	auto Destroy = [&Destroyed](const FObjectHandle& Handle) {
 		AActor* Actor = Handle.Get<AActor>();
-		if (Actor && !Actor->bDeleteMe && Actor->XLevel && Actor->XLevel->DestroyActor(Actor))
+		if (Actor && !Actor->bDeleteMe && Actor->XLevel)
+			Actor->XLevel->DestroyActor(Actor);
+		if (Actor && Actor->bDeleteMe && Destroyed.FindItemIndex(Handle) == INDEX_NONE)
 			Destroyed.AddItem(Handle);
 	};
+	// The heroes empty their equip places as the game does, which lets go of what the models
+	// hold; the models are freed with the rest.
+	for (const FCharacter& Character : GSession.Characters)
+		if (AHero* Hero = Character.Pawn.Get<AHero>())
+			for (INT Place = 0; Place < AHero::NumEquipPlaces; Place++)
+				if (Hero->GetEquipAttachment(Place))
+					Hero->UnequipAttachment(Place);
 	for (const FObjectHandle& Attachment : GSession.Attachments)
 		Destroy(Attachment);
+	// What the game destroyed meanwhile (a replaced model, a dropped effect) is freed too, as a
+	// tile's teardown frees it.
+	if (ULevel* Main = Engine->GLevel)
+		for (ULevel* Level : {Main, Main->TileLevels[0], Main->TileLevels[1], Main->TileLevels[2], Main->TileLevels[3]})
+			if (Level)
+				for (const FObjectHandle& Handle : TArray<FObjectHandle>(Level->DestroyedActors))
+					Destroy(Handle);
 	for (const FCharacter& Character : GSession.Characters)
 	{
 		if (ACharacter* Pawn = Character.Pawn.Get<ACharacter>())
@@ -329,6 +363,12 @@ INT ZorEndHeadlessCharacters(UGameEngine* Engine, INT Hours)
 	if (UObject::GObjCounter)
 		for (const FName& Name : GSession.Resources)
 			Left += Max(UObject::GObjCounter->FindRef(Name), 0);
+	// The own pawn, which stays, holds its body's reference.
+	if (APlayerController* Player = Engine->Client && Engine->Client->Viewports.Num() ? Engine->Client->Viewports(0)->Actor : nullptr)
+		if (Player->Pawn)
+			for (const FObjectHandle& Counted : Player->Pawn->CountedMeshes)
+				if (UObject* Mesh = Counted.Get(); Mesh && GSession.Resources.FindItemIndex(Mesh->GetFName()) != INDEX_NONE)
+					Left--;
 	GLog->Logf(TEXT("Characters: %i pawns, %i steps, %i hours, references left %i"), GSession.Pawns, GSession.Steps,
 		Hours, Left);
 	for (UClass* Class : {AServerController::StaticClass(), AClientController::StaticClass(), ACharacter::StaticClass()})

@@ -142,10 +142,8 @@ namespace
 	}
 
 	// The own pawn at the start vector, on the ground, as the activation puts it.
-	void PlaceOwnPawn(UGameEngine* Engine, AGameManager* Game, APawn* Pawn)
+	void PlaceOwnPawn(AGameManager* Game, APawn* Pawn, FVector Start)
 	{
-		UZorNetInterface* Interface = GameInterface(Engine);
-		FVector Start = Interface ? Interface->GetStartVector() : Pawn->Location;
 		if (Start.Z < -20000.f)
 			Start.Z = 0.f;
 		UBOOL bFound;
@@ -159,48 +157,47 @@ namespace
 		if (Pawn->XLevel)
 			Pawn->XLevel->FarMoveActor(Pawn, Start);
 	}
+}
 
-	void Activate(UGameEngine* Engine)
+void ZorActivateWorld(ULevel* Level, AClientController* Controller, UZorNetInterface* Interface)
+{
+	guard(ZorActivateWorld);
+	check(Level);
+	check(Controller);
+	APlayerServerInfo* Record = GWorld.OwnRecord.Get<APlayerServerInfo>();
+	if (Record && Record->bDeleteMe)
+		Record = nullptr;
+	Controller->PSI = Record;
+	if (Record)
 	{
-		guard(ActivateHeadlessWorld);
-		GWorld.bActive = 1;
-		ULevel* Level = Engine->GLevel;
-		AClientController* Controller = OwnController(Engine);
-		APlayerServerInfo* Record = GWorld.OwnRecord.Get<APlayerServerInfo>();
-		if (Record && Record->bDeleteMe)
-			Record = nullptr;
-		Controller->PSI = Record;
-		if (Record)
-		{
-			Record->Owner = Controller;
-			if (UZorNetInterface* Interface = GameInterface(Engine))
-				Interface->PlayerInfo = Record;
-		}
-		Controller->eventOnSerialize();
-
-		AGameManager* Game = ZorGameManager(Level);
-		AGameInfo* Info = Level->GetLevelInfo() ? Level->GetLevelInfo()->Game : nullptr;
-		if (!Game)
-		{
-			GLog->Logf(TEXT("Active: own player %s, game %s, no game manager"),
-				Record ? *Record->PlayerName : TEXT("none"), Info ? Info->GetClass()->GetName() : TEXT("none"));
-			return;
-		}
-		FillScriptFields(Game, Controller, Level);
-		Game->Init();
-		AppendEnchantments(Game);
-		if (Game->Environment)
-		{
-			UObject::LoadPackage(nullptr, SkyPackage, LOAD_None);
-			Game->Environment->InitEnvironment(0);
-		}
-		if (Controller->Pawn)
-			PlaceOwnPawn(Engine, Game, Controller->Pawn);
-		Game->CBStartGame();
-		GLog->Logf(TEXT("Active: own player %s, game %s, environment %s"), Record ? *Record->PlayerName : TEXT("none"),
-			Game->GetClass()->GetName(), Game->Environment ? Game->Environment->GetName() : TEXT("none"));
-		unguard;
+		Record->Owner = Controller;
+		if (Interface)
+			Interface->PlayerInfo = Record;
 	}
+	Controller->eventOnSerialize();
+
+	AGameManager* Game = ZorGameManager(Level);
+	AGameInfo* Info = Level->GetLevelInfo() ? Level->GetLevelInfo()->Game : nullptr;
+	if (!Game)
+	{
+		GLog->Logf(TEXT("Active: own player %s, game %s, no game manager"), Record ? *Record->PlayerName : TEXT("none"),
+			Info ? Info->GetClass()->GetName() : TEXT("none"));
+		return;
+	}
+	FillScriptFields(Game, Controller, Level);
+	Game->Init();
+	AppendEnchantments(Game);
+	if (Game->Environment)
+	{
+		UObject::LoadPackage(nullptr, SkyPackage, LOAD_None);
+		Game->Environment->InitEnvironment(0);
+	}
+	if (Controller->Pawn)
+		PlaceOwnPawn(Game, Controller->Pawn, Interface ? Interface->GetStartVector() : Controller->Pawn->Location);
+	Game->CBStartGame();
+	GLog->Logf(TEXT("Active: own player %s, game %s, environment %s"), Record ? *Record->PlayerName : TEXT("none"),
+		Game->GetClass()->GetName(), Game->Environment ? Game->Environment->GetName() : TEXT("none"));
+	unguard;
 }
 
 AGameManager* ZorGameManager(ULevel* Level)
@@ -215,7 +212,7 @@ APlayerServerInfo* ZorTakeOwnRecord(ULevel* Level, const AppData* Body)
 	check(Level);
 	UGameEngine* Engine = GGameEngine && GGameEngine->GLevel == Level ? GGameEngine : nullptr;
 	APlayerServerInfo* Record = GWorld.OwnRecord.Get<APlayerServerInfo>();
-	if (!Record || Record->bDeleteMe || Record->XLevel != Level)
+	if (!Record || Record->bDeleteMe)
 	{
 		Record = Cast<APlayerServerInfo>(Level->SpawnActor(APlayerServerInfo::StaticClass()));
 		if (!Record)
@@ -238,7 +235,8 @@ UBOOL ZorActivateHeadlessWorld(UGameEngine* Engine)
 {
 	if (GWorld.bActive || !Engine || !WorldLoaded(Engine))
 		return 0;
-	Activate(Engine);
+	GWorld.bActive = 1;
+	ZorActivateWorld(Engine->GLevel, OwnController(Engine), GameInterface(Engine));
 	return 1;
 }
 

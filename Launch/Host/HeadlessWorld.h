@@ -14,6 +14,8 @@
 class AppData;
 class AGameManager;
 class APlayerServerInfo;
+class AClientController;
+class UZorNetInterface;
 
 // The game manager of a level (its game info when that is one), else null.
 AGameManager* ZorGameManager(ULevel* Level);
@@ -26,6 +28,9 @@ APlayerServerInfo* ZorTakeOwnRecord(ULevel* Level, const AppData* Body);
 // Activates the loaded world once, with the own record read so far (none: the controller
 // stays without one). 1 when it ran now.
 UBOOL ZorActivateHeadlessWorld(UGameEngine* Engine);
+// The activation itself, in Level for its play actor Controller; Interface (null: none) gives
+// the start vector (else the pawn's place) and keeps the own record.
+void ZorActivateWorld(ULevel* Level, AClientController* Controller, UZorNetInterface* Interface);
 // Whether the world was activated (since the world map loaded).
 UBOOL ZorHeadlessWorldActive();
 // The level's end for its game manager, before the engine exits: destroyed through the level

@@ -2,6 +2,7 @@
 #include "HeadlessGameEngine.h"
 #include "HeadlessLogin.h"
 #include "HeadlessUserInterface.h"
+#include "HeadlessWorld.h"
 
 namespace
 {
@@ -35,11 +36,12 @@ void ZorRunEngineSession()
 {
 	guard(ZorRunEngineSession);
 	UObject::StaticInit();
+	UGameEngine* Engine = nullptr;
 	try
 	{
 		// The host's own engine class is registered before the ini may name it.
 		UHeadlessGameEngine::StaticClass();
-		UGameEngine* Engine = CreateGameEngine();
+		Engine = CreateGameEngine();
 		ZorAttachHeadlessLoginScripts();
 		Engine->Init();
 		GLog->Logf(TEXT("Started on %s"), Engine->GLevel->GetOuter()->GetName());
@@ -48,10 +50,21 @@ void ZorRunEngineSession()
 		GLog->Logf(TEXT("Exit: client options, client net driver, audio"));
 		Engine->Exit();
 		delete Engine;
+		Engine = nullptr;
 		GLog->Logf(TEXT("Ran %i frames"), Run.Frames);
 	}
 	catch (...)
 	{
+		// The world's game manager ends before the purge, which would end it without the
+		// scripts it calls; the error that ended the session is the one that passes on.
+		if (Engine)
+			try
+			{
+				ZorEndHeadlessWorld(Engine);
+			}
+			catch (...)
+			{
+			}
 		UObject::StaticExit();
 		throw;
 	}

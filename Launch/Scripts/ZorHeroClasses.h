@@ -1,5 +1,6 @@
 // The heroes of the two races and both sexes ("Heroes." + race + "Male" or "Female"), each
-// with its plain body's mesh name and a client controller, and the game of the world map.
+// with a client controller and its plain body, whose mesh it shows from its spawn on (the
+// worn items' code changes the mesh of a hero that has one), and the game of the world map.
 #pragma once
 
 #include "Zorvantha.h"
@@ -12,6 +13,7 @@
                                                                                                                        \
 	public:                                                                                                            \
 		TClass();                                                                                                      \
+		void PostBeginPlay() override;                                                                                 \
 	};
 
 ZOR_DECLARE_HERO(AHumanMale)

@@ -15,6 +15,7 @@ using ZorScriptDefaults::OneSkinSlot;
 
 AWolf::AWolf()
 {
+	ControllerClass = AServerController::StaticClass();
 	OneSkinSlot(SkinNames, TEXT("WolfSkin"));
 	CollisionRadius = 30.f;
 	CollisionHeight = 40.f;
@@ -22,12 +23,14 @@ AWolf::AWolf()
 
 AMerchant::AMerchant()
 {
+	ControllerClass = AServerController::StaticClass();
 	OneSkinSlot(SkinNames, TEXT("MerchantSkin"));
 	CollisionHeight = 48.f;
 }
 
 ATidalWaveGateStone::ATidalWaveGateStone()
 {
+	ControllerClass = AServerController::StaticClass();
 	OneSkinSlot(SkinNames, TEXT("TidalWaveGateStoneSkin"));
 	SkinsNoHealth.AddItem(FString(TEXT("TidalWaveGateStone.TidalWaveGateStoneSkin_0")));
 	SkinsLowHealth.AddItem(FString(TEXT("TidalWaveGateStone.TidalWaveGateStoneSkin_1")));
@@ -44,6 +47,7 @@ void ATidalWaveGateStone::PostBeginPlay()
 
 AArenaStone::AArenaStone()
 {
+	ControllerClass = AServerController::StaticClass();
 	OneSkinSlot(SkinNames, TEXT("MatchStoneSkin"));
 	CollisionRadius = 60.f;
 	CollisionHeight = 90.f;
@@ -65,6 +69,31 @@ AHairShort::AHairShort()
 	OneSkinSlot(SkinNames, TEXT("HairShortSkin"));
 	Slots.AddItem(BoneSlot(TEXT("Bip01 Head")));
 	DrawType = DT_Mesh;
+}
+
+void AWolf::PostBeginPlay()
+{
+	ZorScriptDefaults::TakeDefaultMesh(this, TEXT("Wolf.Wolf"));
+}
+
+void AMerchant::PostBeginPlay()
+{
+	ZorScriptDefaults::TakeDefaultMesh(this, TEXT("Merchant.Merchant"));
+}
+
+void AArenaStone::PostBeginPlay()
+{
+	ZorScriptDefaults::TakeDefaultMesh(this, TEXT("MatchStone.MatchStone"));
+}
+
+void ASword::PostBeginPlay()
+{
+	ZorScriptDefaults::TakeDefaultMesh(this, TEXT("Sword.Sword"));
+}
+
+void AHairShort::PostBeginPlay()
+{
+	ZorScriptDefaults::TakeDefaultMesh(this, TEXT("HairShort.HairShort"));
 }
 
 void ZorScriptClasses::Register()

@@ -16,6 +16,7 @@ class AWolf : public ACreature
 
 public:
 	AWolf();
+	void PostBeginPlay() override;
 };
 
 class AMerchant : public ACreature
@@ -24,6 +25,7 @@ class AMerchant : public ACreature
 
 public:
 	AMerchant();
+	void PostBeginPlay() override;
 };
 
 // The guard stone, "GuardStoneFx." + its model name: one material slot, a skin set per
@@ -43,6 +45,7 @@ class AArenaStone : public AMatchStone
 
 public:
 	AArenaStone();
+	void PostBeginPlay() override;
 };
 
 class APuppyGuardian : public AGuardian
@@ -60,6 +63,7 @@ class ASword : public AAttachment
 
 public:
 	ASword();
+	void PostBeginPlay() override;
 };
 
 class AHairShort : public AHair
@@ -68,6 +72,7 @@ class AHairShort : public AHair
 
 public:
 	AHairShort();
+	void PostBeginPlay() override;
 };
 
 class APuppy : public APet

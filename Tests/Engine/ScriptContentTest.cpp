@@ -1,8 +1,10 @@
 // The script classes the world loads by name against the content: the heroes' bodies and
 // body items in their race's and sex's packages, the model cache's classes with the meshes
-// they show, the effects and their bones, and the drop sounds.
+// they show, the effects and their bones, and the drop sounds; and the demo's players'
+// looks and ground items' effects, made by the game's own code from the ini's model cache.
 #include "EngineFixture.h"
 #include "ZorScriptClasses.h"
+#include "Utf16Printers.h"
 
 #include <fstream>
 #include <regex>
@@ -17,6 +19,23 @@ namespace
 		{
 			FEngineTest::SetUp();
 			ZorScriptClasses::Register();
+			// The events the equipment raises, which the scripts answer (here doing nothing).
+			ZORVANTHA::InitZorvantha();
+			for (const auto& [Class, Event] : AnsweredEvents())
+				Class->AddScriptFunction(Event, [](UObject*, UFunction*, void*) {});
+		}
+
+		void TearDown() override
+		{
+			for (const auto& [Class, Event] : AnsweredEvents())
+				Class->RemoveScriptFunction(Event);
+			FEngineTest::TearDown();
+		}
+
+		static std::vector<std::pair<UClass*, FName>> AnsweredEvents()
+		{
+			return {{UModelCache::StaticClass(), ZORVANTHA_ItemCacheProp}, {AAttachment::StaticClass(), ZORVANTHA_Armed},
+				{AAttachment::StaticClass(), ZORVANTHA_DisArmed}, {ACharacter::StaticClass(), ZORVANTHA_SetupBasicAnims}};
 		}
 
 		template <class T>
@@ -35,19 +54,44 @@ namespace
 			return Load<ULevel>(TEXT("Base.MyLevel"));
 		}
 
-		// Class="..." of every Model= line of the game's ini, by model name.
-		static std::vector<std::pair<std::string, std::string>> ModelCacheClasses()
+		struct FIniModel
+		{
+			std::string Name, Class;
+			INT Height = 0;
+		};
+
+		// Name, Class and Height of every Model= line of the game's ini.
+		static std::vector<FIniModel> ModelCacheClasses()
 		{
 			std::ifstream File(ZOR_GAME_INI);
 			std::ostringstream Text;
 			Text << File.rdbuf();
 			const std::string Ini = Text.str();
-			std::vector<std::pair<std::string, std::string>> Entries;
-			const std::regex Line("Model=\\(Name=\"([^\"]+)\",Class=\"([^\"]+)\"");
+			std::vector<FIniModel> Entries;
+			const std::regex Line("Model=\\(Name=\"([^\"]+)\",Class=\"([^\"]+)\"(,Height=([0-9]+))?\\)");
 			for (auto It = std::sregex_iterator(Ini.begin(), Ini.end(), Line); It != std::sregex_iterator(); ++It)
-				Entries.emplace_back((*It)[1].str(), (*It)[2].str());
+				Entries.push_back({(*It)[1].str(), (*It)[2].str(), (*It)[4].matched ? std::stoi((*It)[4].str()) : 0});
 			return Entries;
 		}
+
+		// GModelCache made of the ini's lines, as the game's engine object makes it.
+		void UseIniModelCache()
+		{
+			UModelCache* Cache = ConstructObject<UModelCache>();
+			for (const FIniModel& Line : ModelCacheClasses())
+			{
+				FModelObjectCache Entry;
+				Entry.Name = appFromUtf8(Line.Name.c_str());
+				Entry.Class = appFromUtf8(Line.Class.c_str());
+				Entry.Height = Line.Height;
+				Cache->Model.AddItem(Entry);
+			}
+			Cache->VerifyModelCache(0);
+			GModelCache = Cache;
+		}
+
+		TGuardValue<UModelCache*> CacheGuard{GModelCache, nullptr};
+		TGuardValue<UItemFxTable*> FxTableGuard{GItemFxTable, nullptr};
 	};
 
 	const TCHAR* const Races[] = {TEXT("Human"), TEXT("Nephilim")};
@@ -99,7 +143,7 @@ TEST_F(ScriptContentTest, TheModelCacheClassesLoadAndTheNewModelsShowTheirMeshes
 	const auto Entries = ModelCacheClasses();
 	ASSERT_EQ(Entries.size(), 19u);
 	INT WithMesh = 0;
-	for (const auto& [Name, Path] : Entries)
+	for (const auto& [Name, Path, Height] : Entries)
 	{
 		SCOPED_TRACE(Name + " " + Path);
 		UClass* Class = LoadClass(AActor::StaticClass(), appFromUtf8(Path.c_str()));
@@ -169,4 +213,123 @@ TEST_F(ScriptContentTest, TheGroundItemsDropSoundsAreShortWavs)
 		EXPECT_FLOAT_EQ(Sound->Duration, 0.05f);
 	}
 	EXPECT_EQ(Load<USound>(TEXT("EffectSound.Item.DropArmor")), nullptr);
+}
+
+// What the game's worn-item code makes of a demo player's worn set: the body item's mesh of
+// the race's and sex's package and every attachment from its model cache line, none failing.
+TEST_F(ScriptContentTest, TheDemoPlayersLooksComeFromTheContent)
+{
+	ULevel* Level = Base();
+	ASSERT_NE(Level, nullptr);
+	UseIniModelCache();
+	const struct
+	{
+		const TCHAR* Race;
+		UBOOL bMale;
+		const TCHAR* Body;
+		UBOOL bGloves; // the own player wears none
+	} Players[] = {{TEXT("Human"), 0, TEXT("HumanFemalePkg.ChainMailHF"), 1},
+		{TEXT("Nephilim"), 1, TEXT("NephilimMalePkg.ChainMailNM"), 1},
+		{TEXT("Human"), 1, TEXT("HumanMalePkg.ChainMailHM"), 0}};
+	for (const auto& Player : Players)
+	{
+		SCOPED_TRACE(appToUtf8(Player.Body));
+		UClass* Class = LoadClass(
+			AHero::StaticClass(), FString(TEXT("Heroes.")) + Player.Race + (Player.bMale ? TEXT("Male") : TEXT("Female")));
+		ASSERT_NE(Class, nullptr);
+		AHero* Hero = Cast<AHero>(Level->SpawnActor(Class));
+		ASSERT_NE(Hero, nullptr);
+		Hero->bArmed = 1;
+		APlayerServerInfo* Record = Cast<APlayerServerInfo>(Level->SpawnActor(APlayerServerInfo::StaticClass()));
+		ASSERT_NE(Record, nullptr);
+		Record->Race = FName(Player.Race);
+		Record->bIsMale = Player.bMale;
+		Record->Hair = FName(TEXT("Hair01#3366CC"));
+		Record->WornItems = ConstructObject<UWornItems>();
+		const struct
+		{
+			INT Place, Type;
+			const TCHAR* Model;
+		} Worn[] = {{1, 18, TEXT("IronHelm")}, {2, 15, TEXT("ChainMail")}, {3, 20, TEXT("LeatherGlove")},
+			{8, 10, TEXT("DragonGauntlet")}};
+		for (const auto& Item : Worn)
+		{
+			if (Item.Place == 3 && !Player.bGloves)
+				continue;
+			UZorvanthaItem* Added = Record->WornItems->AddItem();
+			Added->Place = Item.Place;
+			Added->ItemType = Item.Type;
+			Added->ModelName = Item.Model;
+		}
+		Record->WornItems->AttachToPlayer(Hero, Record);
+
+		ASSERT_NE(Hero->Mesh, nullptr);
+		EXPECT_EQ(FString(Hero->Mesh->GetPathName()), FString(Player.Body));
+		const struct
+		{
+			INT Place;
+			const TCHAR* Class;
+		} Places[] = {{0, TEXT("IronHelm")}, {2, TEXT("DragonGauntlet")}, {6, TEXT("LeatherGloveL")},
+			{7, TEXT("LeatherGloveR")}};
+		for (const auto& Expected : Places)
+		{
+			if (Expected.Place >= 6 && !Player.bGloves)
+			{
+				EXPECT_EQ(Hero->GetEquipAttachment(Expected.Place), nullptr);
+				continue;
+			}
+			AAttachment* Attachment = Hero->GetEquipAttachment(Expected.Place);
+			ASSERT_NE(Attachment, nullptr) << Expected.Place;
+			EXPECT_EQ(FString(Attachment->GetClass()->GetName()), FString(Expected.Class));
+			EXPECT_NE(Cast<USkeletalMesh>(Attachment->Mesh), nullptr) << Expected.Place;
+		}
+		EXPECT_EQ(Hero->HairColor, FColor(0x33, 0x66, 0xCC, 255));
+	}
+	EXPECT_FALSE(Log.Contains(TEXT("Failed")));
+}
+
+// The demo's ground items through the game's effect choice: the two weapons pick the two
+// effect classes (the gauntlet without a wearer as _HM), the grade 1 sword none.
+TEST_F(ScriptContentTest, TheDemoGroundItemsPickTheWeaponEffects)
+{
+	ULevel* Level = Base();
+	ASSERT_NE(Level, nullptr);
+	GItemFxTable = ConstructObject<UItemFxTable>();
+	for (const TCHAR* Effect : {TEXT("DragonGauntlet_BasicDamage10_HM"), TEXT("VastStaff_SSkillDamage11")})
+		GItemFxTable->FxTypes.AddItem(
+			FItemFxType{FString(Effect), LoadClass(AEmitter::StaticClass(), FString(TEXT("SpecialFx.")) + Effect)});
+	const struct
+	{
+		const TCHAR* Model;
+		INT Grade, Type, Value1;
+		const TCHAR* Named;
+		INT Value;
+		const TCHAR* Effect;
+	} Items[] = {{TEXT("DragonGauntlet"), 2, 10, 10, TEXT("BasicDamage"), 10, TEXT("DragonGauntlet_BasicDamage10_HM")},
+		{TEXT("VastStaff"), 3, 11, 0, TEXT("SSkillDamage"), 11, TEXT("VastStaff_SSkillDamage11")},
+		{TEXT("Sword"), 1, 8, 0, nullptr, 0, nullptr}};
+	for (const auto& Ground : Items)
+	{
+		SCOPED_TRACE(appToUtf8(Ground.Model));
+		UClass* Class = LoadClass(AAttachment::StaticClass(), FString(TEXT("Items.")) + Ground.Model);
+		ASSERT_NE(Class, nullptr);
+		AAttachment* Model = Cast<AAttachment>(Level->SpawnActor(Class));
+		ASSERT_NE(Model, nullptr);
+		UZorvanthaItem* Item = ConstructObject<UZorvanthaItem>();
+		Item->ItemName = Item->ModelName = Ground.Model;
+		Item->Grade = (BYTE)Ground.Grade;
+		Item->ItemType = Ground.Type;
+		Item->ItemValue1 = Ground.Value1;
+		if (Ground.Named)
+			Item->NamedValues.AddItem(FItemNamedValue{FString(Ground.Named), Ground.Value, FString()});
+		EXPECT_EQ(Model->AttachEffect(Item), Ground.Effect != nullptr);
+		AActor* Effect = Model->GetAttachedEffect();
+		if (!Ground.Effect)
+		{
+			EXPECT_EQ(Effect, nullptr);
+			continue;
+		}
+		ASSERT_NE(Effect, nullptr);
+		EXPECT_EQ(FString(Effect->GetClass()->GetName()), FString(Ground.Effect));
+	}
 }

@@ -2,6 +2,7 @@
 // made into its record in the level and entered in the record map; and the messages of a
 // real Client, sent by the in-process test area server.
 #include "HeadlessPresence.h"
+#include "HeadlessScripts.h"
 #include "HeadlessWorld.h"
 #include "Net/LoopbackFixture.h"
 #include "Support/ItemRecords.h"
@@ -106,9 +107,10 @@ namespace
 			ZorResetHeadlessWorld();
 			FWorldTest::TearDown();
 		}
-		// The level's game is a game manager.
+		// The level's game is a game manager, whose events the scripts take.
 		AGameManager* MakeGameManager()
 		{
+			ZorAttachHeadlessEventScripts();
 			AGameManager* Game = Spawn<AGameManager>();
 			Level->GetLevelInfo()->Game = Game;
 			return Game;

@@ -370,15 +370,21 @@ TEST_F(EnchantEffectsTest, ManaEnchantmentsSetTheRecordsManaState)
 		const TCHAR* Name;
 		INT State;
 	};
+	Events.Attach(AClientController::StaticClass(), ZORVANTHA_ChangeManaState);
 	for (const FCase& Case : {FCase{TEXT("ManaSaver"), 1}, FCase{TEXT("ManaRebirth"), 2}})
 	{
-		Hero->AddEnchantType(Case.Name, false);
+		Events.Clear();
+		Hero->AddEnchantType(Case.Name, true);
 		EXPECT_EQ(OwnRecord->InfoValue14, Case.State) << appToUtf8(Case.Name);
+		ASSERT_EQ(Events.Count(ZORVANTHA_ChangeManaState), 1) << appToUtf8(Case.Name);
+		EXPECT_EQ(Events.FindLast(ZORVANTHA_ChangeManaState)->Object.Get<UObject>(), Controller);
 		Hero->RemoveEnchantType(Case.Name, true);
 		EXPECT_EQ(OwnRecord->InfoValue14, 0) << appToUtf8(Case.Name);
+		EXPECT_EQ(Events.Count(ZORVANTHA_ChangeManaState), 2) << appToUtf8(Case.Name);
 	}
 	Hero->AddEnchantType(TEXT("SilenceAura"), false);
 	EXPECT_EQ(Hero->EffectActors.Num(), 0);
+	EXPECT_EQ(Events.Count(ZORVANTHA_ChangeManaState), 2);
 	// Without a client controller's record nothing is set, and nothing is spawned.
 	ACreature* Wolf = Spawn<ACreature>();
 	EXPECT_NO_THROW(Wolf->AddEnchantType(TEXT("ManaSaver"), false));

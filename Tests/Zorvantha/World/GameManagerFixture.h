@@ -39,6 +39,11 @@ protected:
 		Music = Spawn<AMusicPlayer>();
 		Manager->MusicPlayer = Music;
 		Events.Attach(UEnchantIconTable::StaticClass(), ZORVANTHA_Destroy);
+		// What the manager and the player set-up raise on the controller.
+		for (FName Event :
+			{ZORVANTHA_SpawnLenzFlare, ZORVANTHA_EnchantBox_AddEnchant, ZORVANTHA_EnchantBox_RemoveEnchant,
+				ZORVANTHA_OnUpdateHPGauge, ZORVANTHA_NetRecv_AssignSkill, ZORVANTHA_PlayModeChanged})
+			Events.Attach(AClientController::StaticClass(), Event);
 	}
 	void TearDown() override
 	{

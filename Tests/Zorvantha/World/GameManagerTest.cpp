@@ -237,6 +237,7 @@ TEST_F(GameManager, StartingPlaySetsThePlayerUpAndRegistersTheHero)
 	const TArray<FString> Texts = TakeLog();
 	EXPECT_TRUE(Texts.ContainsItem(TEXT("AGameManager::CBStartGame InitZorvanthaPlayer Start")));
 	EXPECT_TRUE(Texts.ContainsItem(TEXT("AGameManager::CBStartGame InitZorvanthaPlayer End")));
+	EXPECT_EQ(Events.Count(ZORVANTHA_SpawnLenzFlare), 1) << "the set-up ran";
 	ASSERT_EQ(GPlayerList.Num(), 1);
 	EXPECT_EQ(GPlayerList[0].Get(), Hero);
 }

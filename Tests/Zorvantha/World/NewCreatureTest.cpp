@@ -83,6 +83,19 @@ TEST_F(NewCreatureTest, AMonsterStandsItsScaledHeightAboveTheSpotWithItsControll
 	EXPECT_EQ(Big->SkinsAsked.Num(), 0);
 }
 
+TEST_F(NewCreatureTest, AMonstersEnchantmentsGoToItsControllerInOrderAfterItIsListed)
+{
+	AMonsterServerInfo* Info = Monster(TEXT("Orc"));
+	Info->Enchants = {TEXT("Haste"), TEXT("Burn")};
+	Manager->NewCreature(Info);
+	TArray<FString> Added;
+	for (const FRecordedLine& Line : Log.Lines)
+		if (Line.Text == TEXT("AddEnchantToController Haste") || Line.Text == TEXT("AddEnchantToController Burn"))
+			Added.AddItem(Line.Text);
+	EXPECT_EQ(Added, TArray<FString>({TEXT("AddEnchantToController Haste"), TEXT("AddEnchantToController Burn")}));
+	EXPECT_EQ(Manager->LiveCreatures().Num(), 1);
+}
+
 TEST_F(NewCreatureTest, ARecordScaleThatIsNotFiniteCountsAsOne)
 {
 	for (FLOAT Scale : {std::numeric_limits<FLOAT>::quiet_NaN(), std::numeric_limits<FLOAT>::infinity(),
@@ -293,10 +306,8 @@ TEST_F(NewCreatureTest, ASkeletalMeshIsCountedOncePerCreatureAndItsMaterialsOnce
 
 TEST_F(NewCreatureTest, ATileTornDownUnderSpawnedCreaturesFreesPawnsControllersAndRecordsTogether)
 {
-	ULevel* Tile = new (UObject::CreatePackage(nullptr, TEXT("36-54")), FName(TEXT("MyLevel"))) ULevel(nullptr, 1);
-	Tile->GetLevelInfo()->bBegunPlay = 1;
-	AGameManager* TileManager = Cast<AGameManager>(Tile->SpawnActor(AGameManager::StaticClass()));
-	TileManager->PlayerOwner = Controller;
+	AGameManager* TileManager = NewTileManager(TEXT("36-54"));
+	ULevel* Tile = TileManager->XLevel;
 	AMonsterServerInfo* Info = Cast<AMonsterServerInfo>(Tile->SpawnActor(AMonsterServerInfo::StaticClass()));
 	Info->ModelName = FName(TEXT("Orc"));
 	Info->ServerId = 77;
@@ -312,14 +323,7 @@ TEST_F(NewCreatureTest, ATileTornDownUnderSpawnedCreaturesFreesPawnsControllersA
 	Controller->SelectedActor = FObjectHandle(TileManager->LiveCreatures()(0));
 	const FObjectHandle StoneRecord(StoneInfo);
 
-	for (INT i = 2; i < Tile->Actors.Num(); i++)
-		if (AActor* Actor = Tile->Actors(i); Actor && Actor != TileManager)
-		{
-			Tile->DestroyActor(Actor);
-			Tile->ForgetDestroyed(Actor);
-			UObject::ZOR_UnloadObject(Actor);
-			Tile->Actors(i) = nullptr;
-		}
+	TearDownTile(Tile, TileManager);
 	EXPECT_EQ(TileManager->LiveCreatures().Num(), 0);
 	EXPECT_EQ(TileManager->Creatures.Num(), 2) << "the list only grows; its entries read as none";
 	EXPECT_EQ(GServerInfoMap.FindRef(77), nullptr);

@@ -204,21 +204,21 @@ TEST_F(NewItemTest, AMissingDropSoundIsLoggedAndWithoutTheOwnPawnNoSoundIsTried)
 	ASSERT_EQ(Manager->LiveItemActors().Num(), 1) << "the item is shown all the same";
 
 	MakeDropSounds({TEXT("Material")});
-	for (auto Break : std::initializer_list<std::function<void()>>{
-			 [this] { Controller->Pawn = nullptr; }, [this] { Manager->PlayerOwner = nullptr; }})
+	for (auto Break : std::initializer_list<std::function<void()>>{[this] { Controller->PSI = nullptr; },
+			 [this] { Controller->PSI = OwnRecord, Controller->Pawn = nullptr; },
+			 [this] { Controller->Pawn = OwnPawn, Manager->PlayerOwner = nullptr; }})
 	{
 		Break();
 		Manager->NewItem(Item(TEXT("Sword"), 0, FVector(10.f, 0.f, 0.f)));
 		EXPECT_EQ(SoundsPlayed(), 0);
 		EXPECT_EQ(LinesWith(TEXT("No Drop Sound")), 1);
 	}
-	EXPECT_EQ(Manager->LiveItemActors().Num(), 3);
+	EXPECT_EQ(Manager->LiveItemActors().Num(), 4);
 	// Without an audio subsystem nothing plays either.
 	Manager->PlayerOwner = Controller;
-	Controller->Pawn = OwnPawn;
 	Engine->Audio = nullptr;
 	Manager->NewItem(Item(TEXT("Sword"), 0, FVector(10.f, 0.f, 0.f)));
-	EXPECT_EQ(Manager->LiveItemActors().Num(), 4);
+	EXPECT_EQ(Manager->LiveItemActors().Num(), 5);
 	Engine->Audio = Audio;
 	EXPECT_EQ(SoundsPlayed(), 0);
 }

@@ -9,6 +9,26 @@ namespace
 	class NewPlayerTest : public FSpawnTest
 	{
 	protected:
+		void SetUp() override
+		{
+			FSpawnTest::SetUp();
+			for (FName Event : {ZORVANTHA_OnSerialize, ZORVANTHA_NetRecv_PlayerModeChange, ZORVANTHA_PlayModeChanged})
+				Events.Attach(AClientController::StaticClass(), Event);
+		}
+		// The controller events raised on Controller, in order ("OnSerialize", "Mode Arm"...).
+		std::vector<std::string> ControllerEvents(AController* On) const
+		{
+			std::vector<std::string> Raised;
+			for (const FRecordedEvent& Event : Events.GetEvents())
+				if (Event.Object.Get<AController>() == On)
+				{
+					if (Event.Event == ZORVANTHA_NetRecv_PlayerModeChange)
+						Raised.push_back("Mode " + appToUtf8(*Event.Params(0).Value.String));
+					else if (Event.Event != ZORVANTHA_OnRemoveInventoryItem)
+						Raised.push_back(appToUtf8(*Event.Event));
+				}
+			return Raised;
+		}
 		APlayerServerInfo* Player(const TCHAR* Race = TEXT("TestRace"), UBOOL bMale = 1)
 		{
 			APlayerServerInfo* PSI = Record<APlayerServerInfo>(100.f, 200.f, 0.f);
@@ -63,6 +83,46 @@ TEST_F(NewPlayerTest, AHeroOfTheRaceAndSexStandsOnTheSpotWithItsControllerOwning
 	EXPECT_EQ(Manager->Heroes.Num(), 2);
 	EXPECT_EQ(BegunPlay.size(), 2u);
 	GPlayerList.Empty();
+}
+
+TEST_F(NewPlayerTest, TheControllerIsToldOfTheRecordThenTheModesInOrderThenThePlayMode)
+{
+	struct FCase
+	{
+		UBOOL bArm, bRun, bPK;
+		std::vector<std::string> Raised;
+	} Cases[] = {
+		{0, 0, 0, {"OnSerialize", "PlayModeChanged"}},
+		{1, 1, 1, {"OnSerialize", "Mode Arm", "Mode Run", "Mode Pk", "PlayModeChanged"}},
+		{0, 1, 1, {"OnSerialize", "Mode Run", "Mode Pk", "PlayModeChanged"}},
+		{1, 0, 0, {"OnSerialize", "Mode Arm", "PlayModeChanged"}},
+	};
+	for (const FCase& Case : Cases)
+	{
+		APlayerServerInfo* PSI = Player();
+		PSI->bArm = Case.bArm;
+		PSI->bRun = Case.bRun;
+		PSI->bPK = Case.bPK;
+		Manager->NewPlayer(PSI);
+		ASSERT_NE(Last(), nullptr);
+		EXPECT_EQ(ControllerEvents(Last()->Controller), Case.Raised);
+	}
+	EXPECT_TRUE(ControllerEvents(Controller).empty()) << "nothing on the own controller";
+}
+
+TEST_F(NewPlayerTest, EachEnchantmentIsLoggedByItsIndexAndGoesToTheNewController)
+{
+	APlayerServerInfo* PSI = Player();
+	PSI->Enchants = {TEXT("Haste"), TEXT("Guts")};
+	Log.Lines.Empty();
+	Manager->NewPlayer(PSI);
+	TArray<FString> Lines;
+	for (const FRecordedLine& Line : Log.Lines)
+		if (Line.Text == TEXT("0") || Line.Text == TEXT("1") || Line.Text == TEXT("AddEnchantToController Haste")
+			|| Line.Text == TEXT("AddEnchantToController Guts"))
+			Lines.AddItem(Line.Text);
+	EXPECT_EQ(Lines, TArray<FString>({TEXT("0"), TEXT("AddEnchantToController Haste"), TEXT("1"),
+						 TEXT("AddEnchantToController Guts")}));
 }
 
 TEST_F(NewPlayerTest, AMissingOrCrookedClassIsLoggedAndSpawnsNothing)
@@ -152,9 +212,8 @@ TEST_F(NewPlayerTest, AHeroWithoutItsControllerIsDestroyedAndFreedAtOnce)
 
 TEST_F(NewPlayerTest, ATileTornDownUnderAHeroFreesItWithItsControllerAndRecord)
 {
-	ULevel* Tile = new (UObject::CreatePackage(nullptr, TEXT("36-54")), FName(TEXT("MyLevel"))) ULevel(nullptr, 1);
-	Tile->GetLevelInfo()->bBegunPlay = 1;
-	AGameManager* TileManager = Cast<AGameManager>(Tile->SpawnActor(AGameManager::StaticClass()));
+	AGameManager* TileManager = NewTileManager(TEXT("36-54"));
+	ULevel* Tile = TileManager->XLevel;
 	APlayerServerInfo* PSI = Cast<APlayerServerInfo>(Tile->SpawnActor(APlayerServerInfo::StaticClass()));
 	PSI->Race = FName(TEXT("TestRace"));
 	PSI->bIsMale = 1;
@@ -163,14 +222,7 @@ TEST_F(NewPlayerTest, ATileTornDownUnderAHeroFreesItWithItsControllerAndRecord)
 	GServerInfoMap.Set(5, PSI);
 	TileManager->NewPlayer(PSI);
 	ASSERT_EQ(TileManager->LiveHeroes().Num(), 1);
-	for (INT i = 2; i < Tile->Actors.Num(); i++)
-		if (AActor* Actor = Tile->Actors(i); Actor && Actor != TileManager)
-		{
-			Tile->DestroyActor(Actor);
-			Tile->ForgetDestroyed(Actor);
-			UObject::ZOR_UnloadObject(Actor);
-			Tile->Actors(i) = nullptr;
-		}
+	TearDownTile(Tile, TileManager);
 	EXPECT_EQ(TileManager->LiveHeroes().Num(), 0);
 	EXPECT_EQ(GServerInfoMap.FindRef(5), nullptr);
 	GPlayerList.Empty();

@@ -166,3 +166,24 @@ void FSpawnTest::Free(AActor* Actor)
 	Level->ForgetDestroyed(Actor);
 	UObject::ZOR_UnloadObject(Actor);
 }
+
+AGameManager* FSpawnTest::NewTileManager(const TCHAR* Package)
+{
+	ULevel* Tile = new (UObject::CreatePackage(nullptr, Package), FName(TEXT("MyLevel"))) ULevel(nullptr, 1);
+	Tile->GetLevelInfo()->bBegunPlay = 1;
+	AGameManager* TileManager = Cast<AGameManager>(Tile->SpawnActor(AGameManager::StaticClass()));
+	TileManager->PlayerOwner = Controller;
+	return TileManager;
+}
+
+void FSpawnTest::TearDownTile(ULevel* Tile, AActor* Spared)
+{
+	for (INT i = 2; i < Tile->Actors.Num(); i++)
+		if (AActor* Actor = Tile->Actors(i); Actor && Actor != Spared)
+		{
+			Tile->DestroyActor(Actor);
+			Tile->ForgetDestroyed(Actor);
+			UObject::ZOR_UnloadObject(Actor);
+			Tile->Actors(i) = nullptr;
+		}
+}

@@ -128,6 +128,12 @@ protected:
 	INT LinesWith(const TCHAR* Text) const;
 	// Destroys and frees what a test no longer keeps.
 	void Free(AActor* Actor);
+	// A tile level of its own, begun play, with a game manager whose own player is the
+	// fixture's.
+	AGameManager* NewTileManager(const TCHAR* Package);
+	// The tile goes as its teardown frees it: each actor but Spared destroyed through the level
+	// and freed at once.
+	static void TearDownTile(ULevel* Tile, AActor* Spared);
 
 	template <class T>
 	T* Record(FLOAT X = 1000.f, FLOAT Y = 2000.f, FLOAT Z = 0.f)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace
 {
@@ -60,21 +61,40 @@ namespace
 	};
 	constexpr INT GNumEnchantNameMappings = (INT)(sizeof(GEnchantNameMappings) / sizeof(GEnchantNameMappings[0]));
 
-	// The mapping as names, made at the first use (the name table ignores case).
+	// The mapping as names, made at the first use (the name table ignores case), in name
+	// order for a binary search.
 	struct FEnchantNamePair
 	{
 		FName From;
 		FName To;
 	};
-	const FEnchantNamePair* EnchantNamePairs()
+	const std::array<FEnchantNamePair, GNumEnchantNameMappings>& EnchantNamePairs()
 	{
 		static const auto Pairs = [] {
 			std::array<FEnchantNamePair, GNumEnchantNameMappings> Made;
 			for (INT i = 0; i < GNumEnchantNameMappings; i++)
 				Made[i] = {FName(GEnchantNameMappings[i].From), FName(GEnchantNameMappings[i].To)};
+			std::sort(Made.begin(), Made.end(),
+				[](const FEnchantNamePair& A, const FEnchantNamePair& B) { return A.From < B.From; });
 			return Made;
 		}();
-		return Pairs.data();
+		return Pairs;
+	}
+
+	// "Prefix Name" to the log, without formatting or allocating (it runs for every
+	// enchantment); a name too long for the line is cut.
+	template <INT PrefixLen>
+	void LogNameTrace(const TCHAR (&Prefix)[PrefixLen], const FName& Name)
+	{
+		static_assert(PrefixLen < 64, "room for the name");
+		TCHAR Line[256];
+		const TCHAR* Text = *Name;
+		const INT TextLen = std::min(appStrlen(Text), (INT)(sizeof(Line) / sizeof(Line[0])) - PrefixLen - 1);
+		std::memcpy(Line, Prefix, (PrefixLen - 1) * sizeof(TCHAR));
+		Line[PrefixLen - 1] = ' ';
+		std::memcpy(Line + PrefixLen, Text, TextLen * sizeof(TCHAR));
+		Line[PrefixLen + TextLen] = 0;
+		GLog->Serialize(Line, NAME_Log);
 	}
 
 	FName NullEnchantName()
@@ -117,11 +137,10 @@ FName ZorMapEnchantName(const FName& Name)
 {
 	if (Name == NAME_None)
 		return Name;
-	const FEnchantNamePair* Pairs = EnchantNamePairs();
-	for (INT i = 0; i < GNumEnchantNameMappings; i++)
-		if (Pairs[i].From == Name)
-			return Pairs[i].To;
-	return Name;
+	const auto& Pairs = EnchantNamePairs();
+	const auto Found = std::lower_bound(Pairs.begin(), Pairs.end(), Name,
+		[](const FEnchantNamePair& Pair, const FName& Key) { return Pair.From < Key; });
+	return Found != Pairs.end() && Found->From == Name ? Found->To : Name;
 }
 
 void AGameManager::SerializeFromTime(InPMsg* Msg)
@@ -205,7 +224,7 @@ UBOOL AGameManager::AddEnchantToController(AController* Controller, const FName&
 	(void)bFlag;
 	if (!Controller || Name == NAME_None || Name == NullEnchantName())
 		return 0;
-	GLog->Logf(TEXT("AddEnchantToController %s"), *Name);
+	LogNameTrace(TEXT("AddEnchantToController"), Name);
 	const FName Mapped = ZorMapEnchantName(Name);
 	ACharacter* Pawn = EnchantPawn(Controller);
 	AClientController* Client = LocalPlayerClient(Controller);

@@ -369,7 +369,8 @@ void AGameManager::PlayDropSound(UZorvanthaItem* Item, AAttachment* Attachment)
 	INT ListenSound = 1;
 	if (Engine && Engine->ClientOption)
 		Engine->ClientOption->GetOption(TEXT("ListenSound"), ListenSound);
-	APawn* Own = PlayerOwner && PlayerOwner->IsValid() ? PlayerOwner->Pawn : nullptr;
+	// Only near the own player, whose controller, pawn and record are all known.
+	APawn* Own = PlayerOwner && PlayerOwner->PSI ? PlayerOwner->Pawn : nullptr;
 	if (ListenSound == 0 || !Own || Own->bDeleteMe)
 		return;
 	const FLOAT DX = Attachment->Location.X - Own->Location.X, DY = Attachment->Location.Y - Own->Location.Y;
