@@ -1,18 +1,16 @@
-#include "Support/WorldFixture.h"
+#include "World/EquipmentFixture.h"
 #include "Utf16Printers.h"
 
 namespace
 {
-	class ClientController : public FWorldTest
+	// The own controller with its hero (FEquipmentTest's, with a hair model) and record.
+	class ClientController : public FEquipmentTest
 	{
 	protected:
-		AHero* Hero = nullptr;
-
 		void SetUp() override
 		{
-			FWorldTest::SetUp();
-			Hero = Spawn<AHero>();
-			Controller->Possess(Hero);
+			FEquipmentTest::SetUp();
+			AddModel(TEXT("Hair01"), TEXT("EquipTest.EquipTestHair"));
 			for (FName Event : {ZORVANTHA_OnUpdateCanPVP, ZORVANTHA_OnUpdatePkPts, ZORVANTHA_NetRecv_AssignSkill,
 					 ZORVANTHA_PlayModeChanged, ZORVANTHA_SpawnLenzFlare})
 				Events.Attach(AClientController::StaticClass(), Event);
@@ -33,12 +31,22 @@ namespace
 			OwnRecord->SkillBooks.AddItem(Book);
 			return Book;
 		}
+		// The names of the recorded controller events and SetWalking, in order (the equipment
+		// raises events of its own).
 		TArray<FString> EventNames() const
 		{
 			TArray<FString> Names;
 			for (const FRecordedEvent& Event : Events.GetEvents())
-				Names.AddItem(FString(*Event.Event));
+				if (Event.Object.Get() == Controller || Event.Event == FName(TEXT("SetWalking")))
+					Names.AddItem(FString(*Event.Event));
 			return Names;
+		}
+		const FRecordedEvent& Last(FName Event) const
+		{
+			const FRecordedEvent* Found = Events.FindLast(Event);
+			EXPECT_NE(Found, nullptr) << appToUtf8(*Event);
+			static const FRecordedEvent None;
+			return Found ? *Found : None;
 		}
 	};
 }
@@ -117,26 +125,20 @@ TEST_F(ClientController, GetSkillIgnoresCaseAndTakesTheFirstBooksSkill)
 	EXPECT_EQ(Controller->GetSkill(TEXT("Slash")), nullptr);
 }
 
-TEST_F(ClientController, HairTextsSplitIntoNameAndColour)
+TEST_F(ClientController, InitEquipsTheRecordsHairWithTheColourBehindTheMark)
 {
 	struct FCase
 	{
 		const TCHAR* Hair;
-		const TCHAR* Name;
 		FColor Colour;
 	};
-	const FCase Cases[] = {
-		{TEXT("Hair01#00FF00"), TEXT("Hair01"), FColor(0, 255, 0, 255)},
-		{TEXT("Hair02"), TEXT("Hair02"), FColor(200, 200, 200, 255)},
-		{TEXT("Hair03#FF0000"), TEXT("Hair03"), FColor(255, 0, 0, 255)},
-	};
-	for (const FCase& Case : Cases)
+	for (const FCase& Case : {FCase{TEXT("Hair01#00FF00"), FColor(0, 255, 0, 255)},
+			 FCase{TEXT("Hair01"), FColor(200, 200, 200, 255)}})
 	{
-		FString Name;
-		FColor Colour;
-		ZORVANTHA::SplitHairName(Case.Hair, Name, Colour);
-		EXPECT_TEXTEQ(Name, Case.Name);
-		EXPECT_EQ(Colour, Case.Colour) << appToUtf8(Case.Hair);
+		OwnRecord->Hair = FName(Case.Hair);
+		Controller->InitZorvanthaPlayer();
+		EXPECT_EQ(Hero->HairColor, Case.Colour) << appToUtf8(Case.Hair);
+		EXPECT_TEXTEQ(*ModelIn(0), TEXT("Hair01")) << appToUtf8(Case.Hair);
 	}
 }
 
@@ -160,6 +162,7 @@ TEST_F(ClientController, InitSetsTheOwnHeroUpAndTellsTheScriptsInOrder)
 
 	Controller->InitZorvanthaPlayer();
 	EXPECT_EQ(Hero->HairColor, FColor(0, 255, 0, 255));
+	EXPECT_TEXTEQ(*ModelIn(0), TEXT("Hair01"));
 	// A later match overwrites an earlier one; a name matching nothing keeps the slot's skill.
 	EXPECT_EQ(OwnRecord->AssignedSkills[0], LaterStab);
 	EXPECT_EQ(OwnRecord->AssignedSkills[1], Kept);
@@ -170,12 +173,16 @@ TEST_F(ClientController, InitSetsTheOwnHeroUpAndTellsTheScriptsInOrder)
 	const TArray<FString> Expected = {
 		TEXT("SetWalking"), TEXT("NetRecv_AssignSkill"), TEXT("PlayModeChanged"), TEXT("SpawnLenzFlare")};
 	EXPECT_EQ(EventNames(), Expected);
-	EXPECT_EQ(Events.GetEvents()(0).Object.Get(), Hero);
-	EXPECT_TRUE(Events.GetEvents()(0).Params(0).Value.Bool);
-	const FRecordedEvent& Assign = Events.GetEvents()(1);
+	const FRecordedEvent& Walking = Last(FName(TEXT("SetWalking")));
+	EXPECT_EQ(Walking.Object.Get(), Hero);
+	ASSERT_EQ(Walking.Params.Num(), 1);
+	EXPECT_TRUE(Walking.Params(0).Value.Bool);
+	const FRecordedEvent& Assign = Last(ZORVANTHA_NetRecv_AssignSkill);
+	ASSERT_EQ(Assign.Params.Num(), 2);
 	EXPECT_EQ(Assign.Find(FName(TEXT("Slot")))->Int, -1);
 	EXPECT_TEXTEQ(Assign.Find(FName(TEXT("Name")))->String, TEXT(""));
-	EXPECT_EQ(Events.GetEvents()(3).Find(FName(TEXT("GameTime")))->Int, 0);
+	ASSERT_EQ(Last(ZORVANTHA_SpawnLenzFlare).Params.Num(), 1);
+	EXPECT_EQ(Last(ZORVANTHA_SpawnLenzFlare).Params(0).Value.Int, 0);
 	for (const TCHAR* Step : {TEXT("step 1"), TEXT("step 2"), TEXT("step 3"), TEXT("step end")})
 		EXPECT_TRUE(Log.Contains(Step)) << appToUtf8(Step);
 }
@@ -184,7 +191,8 @@ TEST_F(ClientController, ARunningPlayerIsNotSetWalking)
 {
 	OwnRecord->bRun = 1;
 	Controller->InitZorvanthaPlayer();
-	EXPECT_FALSE(Events.FindLast(FName(TEXT("SetWalking")))->Params(0).Value.Bool);
+	ASSERT_EQ(Last(FName(TEXT("SetWalking"))).Params.Num(), 1);
+	EXPECT_FALSE(Last(FName(TEXT("SetWalking"))).Params(0).Value.Bool);
 }
 
 TEST_F(ClientController, InitWithoutAHeroOrARecordIsALoggedRefusal)
@@ -234,7 +242,7 @@ TEST_F(ClientController, TransformationNeedsThePetFlagAndUnTransformationUndoesI
 	EXPECT_TRUE(OwnRecord->bTransformed);
 	appCallNative(Controller, TEXT("UnTransformation"), {});
 	EXPECT_FALSE(OwnRecord->bTransformed);
-	EXPECT_EQ(Log.Lines.Num(), 0);
+	EXPECT_FALSE(Log.Contains(TEXT("Sanity Check Exit")));
 }
 
 TEST_F(ClientController, TransformationWithoutPawnOrRecordLogsItsSanityText)

@@ -1,6 +1,7 @@
 // Every event of the controllers' table, raised with distinct values and read back by the
 // recorder through the layout the table declares for it.
 #include "Support/WorldFixture.h"
+#include "Utf16Printers.h"
 
 #include <functional>
 #include <list>
@@ -195,6 +196,24 @@ TEST_F(ControllerEvents, AScriptFunctionWithAnotherLayoutIsAFatalErrorNotAnOverr
 	Events.Attach(AServerController::StaticClass(), ZORVANTHA_Damaged, *appFindScriptEvent(ZORVANTHA_Damaged));
 	EXPECT_THROW(Server->eventDamaged(nullptr, nullptr, 1, 2, 3, 4, 5, 6), FFatalError);
 	EXPECT_EQ(Events.GetEvents().Num(), 0);
+	// More parameters than the raiser fills are refused too.
+	Events.Attach(AServerController::StaticClass(), ZORVANTHA_NetRecv_StartStun,
+		FScriptLayout().Int(FName(TEXT("bFlag"))));
+	EXPECT_THROW(Server->eventNetRecv_StartStun(), FFatalError);
+}
+
+TEST_F(ControllerEvents, AScriptFunctionMayDeclareTheLeadingParametersOnly)
+{
+	// As a script that ignores the rest; nothing is read past its block.
+	Events.Attach(AClientController::StaticClass(), ZORVANTHA_NetRecv_PlayerMessage, FScriptLayout());
+	Events.Attach(AClientController::StaticClass(), ZORVANTHA_NetRecv_LoginResult,
+		FScriptLayout().Str(FName(TEXT("Result"))));
+	Controller->eventNetRecv_PlayerMessage(1, TEXT("a"), TEXT("b"), TEXT("c"), 2.f, 3.f, TEXT("a"));
+	Controller->eventNetRecv_LoginResult(TEXT("ok"), 7);
+	ASSERT_EQ(Events.GetEvents().Num(), 2);
+	EXPECT_EQ(Events.GetEvents()(0).Params.Num(), 0);
+	ASSERT_EQ(Events.GetEvents()(1).Params.Num(), 1);
+	EXPECT_TEXTEQ(Events.GetEvents()(1).Params(0).Value.String, TEXT("ok"));
 }
 
 TEST_F(ControllerEvents, AnOutParameterComesBackToTheRaiser)

@@ -213,9 +213,3 @@ private:
 	UBOOL CanTransform(const TCHAR* Native) const;
 };
 
-namespace ZORVANTHA
-{
-	// A record's hair text "NAME#RRGGBB": NAME and that colour; without "#", the text and
-	// (200, 200, 200, 255).
-	ZORVANTHA_API void SplitHairName(const FString& Hair, FString& Name, FColor& Colour);
-}

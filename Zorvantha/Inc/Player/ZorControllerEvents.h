@@ -225,24 +225,34 @@ namespace ZORVANTHA
 	void CopyOut(const FScriptLayout& Layout, const void* Parms, INT Index, TArg& Arg)
 	{
 		if constexpr ((TEventParam<T>::Flags & CPF_OutParm) != 0)
-			FromScriptValue(Layout.GetValue(Parms, Index), Arg);
+			if (Index < Layout.Num())
+				FromScriptValue(Layout.GetValue(Parms, Index), Arg);
 	}
 
-	// Fatal error: the script function Function does not take the parameters its event is
-	// raised with (its block would be read past its end).
+	// A parameter into the block, when the script function declares it.
+	template <class T>
+	void SetParam(const FScriptLayout& Layout, void* Parms, INT Index, const T& Value)
+	{
+		if (Index < Layout.Num())
+			Layout.SetValue(Parms, Index, ToScriptValue<T>(Value));
+	}
+
+	// Fatal error: the script function Function takes parameters other than those its event
+	// is raised with (its block would be read wrongly or past its end).
 	[[noreturn]] ZORVANTHA_API void EventLayoutMismatch(UObject* Self, UFunction* Function);
 
 	// Raises Event on Self: finds the script function (it must exist), fills a parameter
-	// block in declaration order and calls it; out parameters come back.
+	// block in declaration order and calls it; out parameters come back. The function may
+	// declare the leading parameters only (a script that ignores the rest).
 	template <class... T>
 	void RaiseEvent(UObject* Self, FName Event, TEventArg<T>... Args)
 	{
 		UFunction* Function = Self->FindFunctionChecked(Event);
 		const FScriptLayout& Layout = Function->Layout;
 		static constexpr ECppProperty Types[sizeof...(T) + 1] = {TEventParam<T>::Property..., CPT_None};
-		if (Layout.Num() != (INT)sizeof...(T))
+		if (Layout.Num() > (INT)sizeof...(T))
 			EventLayoutMismatch(Self, Function);
-		for (INT i = 0; i < (INT)sizeof...(T); i++)
+		for (INT i = 0; i < Layout.Num(); i++)
 			if (Layout[i].Type != Types[i])
 				EventLayoutMismatch(Self, Function);
 		if constexpr (sizeof...(T) == 0)
@@ -251,7 +261,7 @@ namespace ZORVANTHA
 		{
 			FScriptParmsBlock Block(Layout);
 			INT Index = 0;
-			((Layout.SetValue(Block.GetData(), Index++, ToScriptValue<std::remove_cvref_t<TEventArg<T>>>(Args))), ...);
+			(SetParam<std::remove_cvref_t<TEventArg<T>>>(Layout, Block.GetData(), Index++, Args), ...);
 			Self->ProcessEvent(Function, Block.GetData());
 			Index = 0;
 			(CopyOut<T>(Layout, Block.GetData(), Index++, Args), ...);

@@ -57,28 +57,17 @@ namespace
 		if (!Function)
 			return;
 		const FScriptLayout& Layout = Function->Layout;
-		if (Layout.Num() != 1 || Layout[0].Type != CPT_Bool)
+		if (Layout.Num() > 1 || (Layout.Num() == 1 && Layout[0].Type != CPT_Bool))
 			ZORVANTHA::EventLayoutMismatch(Pawn, Function);
 		FScriptParmsBlock Block(Layout);
-		Layout.SetValue(Block.GetData(), 0, FScriptValue::MakeBool(bWalking));
+		if (Layout.Num())
+			Layout.SetValue(Block.GetData(), 0, FScriptValue::MakeBool(bWalking));
 		Pawn->ProcessEvent(Function, Block.GetData());
 	}
 
 	void LogInitStep(const TCHAR* Step)
 	{
 		GLog->Logf(NAME_Dev, TEXT("InitZorvanthaPlayer step %s"), Step);
-	}
-}
-
-void ZORVANTHA::SplitHairName(const FString& Hair, FString& Name, FColor& Colour)
-{
-	Name = Hair;
-	Colour = FColor(200, 200, 200, 255);
-	const INT Hash = Hair.InStr(TEXT("#"));
-	if (Hash != INDEX_NONE)
-	{
-		Colour = HexToColor(Hair.Mid(Hash));
-		Name = Hair.Left(Hash);
 	}
 }
 
@@ -92,9 +81,8 @@ void AClientController::InitZorvanthaPlayer()
 		GLog->Logf(NAME_Warning, TEXT("AClientController::InitZorvanthaPlayer: Assertion failed: Hero && PSI"));
 		return;
 	}
-	FString HairName;
-	ZORVANTHA::SplitHairName(FString(*PSI->Hair), HairName, Hero->HairColor);
-	Hero->EquipAttachmentName(*HairName, 0);
+	// "NAME#RRGGBB": NAME in equip place 0 with that colour.
+	Hero->AttachHair(*PSI->Hair);
 	LogInitStep(TEXT("1"));
 	if (PSI->WornItems)
 		PSI->WornItems->AttachToPlayer(Hero, PSI);
