@@ -26,6 +26,7 @@ class UBoothItems;
 class UShopItems;
 class USkill;
 class ACharacter;
+struct InPMsg;
 
 struct FSkillUseInfo
 {
@@ -183,6 +184,20 @@ public:
 	// without the controller, its pawn or its record.
 	void Transformation();
 	void UnTransformation();
+
+	// Combat messages: each reads its message's fields (after the id) and plays the action.
+	void SerializeFromSkillAssign(InPMsg* Msg);
+	void SerializeFromActMeleeCombo(InPMsg* Msg);
+	void SerializeFromActMeleeFinish(InPMsg* Msg);
+	void SerializeFromCast(InPMsg* Msg);
+	void SerializeFromFire(InPMsg* Msg);
+	void SerializeFromFireFail(InPMsg* Msg);
+	void SerializeFromHit(InPMsg* Msg);
+	void SerializeFromHitGround(InPMsg* Msg);
+	void SerializeFromAttackResult(InPMsg* Msg);
+	void SerializeFromActRange(InPMsg* Msg);
+	void SerializeFromActSolo(InPMsg* Msg);
+	void SerializeFromSpiritCast(InPMsg* Msg);
 
 	// One raiser per script event, event + the event's name (ZorControllerEvents.h).
 	ZORVANTHA_CLIENT_CONTROLLER_EVENTS(ZORVANTHA_DECLARE_EVENT_RAISER)

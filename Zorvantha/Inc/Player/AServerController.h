@@ -8,6 +8,7 @@
 
 class AServerInfo;
 class USkill;
+struct InPMsg;
 
 class ZORVANTHA_API AServerController : public AAIController
 {
@@ -20,6 +21,17 @@ public:
 	AServerInfo* ServerRecord = nullptr;
 	// A monster's pawn.
 	BITFIELD bMonsterPawn : 1 = 0;
+
+	// Combat messages of the pawn it drives: each reads its message's fields (after the id),
+	// places and turns the pawn and plays the action.
+	void SerializeFromActMeleeFinish(InPMsg* Msg);
+	void SerializeFromCast(InPMsg* Msg);
+	void SerializeFromFire(InPMsg* Msg);
+	void SerializeFromFireFail(InPMsg* Msg);
+	void SerializeFromHit(InPMsg* Msg);
+	void SerializeFromHitGround(InPMsg* Msg);
+	void SerializeFromAttackResult(InPMsg* Msg);
+	void SerializeFromActRange(InPMsg* Msg);
 
 	ZORVANTHA_SERVER_CONTROLLER_EVENTS(ZORVANTHA_DECLARE_EVENT_RAISER)
 };
