@@ -70,18 +70,10 @@ namespace
 					*ZORVANTHA::FindEventLayout(AClientController::StaticClass(), Event));
 			Events.Attach(AServerController::StaticClass(), ZORVANTHA_Damaged,
 				*ZORVANTHA::FindEventLayout(AServerController::StaticClass(), ZORVANTHA_Damaged));
-			for (FName Event : {ZORVANTHA_NetRecv_PlayMelee, ZORVANTHA_NetRecv_Cast, ZORVANTHA_NetRecv_Fire})
-				Events.Attach(ACreature::StaticClass(), Event);
-			Events.Attach(ACreature::StaticClass(), ZORVANTHA_NetRecv_ActRange,
-				FScriptLayout()
-					.Object(FName(TEXT("Skill")))
-					.Name(FName(TEXT("Sequence")))
-					.Float(FName(TEXT("Value1")))
-					.Float(FName(TEXT("Value2")))
-					.Object(FName(TEXT("Target")))
-					.Vector(FName(TEXT("Location")))
-					.Float(FName(TEXT("Value3")))
-					.Int(FName(TEXT("Value4"))));
+			// The creatures' events, with the layouts the creature's raisers fill.
+			for (FName Event : {ZORVANTHA_NetRecv_PlayMelee, ZORVANTHA_NetRecv_Cast, ZORVANTHA_NetRecv_Fire,
+					 ZORVANTHA_NetRecv_ActRange})
+				Events.Attach(ACreature::StaticClass(), Event, *ZORVANTHA::FindEventLayout(ACreature::StaticClass(), Event));
 			GRecordNextHit = 0;
 		}
 		void TearDown() override

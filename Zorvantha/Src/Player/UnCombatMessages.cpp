@@ -183,10 +183,60 @@ namespace
 			Hit.bKind[Kind] = 1;
 		return Hit;
 	}
-	// A count of texts that are passed over.
-	void SkipTexts(InPMsg* Msg)
+	// The head of a hit: the skill, the target and a count of texts that are passed over.
+	struct FHitHead
 	{
+		FString Skill;
+		INT TargetId = 0;
+	};
+	FHitHead ReadHitHead(InPMsg* Msg)
+	{
+		FHitHead Head;
+		Head.Skill = Msg->ReadText();
+		Head.TargetId = Msg->ReadInt();
 		Msg->ReadEntries(Msg->ReadInt(), [Msg](INT) { Msg->ReadText(); });
+		return Head;
+	}
+	// A cast or a shot: the skill, the target and its position.
+	struct FSkillShot
+	{
+		FString Skill;
+		INT TargetId = 0;
+		FVector Location;
+	};
+	FSkillShot ReadSkillShot(InPMsg* Msg)
+	{
+		FSkillShot Shot;
+		Shot.Skill = Msg->ReadText();
+		Shot.TargetId = Msg->ReadInt();
+		Shot.Location = ReadLocation(Msg);
+		return Shot;
+	}
+	// The head of an attack result: 8 bytes the servers use, the critical flag, the damage.
+	struct FAttackResult
+	{
+		UBOOL bCritical = 0;
+		INT Damage = 0;
+	};
+	FAttackResult ReadAttackResult(InPMsg* Msg)
+	{
+		FAttackResult Result;
+		Skip(Msg, 8);
+		Result.bCritical = Msg->ReadBool();
+		Result.Damage = Msg->ReadInt();
+		return Result;
+	}
+	// The ground hit: the skill and 16 bytes the servers use.
+	void SkipGroundHit(InPMsg* Msg)
+	{
+		Msg->ReadText();
+		Skip(Msg, 16);
+	}
+	// SetDamage on the own controller, for Target.
+	void RaiseSetDamage(APawn* Target, const FAttackResult& Result)
+	{
+		if (AClientController* Own = OwnController())
+			Own->eventSetDamage(Target, Result.Damage, (BYTE)Result.bCritical);
 	}
 }
 
@@ -247,27 +297,23 @@ void AClientController::SerializeFromActMeleeFinish(InPMsg* Msg)
 void AClientController::SerializeFromCast(InPMsg* Msg)
 {
 	guard(AClientController::SerializeFromCast);
-	const FString Name = Msg->ReadText();
-	const INT Id = Msg->ReadInt();
-	const FVector Location = ReadLocation(Msg);
+	const FSkillShot Shot = ReadSkillShot(Msg);
 	const FLOAT Value = Msg->ReadFloat();
 	if (IsGone(this) || IsGone(Pawn))
 		return;
-	APawn* Target = TargetByRecord(Id);
-	if (USkill* Skill = SearchSkillBooks(this, Name))
-		eventNetRecv_StartCast(Skill, Cast<ACharacter>(Target), Location, Value);
+	APawn* Target = TargetByRecord(Shot.TargetId);
+	if (USkill* Skill = SearchSkillBooks(this, Shot.Skill))
+		eventNetRecv_StartCast(Skill, Cast<ACharacter>(Target), Shot.Location, Value);
 	unguard;
 }
 
 void AClientController::SerializeFromFire(InPMsg* Msg)
 {
 	guard(AClientController::SerializeFromFire);
-	const FString Name = Msg->ReadText();
-	const INT Id = Msg->ReadInt();
-	const FVector Location = ReadLocation(Msg);
-	APawn* Target = TargetByRecord(Id);
-	if (USkill* Skill = SearchSkillBooks(this, Name))
-		eventNetRecv_StartFire(Skill, Cast<ACharacter>(Target), Location);
+	const FSkillShot Shot = ReadSkillShot(Msg);
+	APawn* Target = TargetByRecord(Shot.TargetId);
+	if (USkill* Skill = SearchSkillBooks(this, Shot.Skill))
+		eventNetRecv_StartFire(Skill, Cast<ACharacter>(Target), Shot.Location);
 	unguard;
 }
 
@@ -281,9 +327,8 @@ void AClientController::SerializeFromFireFail(InPMsg* Msg)
 void AClientController::SerializeFromHit(InPMsg* Msg)
 {
 	guard(AClientController::SerializeFromHit);
-	const FString Name = Msg->ReadText();
-	const INT Id = Msg->ReadInt();
-	SkipTexts(Msg);
+	const FHitHead Head = ReadHitHead(Msg);
+	const INT Id = Head.TargetId;
 
 	AClientController* Own = OwnController();
 	APawn* Target = nullptr;
@@ -308,7 +353,7 @@ void AClientController::SerializeFromHit(InPMsg* Msg)
 	}
 	if (!Target && Pawn)
 	{
-		USkill* Skill = FindStaticSkill(this, Name);
+		USkill* Skill = FindStaticSkill(this, Head.Skill);
 		if (Skill && Skill->SkillKind == 4)
 			eventNetRecv_StartFire(Skill, Cast<ACharacter>(Pawn), Pawn->Location);
 	}
@@ -323,19 +368,14 @@ void AClientController::SerializeFromHit(InPMsg* Msg)
 void AClientController::SerializeFromHitGround(InPMsg* Msg)
 {
 	guard(AClientController::SerializeFromHitGround);
-	Msg->ReadText();
-	Skip(Msg, 16);
+	SkipGroundHit(Msg);
 	unguard;
 }
 
 void AClientController::SerializeFromAttackResult(InPMsg* Msg)
 {
 	guard(AClientController::SerializeFromAttackResult);
-	Skip(Msg, 8);
-	const UBOOL bCritical = Msg->ReadBool();
-	const INT Damage = Msg->ReadInt();
-	if (AClientController* Own = OwnController())
-		Own->eventSetDamage(Pawn, Damage, (BYTE)bCritical);
+	RaiseSetDamage(Pawn, ReadAttackResult(Msg));
 	unguard;
 }
 
@@ -431,9 +471,7 @@ void AServerController::SerializeFromActMeleeFinish(InPMsg* Msg)
 void AServerController::SerializeFromCast(InPMsg* Msg)
 {
 	guard(AServerController::SerializeFromCast);
-	const FString Name = Msg->ReadText();
-	const INT Id = Msg->ReadInt();
-	const FVector Location = ReadLocation(Msg);
+	const FSkillShot Shot = ReadSkillShot(Msg);
 	const FLOAT Value = Msg->ReadFloat();
 	if (IsGone(this) || IsGone(Pawn))
 	{
@@ -443,30 +481,28 @@ void AServerController::SerializeFromCast(InPMsg* Msg)
 		return;
 	}
 	PlacePawn(this);
-	APawn* Target = TargetByController(Id);
-	USkill* Skill = FindStaticSkill(this, Name);
+	APawn* Target = TargetByController(Shot.TargetId);
+	USkill* Skill = FindStaticSkill(this, Shot.Skill);
 	if (!Skill)
 		return;
 	TurnToward(this, Target);
 	if (ACreature* Creature = Cast<ACreature>(Pawn))
-		Creature->eventNetRecv_Cast(Skill, Target, Location, Value);
+		Creature->eventNetRecv_Cast(Skill, Target, Shot.Location, Value);
 	unguard;
 }
 
 void AServerController::SerializeFromFire(InPMsg* Msg)
 {
 	guard(AServerController::SerializeFromFire);
-	const FString Name = Msg->ReadText();
-	const INT Id = Msg->ReadInt();
-	const FVector Location = ReadLocation(Msg);
+	const FSkillShot Shot = ReadSkillShot(Msg);
 	PlacePawn(this);
-	APawn* Target = TargetByController(Id);
-	USkill* Skill = FindStaticSkill(this, Name);
+	APawn* Target = TargetByController(Shot.TargetId);
+	USkill* Skill = FindStaticSkill(this, Shot.Skill);
 	if (!Skill)
 		return;
 	TurnToward(this, Target);
 	if (ACreature* Creature = Cast<ACreature>(Pawn))
-		Creature->eventNetRecv_Fire(Skill, Target, Location);
+		Creature->eventNetRecv_Fire(Skill, Target, Shot.Location);
 	unguard;
 }
 
@@ -477,14 +513,12 @@ void AServerController::SerializeFromFireFail(InPMsg*)
 void AServerController::SerializeFromHit(InPMsg* Msg)
 {
 	guard(AServerController::SerializeFromHit);
-	const FString Name = Msg->ReadText();
-	const INT Id = Msg->ReadInt();
-	SkipTexts(Msg);
+	const FHitHead Head = ReadHitHead(Msg);
 	PlacePawn(this);
 	UBOOL bFound = 0;
-	APawn* Target = TargetByPlayer(Id, bFound);
+	APawn* Target = TargetByPlayer(Head.TargetId, bFound);
 	const FHitRecord Hit = ReadHitRecord(Msg);
-	USkill* Skill = SearchSkillBooks(this, Name);
+	USkill* Skill = SearchSkillBooks(this, Head.Skill);
 	eventDamaged(Target, Skill, Hit.bKind[1], Hit.bKind[2], Hit.bValue, Hit.bKind[3], Hit.bKind[4], Hit.bKind[5]);
 	unguard;
 }
@@ -492,17 +526,14 @@ void AServerController::SerializeFromHit(InPMsg* Msg)
 void AServerController::SerializeFromHitGround(InPMsg* Msg)
 {
 	guard(AServerController::SerializeFromHitGround);
-	Msg->ReadText();
-	Skip(Msg, 16);
+	SkipGroundHit(Msg);
 	unguard;
 }
 
 void AServerController::SerializeFromAttackResult(InPMsg* Msg)
 {
 	guard(AServerController::SerializeFromAttachResult);
-	Skip(Msg, 8);
-	const UBOOL bCritical = Msg->ReadBool();
-	const INT Damage = Msg->ReadInt();
+	const FAttackResult Result = ReadAttackResult(Msg);
 	const UBOOL bMarked = Msg->ReadBool();
 	INT Gauge = 0;
 	INT GaugeMax = 0;
@@ -521,8 +552,7 @@ void AServerController::SerializeFromAttackResult(InPMsg* Msg)
 		Monster->Gauge = Gauge;
 		Monster->GaugeMax = GaugeMax;
 	}
-	if (AClientController* Own = OwnController())
-		Own->eventSetDamage(Pawn, Damage, (BYTE)bCritical);
+	RaiseSetDamage(Pawn, Result);
 	unguard;
 }
 
