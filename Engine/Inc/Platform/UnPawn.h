@@ -29,6 +29,12 @@ public:
 	FLOAT DesiredSpeed = 1.f;
 	FLOAT MaxDesiredSpeed = 1.f;
 	FLOAT GroundSpeed = 440.f;
+	// How fast it moves now, and the upward speed a jump starts with; not saved.
+	FVector Velocity;
+	FLOAT JumpZ = 420.f;
+	// The eye's height above the pawn's location: the standing value and the current one.
+	FLOAT BaseEyeHeight = 64.f;
+	FLOAT EyeHeight = 64.f;
 	FLOAT AirControl = 0.05f;
 	// The speed value the game keeps right behind AirControl.
 	FLOAT SecondSpeed = 0.f;
