@@ -139,8 +139,10 @@ namespace AreaTest
 			session.QueuePacket(out);
 		if (Options.Lobby.Enabled && request->Result == LoginCode::Success && !answer.Close)
 		{
-			session.Lobby() = Options.Lobby.Characters;
-			for (const OutPacket& out : LobbyAfterLogin(Options.Lobby.Characters))
+			// The session's first login takes the script's characters; a later one keeps its changes.
+			if (!session.Lobby())
+				session.Lobby() = Options.Lobby.Characters;
+			for (const OutPacket& out : LobbyAfterLogin(*session.Lobby()))
 				session.QueuePacket(out);
 		}
 		for (const OutPacket& out : PacketsAfterLogin(request->Result, answer, Options))
