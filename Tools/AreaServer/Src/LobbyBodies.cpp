@@ -1,4 +1,5 @@
 #include "LobbyBodies.h"
+#include "MessageFields.h"
 
 #include <algorithm>
 
@@ -10,33 +11,9 @@ namespace AreaTest
 		constexpr size_t SkippedRecordBytes = 16;
 		constexpr int SkippedEquipInts = 3;
 
-		struct LobbyWriter
-		{
-			Bytes Out;
-
-			void Byte(uint8_t value) { Out.push_back(value); }
-			void Int(int32_t value)
-			{
-				for (int i = 0; i < 4; i++)
-					Out.push_back(uint8_t(uint32_t(value) >> (8 * i)));
-			}
-			void Word(uint16_t value)
-			{
-				Out.push_back(uint8_t(value));
-				Out.push_back(uint8_t(value >> 8));
-			}
-			// A count that includes the terminating zero, the bytes, the zero.
-			void Text(const std::string& text)
-			{
-				Int(int32_t(text.size() + 1));
-				Out.insert(Out.end(), text.begin(), text.end());
-				Out.push_back(0);
-			}
-		};
-
 		// Item name, value, no named values, model, text, value, code, value, three skipped
 		// ints, no skipped texts, no optional value, no second flag's value.
-		void WriteEquip(LobbyWriter& out, const LobbyEquip& equip)
+		void WriteEquip(RecordWriter& out, const LobbyEquip& equip)
 		{
 			out.Text(equip.Model);
 			out.Int(0);
@@ -53,7 +30,7 @@ namespace AreaTest
 			out.Byte(0);
 		}
 
-		void WriteCharacter(LobbyWriter& out, const LobbyCharacter& character)
+		void WriteCharacter(RecordWriter& out, const LobbyCharacter& character)
 		{
 			out.Text(character.Name);
 			out.Text(character.Race);
@@ -69,7 +46,7 @@ namespace AreaTest
 			out.Int(0); // alignment
 			out.Text(character.Castle);
 			out.Int(character.Level);
-			out.Out.insert(out.Out.end(), SkippedRecordBytes, 0);
+			out.Out.insert(out.Out.end(), SkippedRecordBytes, uint8_t(0));
 			for (int place = 0; place < LobbyBodyPlaces; place++)
 			{
 				const LobbyEquip* worn = nullptr;
@@ -86,25 +63,28 @@ namespace AreaTest
 
 	Bytes LobbyNoticeAppData()
 	{
-		LobbyWriter out;
+		Bytes bytes;
+		RecordWriter out{bytes};
 		out.Word(LobbyMessage::Notice);
-		return out.Out;
+		return bytes;
 	}
 
 	Bytes CharacterListAppData(std::span<const LobbyCharacter> characters)
 	{
-		LobbyWriter out;
+		Bytes bytes;
+		RecordWriter out{bytes};
 		out.Word(LobbyMessage::CharacterList);
 		const size_t count = std::min(characters.size(), MaxLobbyCharacters);
 		out.Byte(uint8_t(count));
 		for (size_t i = 0; i < count; i++)
 			WriteCharacter(out, characters[i]);
-		return out.Out;
+		return bytes;
 	}
 
 	Bytes LobbyReplyAppData(uint16_t reply, int code)
 	{
-		LobbyWriter out;
+		Bytes bytes;
+		RecordWriter out{bytes};
 		out.Word(reply);
 		out.Int(0);
 		if (reply != LobbyMessage::CreateReply)
@@ -116,7 +96,7 @@ namespace AreaTest
 			out.Byte(1);
 			out.Byte(uint8_t(code));
 		}
-		return out.Out;
+		return bytes;
 	}
 
 }

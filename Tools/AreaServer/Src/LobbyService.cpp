@@ -1,8 +1,8 @@
 #include "LobbyService.h"
 #include "LobbyBodies.h"
+#include "MessageFields.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace AreaTest
 {
@@ -11,44 +11,7 @@ namespace AreaTest
 	{
 		constexpr size_t LobbyHeaderSize = 6; // the id and the int32 0
 
-		// The fields after the lobby header; a field past the end reads as false.
-		class RequestReader
-		{
-		public:
-			explicit RequestReader(const Bytes& appData) : In(appData), Cursor(LobbyHeaderSize) {}
-
-			bool AtEnd() const { return Cursor >= In.size(); }
-
-			bool Byte(uint8_t& value)
-			{
-				if (Cursor >= In.size())
-					return false;
-				value = In[Cursor++];
-				return true;
-			}
-
-			// A count that includes the terminating zero; the text runs to its first zero.
-			bool Text(std::string& text)
-			{
-				int32_t count = 0;
-				if (In.size() - Cursor < 4)
-					return false;
-				std::memcpy(&count, In.data() + Cursor, 4);
-				Cursor += 4;
-				if (count <= 0 || size_t(count) > In.size() - Cursor)
-					return false;
-				const char* start = reinterpret_cast<const char*>(In.data() + Cursor);
-				text.assign(start, strnlen(start, size_t(count)));
-				Cursor += size_t(count);
-				return true;
-			}
-
-		private:
-			const Bytes& In;
-			size_t Cursor;
-		};
-
-		bool ReadCreate(RequestReader& fields, LobbyCharacter& created)
+		bool ReadCreate(FieldReader& fields, LobbyCharacter& created)
 		{
 			uint8_t sex = 0;
 			std::string unused;
@@ -95,7 +58,7 @@ namespace AreaTest
 			return std::nullopt;
 		if (appData.size() < LobbyHeaderSize)
 			return request;
-		RequestReader fields(appData);
+		FieldReader fields(appData, LobbyHeaderSize);
 		switch (request.Message)
 		{
 		case LobbyMessage::Create:
