@@ -26,6 +26,9 @@ std::vector<std::string> ZorFuzzSeeds()
 		"occupant 10 0 0 0 player-near Mira Elf female job Archer hair hex:4861697202 worn 0:Helm01:3:2 "
 		"worn 24:Sword01:10 enchant HPBurn enchant Haste pet Wolf\n",
 		"after-login ZCTellPacket player-full Aldric Human male job Warrior hair Hair01 worn 3:Helm01:3:1\n",
+		"auth-key K-1\ncharacter Kaelen Human male Warrior 12 last 1700000000 equip 8 Sword01 equip 2 Plate\n"
+		"character hex:4d697261 Elf female Archer -3\n",
+		"create-answer ok\ndelete-answer 255\nstart-answer 9\n",
 	};
 }
 

@@ -3,6 +3,7 @@
 // scripted replies and faults. One object is one listening server on its own thread.
 #pragma once
 
+#include "AreaTestLobby.h"
 #include "AreaTestLogin.h"
 
 #include <chrono>
@@ -185,13 +186,16 @@ namespace AreaTest
 		// Sent in order after the answer to each successful login that leaves the connection open
 		// (the script's after-login and occupant statements).
 		std::vector<OutPacket> AfterLogin;
+		// The lobby of each session after a successful login (AreaTestLobby.h): the notice and
+		// the character list come right after the login's answer, before AfterLogin.
+		LobbyOptions Lobby;
 
 		// SO_RCVBUF of the accepted sockets; 0 keeps the system's. Small values make the client's
 		// send buffers fill sooner while reading is paused.
 		int ReceiveBufferSize = 0;
 
 		// How many closed sessions keep their records (session info, received packets, login
-		// requests), the latest first; an older closed session is forgotten with its records.
+		// and lobby requests), the latest first; an older closed session is forgotten with its records.
 		// SIZE_MAX keeps every one.
 		size_t ClosedSessionsKept = 64;
 	};
@@ -231,6 +235,8 @@ namespace AreaTest
 		void SetLoginObserver(std::function<void(const LoginRequest&)> observer);
 		// Called on the server thread for every after-login packet queued, after its login's observer.
 		void SetAfterLoginObserver(std::function<void(int session, const OutPacket&)> observer);
+		// Called on the server thread for every lobby request, after it was answered.
+		void SetLobbyObserver(std::function<void(const LobbyRequest&)> observer);
 
 		// On demand from the test thread. session -1: the latest session whose handshake is done
 		// and that is still open. False when there is no such session.
@@ -252,7 +258,7 @@ namespace AreaTest
 		std::vector<ReceivedPacket> Received() const;
 		std::vector<ReceivedPacket> ReceivedOfType(uint16_t type) const;
 		size_t ReceivedCount() const;
-		// Forgets the received packets and the login requests.
+		// Forgets the received packets and the login and lobby requests.
 		void ClearReceived();
 		bool WaitForPackets(size_t count, Millis timeout) const;
 		bool WaitForType(uint16_t type, size_t count = 1, Millis timeout = Millis(5000)) const;
@@ -264,6 +270,8 @@ namespace AreaTest
 		std::vector<SessionInfo> Sessions() const;
 		std::vector<LoginRequest> LoginRequests() const;
 		bool WaitForLogins(size_t count, Millis timeout = Millis(5000)) const;
+		std::vector<LobbyRequest> LobbyRequests() const;
+		bool WaitForLobbyRequests(size_t count, Millis timeout = Millis(5000)) const;
 
 	private:
 		struct Impl;

@@ -1,6 +1,7 @@
 // ZorAreaServer: the test area server as a program. Listens on 127.0.0.1, plays a script,
 // logs the packets it receives and ends on SIGTERM, SIGINT or when the script says so.
 #include "AreaTestServer.h"
+#include "LobbyService.h"
 #include "ServerScript.h"
 
 #include <atomic>
@@ -112,6 +113,10 @@ int main(int argc, char** argv)
 	});
 	server.SetAfterLoginObserver([](int session, const OutPacket& packet) {
 		std::printf("session %d: sent %u %s\n", session, unsigned(packet.Type), PacketTypeLabel(packet.Type));
+	});
+	server.SetLobbyObserver([](const LobbyRequest& lobby) {
+		std::printf("session %d: lobby %u %s result %d\n", lobby.Session, unsigned(lobby.Message),
+			ScriptTextForm(lobby.Name).c_str(), lobby.Result);
 	});
 	server.SetCloseObserver([&](int session) {
 		std::printf("session %d: closed\n", session);

@@ -2,6 +2,7 @@
 // answers and the scripted replies, and the records that tests read.
 #include "AreaTestServer.h"
 #include "HandshakeKey.h"
+#include "LobbyService.h"
 #include "LoginService.h"
 #include "OccupantService.h"
 #include "ServerSession.h"
@@ -67,6 +68,8 @@ namespace AreaTest
 		std::vector<LoginRequest> Logins;
 		std::function<void(const LoginRequest&)> LoginObserver;
 		std::function<void(int, const OutPacket&)> AfterLoginObserver;
+		std::vector<LobbyRequest> Lobbies;
+		std::function<void(const LobbyRequest&)> LobbyObserver;
 
 		// What one turn of the loop hands the observers once the lock is let go.
 		struct Observed
@@ -74,6 +77,7 @@ namespace AreaTest
 			std::vector<ReceivedPacket> Packets;
 			std::vector<LoginRequest> Logins;
 			std::vector<std::pair<int, const OutPacket*>> AfterLogin; // into Options.AfterLogin
+			std::vector<LobbyRequest> Lobbies;
 			std::vector<int> Closed;
 		};
 
@@ -82,6 +86,7 @@ namespace AreaTest
 		void Accept();
 		void Handle(ServerSession& session, const ReceivedPacket& packet, Observed& observed);
 		void HandleLogin(ServerSession& session, const ReceivedPacket& packet, Observed& observed);
+		void HandleLobby(ServerSession& session, const ReceivedPacket& packet, Observed& observed);
 		ServerSession* Target(int session);
 		const SessionInfo* Find(int session) const;
 		// Lets a session that has closed go, and forgets the oldest closed ones beyond the bound.
@@ -132,6 +137,14 @@ namespace AreaTest
 		const LoginAnswer answer = AnswerLogin(request->Result, account, Options.Login);
 		for (const OutPacket& out : answer.Packets)
 			session.QueuePacket(out);
+		if (Options.Lobby.Enabled && request->Result == LoginCode::Success && !answer.Close)
+		{
+			// The session's first login takes the script's characters; a later one keeps its changes.
+			if (!session.Lobby())
+				session.Lobby() = Options.Lobby.Characters;
+			for (const OutPacket& out : LobbyAfterLogin(*session.Lobby()))
+				session.QueuePacket(out);
+		}
 		for (const OutPacket& out : PacketsAfterLogin(request->Result, answer, Options))
 			if (session.QueuePacket(out))
 				observed.AfterLogin.emplace_back(packet.Session, &out);
@@ -139,6 +152,20 @@ namespace AreaTest
 			session.CloseAfterFlush();
 		Logins.push_back(*request);
 		observed.Logins.push_back(std::move(*request));
+	}
+
+	void AreaTestServer::Impl::HandleLobby(ServerSession& session, const ReceivedPacket& packet, Observed& observed)
+	{
+		if (!Options.Lobby.Enabled || !session.Lobby())
+			return;
+		std::optional<LobbyRequest> request = ReadLobbyRequest(packet.AppData);
+		if (!request)
+			return;
+		request->Session = packet.Session;
+		request->Result = DecideLobby(*request, Options.Lobby, *session.Lobby());
+		session.QueuePacket(AnswerLobby(*request, request->Result));
+		Lobbies.push_back(*request);
+		observed.Lobbies.push_back(std::move(*request));
 	}
 
 	void AreaTestServer::Impl::Handle(ServerSession& session, const ReceivedPacket& packet, Observed& observed)
@@ -149,6 +176,7 @@ namespace AreaTest
 		{
 		case PacketType::CZTellPacket:
 			HandleLogin(session, packet, observed);
+			HandleLobby(session, packet, observed);
 			break;
 		case PacketType::CZNewClientPacket:
 			for (const OutPacket& answer :
@@ -236,6 +264,7 @@ namespace AreaTest
 			std::function<void(int)> closeObserver;
 			std::function<void(const LoginRequest&)> loginObserver;
 			std::function<void(int, const OutPacket&)> afterLoginObserver;
+			std::function<void(const LobbyRequest&)> lobbyObserver;
 			{
 				std::lock_guard lock(Mutex);
 				if (fds[0].revents & POLLIN)
@@ -271,6 +300,7 @@ namespace AreaTest
 				closeObserver = CloseObserver;
 				loginObserver = LoginObserver;
 				afterLoginObserver = AfterLoginObserver;
+				lobbyObserver = LobbyObserver;
 			}
 			Changed.notify_all();
 
@@ -283,6 +313,9 @@ namespace AreaTest
 			if (afterLoginObserver)
 				for (const auto& [session, packet] : observed.AfterLogin)
 					afterLoginObserver(session, *packet);
+			if (lobbyObserver)
+				for (const LobbyRequest& lobby : observed.Lobbies)
+					lobbyObserver(lobby);
 			if (closeObserver)
 				for (int session : observed.Closed)
 					closeObserver(session);
@@ -323,6 +356,7 @@ namespace AreaTest
 			Sessions.erase(oldest);
 			std::erase_if(Records, [&](const ReceivedPacket& packet) { return packet.Session == oldest; });
 			std::erase_if(Logins, [&](const LoginRequest& login) { return login.Session == oldest; });
+			std::erase_if(Lobbies, [&](const LobbyRequest& lobby) { return lobby.Session == oldest; });
 		}
 	}
 
@@ -443,6 +477,12 @@ namespace AreaTest
 		Self->AfterLoginObserver = std::move(observer);
 	}
 
+	void AreaTestServer::SetLobbyObserver(std::function<void(const LobbyRequest&)> observer)
+	{
+		std::lock_guard lock(Self->Mutex);
+		Self->LobbyObserver = std::move(observer);
+	}
+
 	bool AreaTestServer::Send(const OutPacket& packet, int session)
 	{
 		bool sent;
@@ -553,6 +593,7 @@ namespace AreaTest
 		std::lock_guard lock(Self->Mutex);
 		Self->Records.clear();
 		Self->Logins.clear();
+		Self->Lobbies.clear();
 	}
 
 	bool AreaTestServer::WaitForPackets(size_t count, Millis timeout) const
@@ -606,6 +647,17 @@ namespace AreaTest
 	bool AreaTestServer::WaitForLogins(size_t count, Millis timeout) const
 	{
 		return Self->WaitUntil(timeout, [&] { return Self->Logins.size() >= count; });
+	}
+
+	std::vector<LobbyRequest> AreaTestServer::LobbyRequests() const
+	{
+		std::lock_guard lock(Self->Mutex);
+		return Self->Lobbies;
+	}
+
+	bool AreaTestServer::WaitForLobbyRequests(size_t count, Millis timeout) const
+	{
+		return Self->WaitUntil(timeout, [&] { return Self->Lobbies.size() >= count; });
 	}
 
 	std::vector<SessionInfo> AreaTestServer::Sessions() const

@@ -1,6 +1,5 @@
 #include "LoginService.h"
-
-#include <cstring>
+#include "MessageFields.h"
 
 namespace AreaTest
 {
@@ -11,41 +10,6 @@ namespace AreaTest
 		constexpr uint8_t VersionMinor = 108;
 		constexpr size_t IdSize = 2;
 		constexpr size_t LobbyHeaderSize = 4;
-
-		// Reads the message fields after the lobby header.
-		class FieldReader
-		{
-		public:
-			FieldReader(const Bytes& appData, size_t start) : In(appData), Cursor(start) {}
-
-			bool Byte(uint8_t& value)
-			{
-				if (Cursor + 1 > In.size())
-					return false;
-				value = In[Cursor++];
-				return true;
-			}
-
-			// A counted text (the count includes its 0 byte); the text runs to its first 0.
-			bool Text(std::string& text)
-			{
-				int32_t count = 0;
-				if (Cursor + 4 > In.size())
-					return false;
-				std::memcpy(&count, In.data() + Cursor, 4);
-				Cursor += 4;
-				if (count <= 0 || size_t(count) > In.size() - Cursor)
-					return false;
-				const char* start = reinterpret_cast<const char*>(In.data() + Cursor);
-				text.assign(start, strnlen(start, size_t(count)));
-				Cursor += size_t(count);
-				return true;
-			}
-
-		private:
-			const Bytes& In;
-			size_t Cursor;
-		};
 
 		std::optional<std::string> Decrypt(const std::string& text, const HandshakeKey& key)
 		{
@@ -64,15 +28,6 @@ namespace AreaTest
 				if (account.User == user)
 					return &account;
 			return nullptr;
-		}
-
-		void PutText(Bytes& out, const std::string& text)
-		{
-			const int32_t count = int32_t(text.size() + 1);
-			const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&count);
-			out.insert(out.end(), bytes, bytes + 4);
-			out.insert(out.end(), text.begin(), text.end());
-			out.push_back(0);
 		}
 	}
 
@@ -138,7 +93,7 @@ namespace AreaTest
 			return out;
 		}
 		out.push_back(0);
-		PutText(out, account->ServerSetName);
+		RecordWriter(out).Text(account->ServerSetName);
 		const uint8_t* id = reinterpret_cast<const uint8_t*>(&account->ServerSetId);
 		out.insert(out.end(), id, id + 4);
 		out.push_back(account->Developer ? 1 : 0);

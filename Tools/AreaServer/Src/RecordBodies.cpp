@@ -1,5 +1,6 @@
 #include "RecordBodies.h"
 #include "AppDataFields.h"
+#include "MessageFields.h"
 
 #include <array>
 #include <optional>
@@ -21,30 +22,6 @@ namespace AreaTest
 		constexpr int ShortcutSlots = 36;
 		constexpr int PetValues = 12; // 3 before the pet's flag, 4 after it, 5 after its second text
 		constexpr size_t MaxCountByte = 127; // count bytes are signed
-
-		// Little-endian fields, as the client reads them.
-		struct RecordWriter
-		{
-			Bytes& Out;
-
-			void Byte(uint8_t value) { Out.push_back(value); }
-			void Word(uint16_t value) { Put(value, 2); }
-			void Int(int32_t value) { Put(uint32_t(value), 4); }
-			void Long(int64_t value) { Put(uint64_t(value), 8); }
-			void Text(const std::string& text)
-			{
-				Put(uint32_t(text.size() + 1), 4);
-				Out.insert(Out.end(), text.begin(), text.end());
-				Out.push_back(0);
-			}
-
-		private:
-			void Put(uint64_t value, size_t size)
-			{
-				for (size_t i = 0; i < size; i++)
-					Out.push_back(uint8_t(value >> (8 * i)));
-			}
-		};
 
 		// Splits word at sep into at most max parts (more gives false); no part may be empty.
 		bool Split(const std::string& word, char sep, size_t max, std::vector<std::string>& parts)

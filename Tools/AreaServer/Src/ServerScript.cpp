@@ -1,5 +1,6 @@
 #include "ServerScript.h"
 #include "AppDataFields.h"
+#include "LobbyScript.h"
 #include "LoginScript.h"
 #include "OccupantService.h"
 
@@ -166,6 +167,10 @@ namespace AreaTest
 			{"bad-login-code", BadLoginCodeStatement},
 			{"after-login", AfterLoginStatement},
 			{"occupant", OccupantStatement},
+			{"character", CharacterStatement},
+			{"create-answer", CreateAnswerStatement},
+			{"delete-answer", DeleteAnswerStatement},
+			{"start-answer", StartAnswerStatement},
 		};
 
 		bool ParseLine(const Words& words, ServerScript& script, std::string& why)

@@ -7,6 +7,8 @@
 #include "StreamCipher.h"
 
 #include <chrono>
+#include <optional>
+#include <vector>
 
 namespace AreaTest
 {
@@ -46,6 +48,9 @@ namespace AreaTest
 		void CloseAfterFlush();
 		void Close(const std::string& reason);
 
+		// The session's lobby characters, set by a successful login while the lobby is on.
+		std::optional<std::vector<LobbyCharacter>>& Lobby() { return LobbyCharacters; }
+
 	private:
 		enum class Stage
 		{
@@ -76,6 +81,8 @@ namespace AreaTest
 		Bytes Reply;
 		Bytes In; // deciphered stream bytes not yet parsed
 		size_t InRead = 0;
+
+		std::optional<std::vector<LobbyCharacter>> LobbyCharacters;
 	};
 
 }
