@@ -93,7 +93,7 @@ namespace AreaTest
 			return out;
 		}
 		out.push_back(0);
-		RecordWriter(out).Text(account->ServerSetName);
+		RecordWriter{out}.Text(account->ServerSetName);
 		const uint8_t* id = reinterpret_cast<const uint8_t*>(&account->ServerSetId);
 		out.insert(out.end(), id, id + 4);
 		out.push_back(account->Developer ? 1 : 0);
