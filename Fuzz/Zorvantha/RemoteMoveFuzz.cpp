@@ -11,6 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	try
 	{
 		ZORVANTHA::InitZorvantha();
+		// The scripts' move event, doing nothing.
+		AClientController::StaticClass()->AddScriptFunction(
+			ZORVANTHA_NetRecv_PlayerMove, [](UObject*, UFunction*, void*) {});
 		UPackage* Package = UObject::CreatePackage(nullptr, TEXT("FuzzWorld"));
 		ULevel* Level = new (Package, FName(TEXT("MyLevel"))) ULevel(nullptr, 1);
 		Level->GetLevelInfo()->bBegunPlay = 1;
