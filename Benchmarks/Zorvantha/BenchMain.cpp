@@ -17,8 +17,7 @@ int main(int argc, char** argv)
 	Reporter.PrintRatio("codec int reads", "BM_CodecReadInts", "BM_MemcpyInts");
 	Reporter.PrintRatio("codec string reads (8 bytes)", "BM_CodecReadStrings", "BM_MemcpyStrings");
 	Reporter.PrintRatio("appAnsiToWideChar, 1 MB of CP949", "BM_AnsiToWideCharCP949", "BM_IconvCP949");
-	Reporter.PrintRatio(
-		"appAnsiToWideChar, 42-byte CP949 texts", "BM_AnsiToWideCharCP949Short", "BM_IconvCP949Short");
+	Reporter.PrintRatio("appAnsiToWideChar, 42-byte CP949 texts", "BM_AnsiToWideCharCP949Short", "BM_IconvCP949Short");
 	Reporter.PrintRatio("whole login, loopback", "BM_WholeLogin/real_time", "BM_ConnectAndHandshake/real_time");
 	if (const std::optional<double> Login = Reporter.Ratios.Median("BM_WholeLogin/real_time"))
 		std::printf("  whole login: median %.2f ms (to stay under 50 ms)\n", *Login * 1000.0);
@@ -32,13 +31,16 @@ int main(int argc, char** argv)
 	Reporter.PrintRatio("five-shot after-image trail (goal 3x)", "BM_AfterImageRender", "BM_AfterImageBezierLoop");
 	Reporter.PrintRatio(
 		"five-shot trail, against points made before", "BM_AfterImageRender", "BM_AfterImageBezierLoopOfPoints");
-	Reporter.PrintRatio("character frame hooks, 500 pawns (goal 3x)", "BM_CharacterFrameHooks500", "BM_CharacterFieldCopies500");
+	Reporter.PrintRatio(
+		"character frame hooks, 500 pawns (goal 3x)", "BM_CharacterFrameHooks500", "BM_CharacterFieldCopies500");
 	Reporter.PrintRatio("NewCreature of 500 records", "BM_NewCreature500", "BM_BareSpawnActor500");
 	// Per record: the 500 take 500 times as long.
 	if (const std::optional<double> Spawn = Reporter.Ratios.Median("BM_NewCreature500"))
-		std::printf("  NewCreature of 500 records: median %.2f ms (to stay within a 16.7 ms frame)\n",
-			*Spawn * 500.0 * 1000.0);
+		std::printf(
+			"  NewCreature of 500 records: median %.2f ms (to stay within a 16.7 ms frame)\n", *Spawn * 500.0 * 1000.0);
 	Reporter.PrintRatio("FindSpot's failed search (goal 1.2x)", "BM_FindSpotFailure", "BM_BareLineCheckExtra50");
+	Reporter.PrintRatio(
+		"MoveManager::Tick without a send (goal 1.5x)", "BM_MoveManagerTickNoSend", "BM_MakeMoveStateAlone");
 	benchmark::Shutdown();
 	UObject::StaticExit();
 	return 0;
