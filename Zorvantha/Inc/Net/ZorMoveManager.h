@@ -22,6 +22,7 @@
 #include "Engine.h"
 
 class AClientController;
+class APlayerServerInfo;
 class APawn;
 class AppData;
 class Client;
@@ -133,7 +134,7 @@ struct ZORVANTHA_API LastMove
 ZORVANTHA_API FLOAT ZOR_RemoteGroundSpeed(FLOAT GroundSpeed);
 
 // Where a player's last remote move put it; X 0 before the first.
-ZORVANTHA_API FVector& ZOR_LastReceivedLocation(const UObject* Record);
+ZORVANTHA_API FVector& ZOR_LastReceivedLocation(APlayerServerInfo* Record);
 
 // A near occupant moved: while the driver is active, a player record's move
 // goes to its client controller.

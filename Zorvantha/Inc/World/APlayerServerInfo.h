@@ -123,6 +123,8 @@ public:
 	INT ServerTimeOffset = 0;
 	INT InfoValues[3] = {};
 	DWORD DetailStats[22] = {}; // INT and FLOAT words of the detail-info message
+	// Where the player's last remote move put it (X 0 before the first); not a script property.
+	FVector LastReceivedLocation;
 
 	// The full form that opens the own-player message.
 	void SerializeFrom(InPMsg* Msg);

@@ -8,8 +8,6 @@
 #include "KelClient.h"
 
 #include <cmath>
-#include <unordered_map>
-#include <utility>
 
 namespace
 {
@@ -40,18 +38,11 @@ namespace
 		const FLOAT Y = Msg.ReadFloat(Off + 4);
 		return FVector(X, Y, Msg.ReadFloat(Off + 8));
 	}
-
-	// Table slot -> (serial of the record in it, its last received location).
-	std::unordered_map<INT, std::pair<INT, FVector>> GLastReceived;
 }
 
-FVector& ZOR_LastReceivedLocation(const UObject* Record)
+FVector& ZOR_LastReceivedLocation(APlayerServerInfo* Record)
 {
-	const FObjectHandle Handle(Record);
-	auto& Entry = GLastReceived[Handle.Index];
-	if (Entry.first != Handle.Serial)
-		Entry = {Handle.Serial, FVector(0.f, 0.f, 0.f)};
-	return Entry.second;
+	return Record->LastReceivedLocation;
 }
 
 FLOAT ZOR_RemoteGroundSpeed(FLOAT GroundSpeed)
