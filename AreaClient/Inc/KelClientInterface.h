@@ -76,9 +76,12 @@ public:
 	std::vector<uint32_t>* GetNearOccupants();
 	NearOccupant* GetNearOccupant(uint32_t id);
 
-	// Test seams: the clock behind the time limits and the server choice.
+	// Test seams: the clock behind the time limits and the server choice; a feed that GetMsg
+	// takes its messages from in place of the connection (an empty feed gives the connection
+	// back).
 	void SetClock(KelClock clock);
 	void SetServerPicker(KelServerPicker picker);
+	void SetMessageFeed(KelMessageFeed feed);
 
 private:
 	std::unique_ptr<ClientEngine> Engine;

@@ -70,7 +70,7 @@ namespace
 			Own->PSI->BoothState = (Choice & 0x40) ? 1 : 0;
 			if (!(Choice & 0x80))
 				Own->Possess(Spawn<AHero>());
-			GNetInterface->Controller = Own;
+			GNetInterface->SetController(Own);
 
 			Remote = Spawn<AClientController>();
 			Remote->Possess(Spawn<AHero>());

@@ -4,6 +4,8 @@
 #include "KelNearOccupant.h"
 #include "KelTheAvatar.h"
 
+#include <utility>
+
 // Callers may allocate a Client themselves: it is its virtual table and the engine pointer.
 static_assert(sizeof(Client) == 2 * sizeof(void*));
 
@@ -102,7 +104,14 @@ void Client::Disconnect()
 
 ClientMsg* Client::GetMsg()
 {
+	if (ClientMsg* fed = nullptr; Engine->TakeFed(fed))
+		return fed;
 	return Engine->IsThreaded() ? nullptr : Engine->NextMessage();
+}
+
+void Client::SetMessageFeed(KelMessageFeed feed)
+{
+	Engine->SetMessageFeed(std::move(feed));
 }
 
 bool Client::Tell(AppData* data)

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class AppData;
@@ -66,6 +67,15 @@ public:
 	void SetMoveBound(int bound);
 	int GetMoveBound();
 	void SetClock(KelClock clock);
+	// The test feed: while one is set, Message is its next message and the result is true.
+	void SetMessageFeed(KelMessageFeed feed) { Feed = std::move(feed); }
+	bool TakeFed(ClientMsg*& Message)
+	{
+		if (!Feed)
+			return false;
+		Message = Feed();
+		return true;
+	}
 	void SetServerPicker(KelServerPicker picker);
 
 	bool IsThreaded() const { return Threaded; }
@@ -76,6 +86,7 @@ public:
 	NearOccupantRegistry& GetOccupants() { return Occupants; }
 
 private:
+	KelMessageFeed Feed;
 	enum EngineState
 	{
 		StateIdle,

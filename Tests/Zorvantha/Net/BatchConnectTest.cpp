@@ -145,7 +145,7 @@ TEST_F(BatchLogin, WithoutAClientControllerNoEventAndNoBackPointer)
 	const uint16_t Port = StartServer();
 	BatchConnect(Port);
 	EXPECT_EQ(LastConsoleLine(), "LOGINSUCCESS");
-	EXPECT_EQ(Interface()->Controller, nullptr);
+	EXPECT_EQ(Interface()->GetController(), nullptr);
 	EXPECT_EQ(Controller->NetInterface, nullptr);
 
 	Connect(Port);

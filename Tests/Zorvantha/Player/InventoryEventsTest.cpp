@@ -52,7 +52,7 @@ TEST_F(InventoryEvents, AMissingReceiverIsSkippedAndTheItemStillGoes)
 	EXPECT_EQ(Events.Count(ZORVANTHA_ItemAmountUpdate), 0);
 
 	Bag->AddItem();
-	Interface->Controller = nullptr;
+	Interface->SetController(nullptr);
 	Bag->RemoveItem(0, 0);
 	EXPECT_EQ(Bag->Items.Num(), 0);
 	EXPECT_EQ(Events.GetEvents().Num(), 1);

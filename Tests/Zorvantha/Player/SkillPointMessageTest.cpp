@@ -62,7 +62,7 @@ TEST_F(SkillPointMessage, WithoutAHUDThePointIsStoredSilently)
 	Controller->myHUD = nullptr;
 	ReadCore(Skill, 9);
 	EXPECT_EQ(Skill->SkillPoint, 9);
-	Interface->Controller = nullptr;
+	Interface->SetController(nullptr);
 	ReadCore(Skill, 10);
 	GNetInterface = nullptr;
 	ReadCore(Skill, 11);

@@ -31,7 +31,7 @@ protected:
 		Controller->myHUD = HUD;
 		OwnRecord = Spawn<APlayerServerInfo>();
 		Controller->PSI = OwnRecord;
-		Interface->Controller = Controller;
+		Interface->SetController(Controller);
 		for (FName Event : {ZORVANTHA_OnRemoveInventoryItem, FName(TEXT("AddMessage"))})
 			Events.Attach(
 				Event == ZORVANTHA_OnRemoveInventoryItem ? AClientController::StaticClass() : AHUD::StaticClass(),

@@ -4,17 +4,20 @@
 // logging in, logged in, playing; the flags are in Net/ZorNetSession.h), sends
 // the login request and reads its reply.
 //
-// The dispatch tick so far drives the connect against its time limit and the
-// login; the dispatch of play, the presence callbacks, the console commands and
-// the requests come with their own work.
+// The dispatch tick drives the connect against its time limit and the login,
+// then hands every message of play to its presence callback or, for a game
+// message, to its handler (Net/ZorAppMsgTable.h; the handlers live by family
+// under Src/Handlers).
 #pragma once
 
 #include "ZorvanthaApi.h"
 #include "Engine.h"
+#include "Net/ZorAppMsgTable.h"
 
 class AClientController;
 class APlayerServerInfo;
 class AServerInfo;
+class AppData;
 class ClientMsg;
 struct FLoginReply;
 
@@ -40,7 +43,6 @@ public:
 
 	INT bReturnToLobby = 0;
 	class Client* Client = nullptr; // owned
-	AClientController* Controller = nullptr; // not owned; found lazily
 	DWORD LogFlags = 0; // bit values: 1 callbacks, 2 handlers, 4 requests
 	FVector StartVector;
 	class MoveManager* MoveManager = nullptr; // owned; from a successful login to Exit
@@ -50,6 +52,13 @@ public:
 	// The driver's calls.
 	void Exit() override;
 	void TickDispatch(FLOAT DeltaTime) override;
+	// Runs the movement manager.
+	void TickFlush(FLOAT DeltaTime) override;
+	// The engine's call once the world map has loaded: the own records go to the
+	// controller and the game starts.
+	void Callback_Active(INT bActive) override;
+	// The console commands of the interface; 0 for a command that is not its own.
+	INT Exec(const TCHAR* Cmd, FOutputDevice& Ar) override;
 	// Starts a non-blocking connect; the dispatch tick logs in once connected.
 	INT Connect(const TCHAR* Host, INT Port, const TCHAR* User, const TCHAR* Password, FOutputDevice& Ar) override;
 	// Waits for the connection, without a login; 0 on failure.
@@ -68,9 +77,36 @@ public:
 	void Logout();
 	void SavePlayContext();
 
-	// The player controller: once found it is kept; else the actor of the
-	// engine's first viewport when it is an AClientController, or null.
+	// The player controller: once found it is kept while it lives; else the
+	// actor of the engine's first viewport when it is an AClientController, or
+	// null.
 	AClientController* LookUpController();
+	// The kept controller, null once it is gone; SetController keeps another.
+	AClientController* GetController() const;
+	void SetController(AClientController* InController);
+	// The actor of the engine's first viewport, kept as the controller when it
+	// is an AClientController (a new map brings a new play actor).
+	AClientController* TakeViewportController();
+
+	// Presence callbacks, by client message kind (the dispatch's kind map).
+	void CBClientTold(ClientMsg* Msg);
+	void CBClientBoundTheAvatar(ClientMsg* Msg);
+	void CBClientUnboundTheAvatar(ClientMsg* Msg);
+	void CBClientNearOccupantMovedIn(ClientMsg* Msg);
+	void CBClientNearOccupantMovedOut(ClientMsg* Msg);
+	void CBClientDisconnected(ClientMsg* Msg);
+	void CBTheAvatarActivated(ClientMsg* Msg);
+	void CBTheAvatarDeactivated(ClientMsg* Msg);
+	void CBTheAvatarMoved(ClientMsg* Msg);
+	void CBNearOccupantTold(ClientMsg* Msg);
+	void CBNearOccupantMoved(ClientMsg* Msg);
+
+	// Game message handlers: the received body (still starting with its id; it
+	// may be null or short) and the sending occupant, 0 for the server. A
+	// handler never keeps or frees the body.
+#define ZOR_DECLARE_APP_HANDLER(Id, Name) void Name(AppData* Data, INT OccupantId);
+	ZOR_APP_MESSAGES(ZOR_DECLARE_APP_HANDLER)
+#undef ZOR_DECLARE_APP_HANDLER
 	// The controller of an occupant: the own controller for 0 and for the own
 	// record's id, else the owner of the occupant's record; null without one.
 	AController* FindController(INT OccupantId);
@@ -88,6 +124,7 @@ public:
 	}
 
 private:
+	FObjectHandle ControllerHandle;
 	// The controller this interface last pointed back at itself, so that Exit can
 	// take the pointer back without touching a controller that is gone.
 	FObjectHandle BackPointerOwner;

@@ -3,6 +3,7 @@
 
 #include "KelClient.h"
 #include "Net/ZorLoginReply.h"
+#include "Net/ZorMoveManager.h"
 #include "Net/ZorNetSession.h"
 
 namespace
@@ -89,4 +90,22 @@ UBOOL UZorNetInterface::TickLoginPending(FLOAT DeltaTime)
 	GSessionLoginPending = 0;
 	SendLoginResult(Result, Code);
 	return 1;
+}
+
+void UZorNetInterface::TickFlush(FLOAT DeltaTime)
+{
+	guard(UZorNetInterface::TickFlush);
+	if (MoveManager)
+		MoveManager->Tick(DeltaTime);
+	unguard;
+}
+
+void UZorNetInterface::CBClientTold(ClientMsg* Msg)
+{
+	(void)Msg;
+}
+
+void UZorNetInterface::CBNearOccupantTold(ClientMsg* Msg)
+{
+	(void)Msg;
 }

@@ -30,6 +30,7 @@ void UZorNetInterface::WriteLogLine(const TCHAR* Format, ...)
 	// A cut that falls inside a surrogate pair leaves its first half out too.
 	if (Len > 0 && IsHighSurrogate(Line[Len - 1]))
 		Line[--Len] = 0;
+	AClientController* Controller = GetController();
 	if (Controller && Controller->myHUD)
 		appAddHUDMessage(Controller->myHUD, HUD_LOG_TYPE, FString(Line), 0, 0, 0, 255);
 	GLog->Log(Line);
@@ -39,6 +40,7 @@ void UZorNetInterface::WriteLogLine(const TCHAR* Format, ...)
 AController* UZorNetInterface::FindController(INT OccupantId)
 {
 	guard(UZorNetInterface::FindController);
+	AClientController* Controller = GetController();
 	if (Controller && Controller->PSI && (OccupantId == 0 || OccupantId == Controller->PSI->ServerId))
 		return Controller;
 	AServerInfo* Record = GServerInfoMap.FindRef(OccupantId);

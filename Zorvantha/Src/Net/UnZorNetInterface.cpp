@@ -92,12 +92,35 @@ FVector UZorNetInterface::GetStartVector()
 	return StartVector;
 }
 
+AClientController* UZorNetInterface::GetController() const
+{
+	AClientController* Kept = ControllerHandle.Get<AClientController>();
+	return Kept && !Kept->bDeleteMe ? Kept : nullptr;
+}
+
+void UZorNetInterface::SetController(AClientController* InController)
+{
+	ControllerHandle = InController ? FObjectHandle(InController) : FObjectHandle();
+}
+
+AClientController* UZorNetInterface::TakeViewportController()
+{
+	guard(UZorNetInterface::TakeViewportController);
+	AClientController* Found = nullptr;
+	if (Engine && Engine->Client && Engine->Client->Viewports.Num() > 0 && Engine->Client->Viewports(0))
+		Found = Cast<AClientController>(Engine->Client->Viewports(0)->Actor);
+	if (Found && !Found->bDeleteMe)
+		SetController(Found);
+	return Found && !Found->bDeleteMe ? Found : nullptr;
+	unguard;
+}
+
 AClientController* UZorNetInterface::LookUpController()
 {
 	guard(UZorNetInterface::LookUpController);
-	if (!Controller && Engine && Engine->Client && Engine->Client->Viewports.Num() > 0 && Engine->Client->Viewports(0))
-		Controller = Cast<AClientController>(Engine->Client->Viewports(0)->Actor);
-	return Controller;
+	if (AClientController* Kept = GetController())
+		return Kept;
+	return TakeViewportController();
 	unguard;
 }
 
@@ -113,6 +136,7 @@ void UZorNetInterface::AttachController()
 void UZorNetInterface::SavePlayContext()
 {
 	guard(UZorNetInterface::SavePlayContext);
+	AClientController* Controller = GetController();
 	if (!Client || !Driver || !GSessionConnected || !Cast<AGameManager>(Driver->GameInfo) || !Controller
 		|| !Controller->PSI)
 		return;
@@ -134,12 +158,12 @@ void UZorNetInterface::FreeMoveManager()
 
 void UZorNetInterface::SendConnectResult(const FString& Result)
 {
-	if (Controller)
+	if (AClientController* Controller = GetController())
 		Controller->eventNetRecv_ConnectResult(Result);
 }
 
 void UZorNetInterface::SendLoginResult(const FString& Result, INT Code)
 {
-	if (Controller)
+	if (AClientController* Controller = GetController())
 		Controller->eventNetRecv_LoginResult(Result, Code);
 }

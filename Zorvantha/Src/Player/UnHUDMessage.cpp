@@ -36,7 +36,7 @@ void appAddHUDMessage(AHUD* HUD, INT Type, const FString& Text, BYTE R, BYTE G, 
 
 AHUD* appPlayerHUD()
 {
-	if (!GNetInterface || !GNetInterface->Controller)
+	if (!GNetInterface || !GNetInterface->GetController())
 		return nullptr;
-	return GNetInterface->Controller->myHUD;
+	return GNetInterface->GetController()->myHUD;
 }

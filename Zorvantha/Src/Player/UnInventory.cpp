@@ -56,7 +56,7 @@ void UZorvanthaInventory::RemoveItem(INT X, INT Y)
 	if (!Item)
 		return;
 	// A receiver that is missing is skipped; the item goes all the same.
-	AClientController* Controller = GNetInterface ? GNetInterface->Controller : nullptr;
+	AClientController* Controller = GNetInterface ? GNetInterface->GetController() : nullptr;
 	if (Controller)
 		Controller->eventOnRemoveInventoryItem(Item);
 	Items.RemoveItem(Item);
