@@ -54,3 +54,4 @@
 #include "World/UMotionEffect.h"
 #include "World/FImageRenderUtil.h"
 #include "World/ZorFindActor.h"
+#include "Lobby/ZorLobby.h"
