@@ -138,10 +138,18 @@ namespace
 			return packet->AppData;
 		}
 
+		// The answer; a start of play of a listed character brings the bind and the activation
+		// after it (the world tests look at those).
 		Bytes Ask(const Bytes& request)
 		{
 			EXPECT_TRUE(Client.SendPacket(PacketType::CZTellPacket, {}, request));
-			return Next(Client);
+			Bytes answer = Next(Client);
+			if (answer == Reply(5004, {0}))
+			{
+				EXPECT_EQ(Client.ReadPacket()->Type, PacketType::ZCBindOccuPacket);
+				EXPECT_EQ(Client.ReadPacket()->Type, PacketType::ZCAvatarActivatePacket);
+			}
+			return answer;
 		}
 
 		HandshakeKey Key;
