@@ -1,5 +1,4 @@
 // App data as typed fields, and the after-login and occupant statements that carry them.
-#include "OccupantService.h"
 #include "ServerScript.h"
 
 #include <gtest/gtest.h>
@@ -106,9 +105,7 @@ TEST(AreaServerAppDataFields, AfterLoginAndOccupantsKeepTheScriptOrder)
 	ServerScript script;
 	std::string error;
 	ASSERT_TRUE(ParseServerScript(text, script, error)) << error;
-	std::vector<OutPacket> after;
-	for (const OutPacket* packet : PacketsAfterLogin(LoginCode::Success, LoginAnswer{}, script.Options))
-		after.push_back(*packet);
+	const std::vector<OutPacket>& after = script.Options.AfterLogin;
 	ASSERT_EQ(after.size(), 4u);
 	EXPECT_EQ(after[0].Type, PacketType::ZCTellPacket);
 	EXPECT_EQ(after[0].AppData, (Bytes{0xC9, 0x64, 0, 0, 0, 0, 6, 0, 0, 0, 'h', 'e', 'l', 'l', 'o', 0}));

@@ -1,7 +1,6 @@
 // The main job's Demo.script: it parses, its occupants stand near the player's start in Base,
 // their bodies decode field by field in the record forms the client reads, and every model
 // they name is in the game's model cache.
-#include "OccupantService.h"
 #include "ServerScript.h"
 
 #include <gtest/gtest.h>
@@ -97,12 +96,7 @@ namespace
 		ServerScript script;
 		std::string error;
 		EXPECT_TRUE(ParseServerScript(FileText(ZOR_DEMO_SCRIPT), script, error)) << ZOR_DEMO_SCRIPT << ": " << error;
-		// In the script's order, as a login without the lobby sends them.
-		script.Options.Lobby.Enabled = false;
-		std::vector<OutPacket> packets;
-		for (const OutPacket* packet : PacketsAfterLogin(LoginCode::Success, LoginAnswer{}, script.Options))
-			packets.push_back(*packet);
-		return packets;
+		return script.Options.AfterLogin;
 	}
 
 	std::vector<Occupant> DemoOccupants()

@@ -118,9 +118,9 @@ TEST(AreaServerRecordBodies, AreOccupantBodiesAndTellAppData)
 		<< error;
 	Bytes expected;
 	ASSERT_TRUE(AppData("fields w:3404 " + ExtendedItem("Potion", 1, 5), expected, error)) << error;
-	ASSERT_EQ(script.Options.World.Occupants.size(), 1u);
+	ASSERT_EQ(script.Options.AfterLogin.size(), 1u);
 	// The occupant packet's app data ends with the body.
-	const Bytes& occupant = script.Options.World.Occupants[0].AppData;
+	const Bytes& occupant = script.Options.AfterLogin[0].AppData;
 	ASSERT_GE(occupant.size(), expected.size());
 	EXPECT_TRUE(std::equal(expected.begin(), expected.end(), occupant.end() - ptrdiff_t(expected.size())));
 	ASSERT_EQ(script.Replies.size(), 1u);

@@ -38,12 +38,10 @@ namespace AreaTest
 	struct WorldOptions
 	{
 		std::vector<OutPacket> BeforeBind;
-		// The script's occupants. With the lobby on they come with the world, after the activation;
-		// without, after each successful login, each before the after-login packet whose index
-		// OccupantPlaces gives (the number of after-login packets the script had before it; an
-		// occupant without a place comes last).
-		std::vector<OutPacket> Occupants;
-		std::vector<size_t> OccupantPlaces;
+		// Indexes into ServerOptions::AfterLogin of the script's occupants: without the lobby they go
+		// out there, among the after-login packets; with the lobby on they come with the world instead,
+		// after the activation.
+		std::vector<size_t> OccupantIndexes;
 		uint16_t Map = 0; // the activation's map
 		int32_t StartX = 0, StartY = 0;
 		float StartDirection = 0;

@@ -179,7 +179,7 @@ namespace AreaTest
 			const auto character = std::find_if(characters.begin(), characters.end(),
 				[&](const LobbyCharacter& listed) { return listed.Name == request->Name; });
 			if (character != characters.end())
-				for (const OutPacket& out : EnterWorld(*character, Options.World))
+				for (const OutPacket& out : EnterWorld(*character, Options))
 					QueueWorld(session, packet.Session, out, observed);
 		}
 		Lobbies.push_back(*request);

@@ -1,6 +1,7 @@
 #include "OccupantService.h"
 #include "AppDataFields.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace AreaTest
@@ -44,9 +45,8 @@ namespace AreaTest
 		OutPacket packet;
 		if (!ParseOccupant(words, 1, packet, why))
 			return false;
-		WorldOptions& world = script.Options.World;
-		world.Occupants.push_back(std::move(packet));
-		world.OccupantPlaces.push_back(script.Options.AfterLogin.size());
+		script.Options.World.OccupantIndexes.push_back(script.Options.AfterLogin.size());
+		script.Options.AfterLogin.push_back(std::move(packet));
 		return true;
 	}
 
@@ -55,24 +55,10 @@ namespace AreaTest
 		std::vector<const OutPacket*> packets;
 		if (result != LoginCode::Success || answer.Close)
 			return packets;
-		const WorldOptions& world = options.World;
-		const bool withOccupants = !options.Lobby.Enabled;
-		size_t occupant = 0;
-		auto occupantsBefore = [&](size_t place) {
-			for (; withOccupants && occupant < world.Occupants.size(); occupant++)
-			{
-				const size_t at = occupant < world.OccupantPlaces.size() ? world.OccupantPlaces[occupant] : SIZE_MAX;
-				if (at > place)
-					return;
-				packets.push_back(&world.Occupants[occupant]);
-			}
-		};
+		const std::vector<size_t>& occupants = options.World.OccupantIndexes;
 		for (size_t i = 0; i < options.AfterLogin.size(); i++)
-		{
-			occupantsBefore(i);
-			packets.push_back(&options.AfterLogin[i]);
-		}
-		occupantsBefore(SIZE_MAX);
+			if (!options.Lobby.Enabled || std::find(occupants.begin(), occupants.end(), i) == occupants.end())
+				packets.push_back(&options.AfterLogin[i]);
 		return packets;
 	}
 

@@ -22,7 +22,7 @@ namespace AreaTest
 	bool ParseOccupant(const std::vector<std::string>& words, size_t at, OutPacket& packet, std::string& why);
 
 	// What follows the answer to a login decided as result: for a success whose answer leaves the
-	// connection open the after-login packets and, without the lobby, the occupants among them;
+	// connection open the after-login packets, with the lobby on without the occupants among them;
 	// else nothing. The packets are the options'.
 	std::vector<const OutPacket*> PacketsAfterLogin(int result, const LoginAnswer& answer, const ServerOptions& options);
 

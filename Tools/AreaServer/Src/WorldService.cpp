@@ -42,12 +42,15 @@ namespace AreaTest
 		return player;
 	}
 
-	std::vector<OutPacket> EnterWorld(const LobbyCharacter& character, const WorldOptions& world)
+	std::vector<OutPacket> EnterWorld(const LobbyCharacter& character, const ServerOptions& options)
 	{
+		const WorldOptions& world = options.World;
 		std::vector<OutPacket> packets = world.BeforeBind;
 		packets.push_back(MakeBindOccu(OwnAvatarId, OwnPlayerAppData(OwnPlayerOf(character))));
 		packets.push_back(MakeAvatarActivate(OwnAvatarId, world.Map, world.StartX, world.StartY, world.StartDirection));
-		packets.insert(packets.end(), world.Occupants.begin(), world.Occupants.end());
+		for (size_t index : world.OccupantIndexes)
+			if (index < options.AfterLogin.size())
+				packets.push_back(options.AfterLogin[index]);
 		return packets;
 	}
 

@@ -15,8 +15,8 @@ namespace AreaTest
 	OwnPlayer OwnPlayerOf(const LobbyCharacter& character);
 
 	// The packets before the bind, the bind of the own avatar with the character's 3003, the
-	// activation at the start position, then the occupants.
-	std::vector<OutPacket> EnterWorld(const LobbyCharacter& character, const WorldOptions& world);
+	// activation at the start position, then the script's occupants (WorldOptions::OccupantIndexes).
+	std::vector<OutPacket> EnterWorld(const LobbyCharacter& character, const ServerOptions& options);
 
 	// The request's body (sequence, position, direction) and its payload, as far as they read.
 	MoveRequest ReadMoveRequest(const ReceivedPacket& packet);
