@@ -4,6 +4,7 @@
 #include "LobbyMessages.h"
 #include "LoginMessages.h"
 #include "RawAreaClient.h"
+#include "ScriptedServer.h"
 #include "ServerProgram.h"
 #include "ServerScript.h"
 #include "Wire/TestKey.h"
@@ -24,15 +25,10 @@ namespace
 	protected:
 		void Start(const std::string& scriptText)
 		{
-			ServerScript script;
 			std::string error;
-			ASSERT_TRUE(ParseServerScript(scriptText, script, error)) << error;
 			ASSERT_TRUE(Key.Load(ZorWire::TestKeyFile(), error)) << error;
-			script.Options.KeyFile = ZorWire::TestKeyFile();
-			Server = std::make_unique<AreaTestServer>(script.Options);
-			ASSERT_TRUE(Server->Start(&error)) << error;
-			// A heartbeat is answered with "AB", so a test can see that nothing came before it.
-			Server->OnReceive(PacketType::CZHeartBeatPacket, {MakeTell({0x41, 0x42})});
+			Server = StartScriptedServer(scriptText);
+			ASSERT_TRUE(Server);
 		}
 
 		void Connect(RawAreaClient& client)

@@ -2,20 +2,18 @@
 // the occupants, the moves granted and decoded and what follows them; against a raw client, the
 // client library and the program.
 #include "HandshakeKey.h"
-#include "KelClient.h"
+#include "LibraryClient.h"
 #include "LobbyMessages.h"
 #include "LoginMessages.h"
 #include "RawAreaClient.h"
+#include "ScriptedServer.h"
 #include "ServerProgram.h"
-#include "ServerScript.h"
 #include "WorldService.h"
-#include "Wire/TestKey.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
-#include <thread>
 
 using namespace AreaTest;
 using namespace std::chrono_literals;
@@ -106,14 +104,10 @@ namespace
 	protected:
 		void Start(const std::string& scriptText)
 		{
-			ServerScript script;
 			std::string error;
-			ASSERT_TRUE(ParseServerScript(scriptText, script, error)) << error;
 			ASSERT_TRUE(Key.Load(ZorWire::TestKeyFile(), error)) << error;
-			script.Options.KeyFile = ZorWire::TestKeyFile();
-			Server = std::make_unique<AreaTestServer>(script.Options);
-			ASSERT_TRUE(Server->Start(&error)) << error;
-			Server->OnReceive(PacketType::CZHeartBeatPacket, {MakeTell({0x41, 0x42})});
+			Server = StartScriptedServer(scriptText);
+			ASSERT_TRUE(Server);
 			ASSERT_TRUE(Raw.Connect(Server->Port()));
 			ASSERT_TRUE(Raw.Handshake(Key));
 			ASSERT_TRUE(Raw.SendPacket(PacketType::CZNewClientPacket));
@@ -289,17 +283,6 @@ TEST(AreaServerMoveRequests, AnotherPlayersMoveIsTheClientsMovePayload)
 
 namespace
 {
-	struct MessageDeleter
-	{
-		void operator()(ClientMsg* message) const { DeleteClientMsg(message); }
-	};
-	using MessagePtr = std::unique_ptr<ClientMsg, MessageDeleter>;
-
-	Bytes Body(const AppData* data)
-	{
-		return data ? Bytes(data->GetBody(), data->GetBody() + data->GetSize()) : Bytes();
-	}
-
 	// The client library against the scripted world: its messages as it decodes them.
 	class AreaServerWorldClient : public ::testing::Test
 	{
@@ -314,50 +297,28 @@ namespace
 									 "after-moves 2 occupant-move 7005 181 250\n"
 									 "after-moves 3 occupant-out 7005\n"
 									 "after-moves 2 ZCTellPacket game-time 5\n";
-			ServerScript script;
-			std::string error;
-			ASSERT_TRUE(ParseServerScript(text, script, error)) << error;
-			script.Options.KeyFile = ZorWire::TestKeyFile();
-			Server = std::make_unique<AreaTestServer>(script.Options);
-			ASSERT_TRUE(Server->Start(&error)) << error;
-			Player.RegisterServer(CAddr(AreaTestServer::Address(), Server->Port()));
-			Player.Connect();
-			const auto end = std::chrono::steady_clock::now() + 5s;
-			while (Player.GetConnectedServer().IsNull() && std::chrono::steady_clock::now() < end)
-				std::this_thread::sleep_for(1ms);
-			ASSERT_FALSE(Player.GetConnectedServer().IsNull());
+			Server = StartScriptedServer(text);
+			ASSERT_TRUE(Server);
+			ASSERT_TRUE(ConnectLibraryClient(Player, Server->Port()));
 		}
 
-		void Tell(const Bytes& bytes)
-		{
-			AppData data;
-			ASSERT_TRUE(data.SetSize(uint32_t(bytes.size())));
-			std::memcpy(data.GetBody(), bytes.data(), bytes.size());
-			ASSERT_TRUE(Player.Tell(&data));
-		}
+		void Tell(const Bytes& bytes) { TellAppData(Player, bytes); }
 
 		bool Move(int32_t x, int32_t y, const Bytes& payload)
 		{
 			AppData data;
-			EXPECT_TRUE(data.SetSize(uint32_t(payload.size())));
-			std::memcpy(data.GetBody(), payload.data(), payload.size());
+			FillAppData(data, payload);
 			return Player.MoveReq(Pos(x, y), 0.0f, &data);
 		}
 
 		MessagePtr Next(ClientMsgType type)
 		{
-			const auto end = std::chrono::steady_clock::now() + 5s;
-			do
-			{
-				if (ClientMsg* message = Player.GetMsg())
-				{
-					EXPECT_EQ(message->GetType(), type);
-					return MessagePtr(message);
-				}
-				std::this_thread::sleep_for(1ms);
-			} while (std::chrono::steady_clock::now() < end);
-			ADD_FAILURE() << "no message of kind " << int(type);
-			return MessagePtr();
+			MessagePtr message = NextMessage(Player);
+			if (!message)
+				ADD_FAILURE() << "no message of kind " << int(type);
+			else
+				EXPECT_EQ(message->GetType(), type);
+			return message;
 		}
 
 		template <class Message>
