@@ -427,3 +427,52 @@ TEST_F(OwnPlayerSkillDiff, ALearnedSkillIsEnabledAndShown)
 	EXPECT_TRUE(Skill->bEnabled);
 	EXPECT_TEXTEQ(*NoticeLine(), TEXT("You have learned Fire Ball."));
 }
+
+// The own controller is the kept one, else the first viewport's actor only when it is a
+// client controller.
+TEST_F(OwnPlayerDiff, TheViewportsActorCountsOnlyAsAClientController)
+{
+	UGameEngine* Engine = ConstructObject<UGameEngine>();
+	Engine->Client = ConstructObject<UClient>();
+	UViewport* Viewport = ConstructObject<UViewport>();
+	Viewport->Client = Engine->Client;
+	Viewport->Actor = Spawn<APlayerController>();
+	Engine->Client->Viewports.AddItem(Viewport);
+	Interface->Engine = Engine;
+	Interface->SetController(nullptr);
+	Diff(Code(10).Int(40));
+	EXPECT_EQ(OwnRecord->PlayLevel, 0);
+	Viewport->Actor = Controller;
+	Diff(Code(10).Int(41));
+	EXPECT_EQ(OwnRecord->PlayLevel, 41);
+	Interface->Engine = nullptr;
+}
+
+TEST_F(OwnPlayerDiff, EveryOwnPlayerHandlerLogsItsNameWhenAsked)
+{
+	const struct
+	{
+		FHandler Handler;
+		const TCHAR* Name;
+	} Handlers[] = {
+		{&UZorNetInterface::CBSNotiPlrInfo, TEXT("UZorNetInterface::CBSNotiPlrInfo")},
+		{&UZorNetInterface::CBSNotiPDie, TEXT("UZorNetInterface::CBSNotiPDie")},
+		{&UZorNetInterface::CBSNotiPDiff, TEXT("UZorNetInterface::CBSNotiPDiff")},
+		{&UZorNetInterface::CBSNotiPExDiff, TEXT("UZorNetInterface::CBSNotiPExDiff")},
+		{&UZorNetInterface::CBSNotiLevelup, TEXT("UZorNetInterface::CBSNotiLevelup")},
+		{&UZorNetInterface::CBSNotiResurrectAt, TEXT("UZorNetInterface::CBSNotiResurrectAt")},
+		{&UZorNetInterface::CBSNotiSkillAssign, TEXT("UZorNetInterface::CBSNotiSkillAssign")},
+		{&UZorNetInterface::CBSNotiPAlive, TEXT("UZorNetInterface::CBSNotiPAlive")},
+		{&UZorNetInterface::CBSNotiServerTime, TEXT("UZorNetInterface::CBSNotiServerTime")},
+	};
+	for (const auto& Entry : Handlers)
+	{
+		Interface->LogFlags = 0;
+		Log.Reset();
+		Handle(Entry.Handler, FMessageBuilder(1));
+		EXPECT_FALSE(Log.Contains(Entry.Name));
+		Interface->LogFlags = 2;
+		Handle(Entry.Handler, FMessageBuilder(1));
+		EXPECT_TRUE(Log.Contains(Entry.Name)) << appToUtf8(Entry.Name);
+	}
+}
