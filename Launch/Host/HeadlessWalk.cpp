@@ -66,7 +66,7 @@ void ZorPlaceInTileBlock(UGameEngine* Engine)
 		Interface->StartVector = TileCentre(StartColumn, StartRow, 0.f);
 }
 
-FHeadlessWalk ZorWalkTileBlock(UGameEngine* Engine, FLOAT DeltaSeconds, INT Frames, EWalkPace Pace)
+FHeadlessWalk ZorWalkTileBlock(UGameEngine* Engine, INT Frames, EWalkPace Pace, const std::function<void()>& Frame)
 {
 	guard(ZorWalkTileBlock);
 	FHeadlessWalk Walk;
@@ -88,7 +88,7 @@ FHeadlessWalk ZorWalkTileBlock(UGameEngine* Engine, FLOAT DeltaSeconds, INT Fram
 			{
 				if (Waited == MaxWaitFrames)
 					appThrowf(TEXT("The tiles did not load in %i frames"), MaxWaitFrames);
-				Engine->Tick(DeltaSeconds);
+				Frame();
 			}
 		const FVector Target = TileCentre(GRoute[Next][0], GRoute[Next][1], Pawn->Location.Z);
 		const FVector Delta = Target - Pawn->Location;
@@ -102,7 +102,7 @@ FHeadlessWalk ZorWalkTileBlock(UGameEngine* Engine, FLOAT DeltaSeconds, INT Fram
 		// The server follows the player.
 		if (Interface)
 			Interface->StartVector = To;
-		Engine->Tick(DeltaSeconds);
+		Frame();
 		const INT Stat = GEngineStats.STATS_Frame_StreamingCycles;
 		const DOUBLE Ms = Stat != INDEX_NONE ? GStats.DWORDOldStats(Stat) * GSecondsPerCycle * 1000.0 : 0.0;
 		if (Ms > Walk.LongestStreamingMs)

@@ -6,6 +6,8 @@
 
 #include "ZorHost.h"
 
+#include <functional>
+
 struct FHeadlessWalk
 {
 	INT Frames = 0; // steps of the pawn
@@ -27,5 +29,6 @@ enum class EWalkPace
 	TilesLoadedFirst,
 };
 
-// Walks the route for Frames steps, then logs the summary.
-FHeadlessWalk ZorWalkTileBlock(UGameEngine* Engine, FLOAT DeltaSeconds, INT Frames, EWalkPace Pace);
+// Walks the route for Frames steps, each followed by Frame (the engine's frame), then logs the
+// summary.
+FHeadlessWalk ZorWalkTileBlock(UGameEngine* Engine, INT Frames, EWalkPace Pace, const std::function<void()>& Frame);

@@ -19,6 +19,12 @@ namespace HostLoginTest
 		return All.str();
 	}
 
+	void WriteSessions(const FTestFolder& Folder)
+	{
+		for (const char* Name : {"Demo.session", "World.session"})
+			Folder.Write(std::string("System/Sessions/") + Name, SourceFile(std::string("Launch/Sessions/") + Name));
+	}
+
 	void WriteClientFolder(const FTestFolder& Folder, const std::string& ExtraIni)
 	{
 		{
@@ -38,6 +44,7 @@ namespace HostLoginTest
 		Folder.Write("System/TestKeys/DemoAccount.ini",
 			std::string("[DemoAccount]\nUser=") + CanaryUser + "\nPassword=" + CanaryPassword + "\n");
 		Folder.Write("Version.ini", "[ZorvanthaVersion]\nVersion=2.3.4.5\n");
+		WriteSessions(Folder);
 	}
 
 	std::unique_ptr<AreaTest::AreaTestServer> StartServer(std::vector<AreaTest::OutPacket> AfterLogin)
