@@ -50,6 +50,12 @@ namespace HostLoginTest
 	std::unique_ptr<AreaTest::AreaTestServer> StartServer(std::vector<AreaTest::OutPacket> AfterLogin)
 	{
 		AreaTest::ServerOptions Options;
+		Options.AfterLogin = std::move(AfterLogin);
+		return StartServer(std::move(Options));
+	}
+
+	std::unique_ptr<AreaTest::AreaTestServer> StartServer(AreaTest::ServerOptions Options)
+	{
 		Options.KeyFile = ZorNetTest::TestKeyFile();
 		Options.Login.Enabled = true;
 		AreaTest::LoginAccount Account;
@@ -58,7 +64,6 @@ namespace HostLoginTest
 		Account.ServerSetName = "Aster Reach";
 		Account.ServerSetId = 3;
 		Options.Login.Accounts.push_back(Account);
-		Options.AfterLogin = std::move(AfterLogin);
 		for (uint16_t Port = 9990; Port > 9000; Port -= 11)
 		{
 			Options.Port = Port;

@@ -22,4 +22,6 @@ namespace HostLoginTest
 	void WriteClientFolder(const FTestFolder& Folder, const std::string& ExtraIni = std::string());
 	// The server on a port CONNECT takes (up to 9999), with what follows each successful login.
 	std::unique_ptr<AreaTest::AreaTestServer> StartServer(std::vector<AreaTest::OutPacket> AfterLogin = {});
+	// The same with Options (a script's), the test key and the canary account added.
+	std::unique_ptr<AreaTest::AreaTestServer> StartServer(AreaTest::ServerOptions Options);
 }

@@ -37,7 +37,7 @@ namespace
 	class FDemoWorld
 	{
 	public:
-		FDemoWorld() : Log(PlayDemoSession(DemoAfterLogin(), 30)) {}
+		FDemoWorld() : Log(PlayDemoSession(DemoServerScript(), 30)) {}
 
 		void CheckActivation() const;
 		void CheckSpawns() const;
