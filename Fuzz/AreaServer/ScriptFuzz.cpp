@@ -29,6 +29,10 @@ std::vector<std::string> ZorFuzzSeeds()
 		"auth-key K-1\ncharacter Kaelen Human male Warrior 12 last 1700000000 equip 8 Sword01 equip 2 Plate\n"
 		"character hex:4d697261 Elf female Archer -3\n",
 		"create-answer ok\ndelete-answer 255\nstart-answer 9\n",
+		"start-position -227584 942848 1.5\nbefore-bind ZCTellPacket game-time 8650\n"
+		"after-moves 3 occupant 7005 1 2 0 player-near Brenna Human female\n"
+		"after-moves 4 occupant-move 7005 -227000 942000\nafter-moves 5 occupant-out 7005\n"
+		"after-moves 3 ZCTellPacket fields w:3450 i:9\n",
 	};
 }
 

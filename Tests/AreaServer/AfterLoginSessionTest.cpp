@@ -1,33 +1,17 @@
 // The packets after a login, as the client library receives them: a scripted server, a
 // polling client that logs in with the key form, and the messages it decodes.
-#include "KelClient.h"
+#include "LibraryClient.h"
 #include "LoginMessages.h"
-#include "ServerScript.h"
-#include "Wire/TestKey.h"
+#include "ScriptedServer.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstring>
 #include <memory>
-#include <thread>
 
 using namespace AreaTest;
-using namespace std::chrono_literals;
 
 namespace
 {
-	struct MessageDeleter
-	{
-		void operator()(ClientMsg* message) const { DeleteClientMsg(message); }
-	};
-	using MessagePtr = std::unique_ptr<ClientMsg, MessageDeleter>;
-
-	Bytes Body(const AppData* data)
-	{
-		return data ? Bytes(data->GetBody(), data->GetBody() + data->GetSize()) : Bytes();
-	}
-
 	class AreaServerAfterLogin : public ::testing::Test
 	{
 	protected:
@@ -35,45 +19,17 @@ namespace
 		{
 			KelSetHandshakeKeyFile(ZorWire::TestKeyFile().c_str());
 			const std::string text = "auth-key K-7 server-set Aster 3\n"
-									 "on HeartBeat send ZCTellPacket app 4142\n"
 									 "after-login ZCTellPacket fields w:25801 t:welcome\n"
 									 "occupant 7001 -227284 942848 3.5 fields w:3401 b:0 t:Wolf t:Vargr i:3 f:1.5\n"
 									 "occupant 7002 100 -200 -1.25 fields w:3402 b:1 b:2\n";
-			ServerScript script;
-			std::string error;
-			ASSERT_TRUE(ParseServerScript(text, script, error)) << error;
-			script.Options.KeyFile = ZorWire::TestKeyFile();
-			Server = std::make_unique<AreaTestServer>(script.Options);
-			ApplyReplies(script, *Server);
-			ASSERT_TRUE(Server->Start(&error)) << error;
-
-			Player.RegisterServer(CAddr(AreaTestServer::Address(), Server->Port()));
-			Player.Connect();
-			const auto end = std::chrono::steady_clock::now() + 5s;
-			while (Player.GetConnectedServer().IsNull() && std::chrono::steady_clock::now() < end)
-				std::this_thread::sleep_for(1ms);
-			ASSERT_FALSE(Player.GetConnectedServer().IsNull());
+			Server = StartScriptedServer(text);
+			ASSERT_TRUE(Server);
+			ASSERT_TRUE(ConnectLibraryClient(Player, Server->Port()));
 		}
 
-		void Tell(const Bytes& bytes)
-		{
-			AppData data;
-			ASSERT_TRUE(data.SetSize(uint32_t(bytes.size())));
-			std::memcpy(data.GetBody(), bytes.data(), bytes.size());
-			ASSERT_TRUE(Player.Tell(&data));
-		}
+		void Tell(const Bytes& bytes) { TellAppData(Player, bytes); }
 
-		MessagePtr Next()
-		{
-			const auto end = std::chrono::steady_clock::now() + 5s;
-			do
-			{
-				if (ClientMsg* message = Player.GetMsg())
-					return MessagePtr(message);
-				std::this_thread::sleep_for(1ms);
-			} while (std::chrono::steady_clock::now() < end);
-			return MessagePtr();
-		}
+		MessagePtr Next() { return NextMessage(Player); }
 
 		// The app data of the next message, which must be of kind 0 (told).
 		Bytes NextTold()

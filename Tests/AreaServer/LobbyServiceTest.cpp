@@ -1,8 +1,10 @@
 // The lobby after a login against a raw client: the character list in the layout the client
 // reads, the answers to create, delete and start play, the scripted answers and the log line.
 #include "HandshakeKey.h"
+#include "LobbyMessages.h"
 #include "LoginMessages.h"
 #include "RawAreaClient.h"
+#include "ScriptedServer.h"
 #include "ServerProgram.h"
 #include "ServerScript.h"
 #include "Wire/TestKey.h"
@@ -14,83 +16,6 @@ using namespace std::chrono_literals;
 
 namespace
 {
-	// Fields in the lobby's little-endian layout, written out one by one.
-	struct Expected
-	{
-		Bytes Out;
-
-		Expected& Byte(uint8_t value)
-		{
-			Out.push_back(value);
-			return *this;
-		}
-		Expected& Word(uint16_t value) { return Byte(uint8_t(value)).Byte(uint8_t(value >> 8)); }
-		Expected& Int(int32_t value)
-		{
-			for (int i = 0; i < 4; i++)
-				Byte(uint8_t(uint32_t(value) >> (8 * i)));
-			return *this;
-		}
-		Expected& Text(const std::string& text)
-		{
-			Int(int32_t(text.size() + 1));
-			Out.insert(Out.end(), text.begin(), text.end());
-			return Byte(0);
-		}
-		Expected& Zeros(size_t count)
-		{
-			Out.insert(Out.end(), count, 0);
-			return *this;
-		}
-		// One worn item: name, value, no named values, model, text, value, code, value, three
-		// skipped ints, no skipped texts, the two flags clear.
-		Expected& Equip(const std::string& model)
-		{
-			Text(model).Int(0).Byte(0).Text(model).Text("").Int(0).Byte(0).Int(0);
-			return Int(0).Int(0).Int(0).Int(0).Byte(0).Byte(0);
-		}
-	};
-
-	// A character record up to its body places: name, race, sex, job, skipped int, last time,
-	// clan name and title, hair, two extra names, alignment, castle, level, 16 skipped bytes.
-	Expected& CharacterHead(Expected& out, const std::string& name, const std::string& race, bool male,
-		const std::string& job, int32_t last, int32_t level, const std::string& hair = "",
-		const std::string& castle = "")
-	{
-		out.Text(name).Text(race).Int(male ? 1 : 0).Text(job).Int(0).Int(last);
-		out.Text("").Text("").Text(hair).Text("").Text("").Int(0).Text(castle).Int(level);
-		return out.Zeros(16);
-	}
-
-	Bytes Request(uint16_t id, const std::vector<std::string>& texts, std::optional<uint8_t> trailing = {})
-	{
-		Expected out;
-		out.Word(id).Int(0);
-		for (const std::string& text : texts)
-			out.Text(text);
-		if (trailing)
-			out.Byte(*trailing);
-		return out.Out;
-	}
-
-	// Name, race, sex byte, hair, two texts, castle, job.
-	Bytes CreateRequest(const std::string& name, uint8_t sex = 1, const std::string& hair = "Hair02",
-		const std::string& castle = "Keep", const std::string& job = "Mage")
-	{
-		Expected out;
-		out.Word(1002).Int(0).Text(name).Text("Human").Byte(sex).Text(hair).Text("t5").Text("t6").Text(castle).Text(job);
-		return out.Out;
-	}
-
-	Bytes Reply(uint16_t id, std::initializer_list<uint8_t> fields)
-	{
-		Expected out;
-		out.Word(id).Int(0);
-		for (uint8_t field : fields)
-			out.Byte(field);
-		return out.Out;
-	}
-
 	const char* const Characters = "auth-key K-1\n"
 								   "character Kaelen Human male Warrior 12 last 1700000000 equip 8 Sword01 equip 2 Plate\n"
 								   "character hex:4d6972612d32 Elf female Archer 3\n";
@@ -100,15 +25,10 @@ namespace
 	protected:
 		void Start(const std::string& scriptText)
 		{
-			ServerScript script;
 			std::string error;
-			ASSERT_TRUE(ParseServerScript(scriptText, script, error)) << error;
 			ASSERT_TRUE(Key.Load(ZorWire::TestKeyFile(), error)) << error;
-			script.Options.KeyFile = ZorWire::TestKeyFile();
-			Server = std::make_unique<AreaTestServer>(script.Options);
-			ASSERT_TRUE(Server->Start(&error)) << error;
-			// A heartbeat is answered with "AB", so a test can see that nothing came before it.
-			Server->OnReceive(PacketType::CZHeartBeatPacket, {MakeTell({0x41, 0x42})});
+			Server = StartScriptedServer(scriptText);
+			ASSERT_TRUE(Server);
 		}
 
 		void Connect(RawAreaClient& client)
@@ -138,10 +58,18 @@ namespace
 			return packet->AppData;
 		}
 
+		// The answer; a start of play of a listed character brings the bind and the activation
+		// after it (the world tests look at those).
 		Bytes Ask(const Bytes& request)
 		{
 			EXPECT_TRUE(Client.SendPacket(PacketType::CZTellPacket, {}, request));
-			return Next(Client);
+			Bytes answer = Next(Client);
+			if (answer == Reply(5004, {0}))
+			{
+				EXPECT_EQ(Client.ReadPacket()->Type, PacketType::ZCBindOccuPacket);
+				EXPECT_EQ(Client.ReadPacket()->Type, PacketType::ZCAvatarActivatePacket);
+			}
+			return answer;
 		}
 
 		HandshakeKey Key;

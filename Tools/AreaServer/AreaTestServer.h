@@ -5,6 +5,7 @@
 
 #include "AreaTestLobby.h"
 #include "AreaTestLogin.h"
+#include "AreaTestWorld.h"
 
 #include <chrono>
 #include <cstdint>
@@ -184,18 +185,20 @@ namespace AreaTest
 		// The login requests of CZTellPacket (AreaTestLogin.h).
 		LoginOptions Login;
 		// Sent in order after the answer to each successful login that leaves the connection open
-		// (the script's after-login and occupant statements).
+		// (the script's after-login statements; without the lobby the world's occupants among them).
 		std::vector<OutPacket> AfterLogin;
 		// The lobby of each session after a successful login (AreaTestLobby.h): the notice and
 		// the character list come right after the login's answer, before AfterLogin.
 		LobbyOptions Lobby;
+		// What follows a start of play and the client's moves (AreaTestWorld.h).
+		WorldOptions World;
 
 		// SO_RCVBUF of the accepted sockets; 0 keeps the system's. Small values make the client's
 		// send buffers fill sooner while reading is paused.
 		int ReceiveBufferSize = 0;
 
-		// How many closed sessions keep their records (session info, received packets, login
-		// and lobby requests), the latest first; an older closed session is forgotten with its records.
+		// How many closed sessions keep their records (session info, received packets, login,
+		// lobby and movement requests), the latest first; an older closed session is forgotten with its records.
 		// SIZE_MAX keeps every one.
 		size_t ClosedSessionsKept = 64;
 	};
@@ -237,6 +240,11 @@ namespace AreaTest
 		void SetAfterLoginObserver(std::function<void(int session, const OutPacket&)> observer);
 		// Called on the server thread for every lobby request, after it was answered.
 		void SetLobbyObserver(std::function<void(const LobbyRequest&)> observer);
+		// Called on the server thread for every movement request, after it was granted.
+		void SetMoveObserver(std::function<void(const MoveRequest&)> observer);
+		// Called on the server thread for every packet of the world queued: the entry after a start
+		// of play, and the packets after a number of moves.
+		void SetWorldObserver(std::function<void(int session, const OutPacket&)> observer);
 
 		// On demand from the test thread. session -1: the latest session whose handshake is done
 		// and that is still open. False when there is no such session.
@@ -258,7 +266,7 @@ namespace AreaTest
 		std::vector<ReceivedPacket> Received() const;
 		std::vector<ReceivedPacket> ReceivedOfType(uint16_t type) const;
 		size_t ReceivedCount() const;
-		// Forgets the received packets and the login and lobby requests.
+		// Forgets the received packets and the login, lobby and movement requests.
 		void ClearReceived();
 		bool WaitForPackets(size_t count, Millis timeout) const;
 		bool WaitForType(uint16_t type, size_t count = 1, Millis timeout = Millis(5000)) const;
@@ -272,6 +280,8 @@ namespace AreaTest
 		bool WaitForLogins(size_t count, Millis timeout = Millis(5000)) const;
 		std::vector<LobbyRequest> LobbyRequests() const;
 		bool WaitForLobbyRequests(size_t count, Millis timeout = Millis(5000)) const;
+		std::vector<MoveRequest> MoveRequests() const;
+		bool WaitForMoveRequests(size_t count, Millis timeout = Millis(5000)) const;
 
 	private:
 		struct Impl;

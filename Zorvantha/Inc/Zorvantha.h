@@ -29,6 +29,7 @@
 #include "Net/ZorNetUtilities.h"
 #include "Net/ZorMoveManager.h"
 #include "Net/UZorNetInterface.h"
+#include "Net/ZorMessageMaps.h"
 
 #include "Player/ZorMoney.h"
 #include "Player/ZorSerialize.h"

@@ -41,6 +41,9 @@ public:
 	FString ProgressText1;
 	FString ProgressText2;
 	FLOAT ProgressSeconds = 0.f;
+	// The calls of Flush so far, and the argument of the last one.
+	INT FlushCount = 0;
+	UBOOL bLastFlushAllowPrecache = 0;
 
 	// Reads the engine's config properties (NoNetwork) from [Engine.Engine]; Init calls it.
 	virtual void LoadConfig();
@@ -58,6 +61,8 @@ public:
 	virtual void SetProgress(const TCHAR* Str1, const TCHAR* Str2, FLOAT Seconds);
 	virtual void NotifyLevelChange() {}
 	virtual FLOAT GetMaxTickRate() { return 0.f; }
+	// Drops what the renderer keeps cached; here each call is counted, with its argument.
+	virtual void Flush(UBOOL AllowPrecache);
 	UBOOL Exec(const TCHAR* Cmd, FOutputDevice& Ar) override;
 	void Destroy() override;
 

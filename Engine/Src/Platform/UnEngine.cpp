@@ -64,6 +64,12 @@ void UEngine::Draw(UViewport* Viewport, UBOOL Blit, BYTE* HitData, INT* HitSize)
 	(void)HitSize;
 }
 
+void UEngine::Flush(UBOOL AllowPrecache)
+{
+	FlushCount++;
+	bLastFlushAllowPrecache = AllowPrecache;
+}
+
 void UEngine::PaintProgress()
 {
 	guard(UEngine::PaintProgress);

@@ -111,8 +111,13 @@ int main(int argc, char** argv)
 	server.SetLoginObserver([](const LoginRequest& login) {
 		std::printf("session %d: login %u result %d\n", login.Session, unsigned(login.Message), login.Result);
 	});
-	server.SetAfterLoginObserver([](int session, const OutPacket& packet) {
+	auto logSent = [](int session, const OutPacket& packet) {
 		std::printf("session %d: sent %u %s\n", session, unsigned(packet.Type), PacketTypeLabel(packet.Type));
+	};
+	server.SetAfterLoginObserver(logSent);
+	server.SetWorldObserver(logSent);
+	server.SetMoveObserver([](const MoveRequest& move) {
+		std::printf("session %d: move %u %d %d\n", move.Session, unsigned(move.Sequence), move.X, move.Y);
 	});
 	server.SetLobbyObserver([](const LobbyRequest& lobby) {
 		std::printf("session %d: lobby %u %s result %d\n", lobby.Session, unsigned(lobby.Message),

@@ -6,6 +6,7 @@
 #include "LoginService.h"
 #include "OccupantService.h"
 #include "ServerSession.h"
+#include "WorldService.h"
 
 #include <algorithm>
 #include <atomic>
@@ -70,6 +71,9 @@ namespace AreaTest
 		std::function<void(int, const OutPacket&)> AfterLoginObserver;
 		std::vector<LobbyRequest> Lobbies;
 		std::function<void(const LobbyRequest&)> LobbyObserver;
+		std::vector<MoveRequest> Moves;
+		std::function<void(const MoveRequest&)> MoveObserver;
+		std::function<void(int, const OutPacket&)> WorldObserver;
 
 		// What one turn of the loop hands the observers once the lock is let go.
 		struct Observed
@@ -78,6 +82,8 @@ namespace AreaTest
 			std::vector<LoginRequest> Logins;
 			std::vector<std::pair<int, const OutPacket*>> AfterLogin; // into Options.AfterLogin
 			std::vector<LobbyRequest> Lobbies;
+			std::vector<MoveRequest> Moves;
+			std::vector<std::pair<int, OutPacket>> World;
 			std::vector<int> Closed;
 		};
 
@@ -87,6 +93,8 @@ namespace AreaTest
 		void Handle(ServerSession& session, const ReceivedPacket& packet, Observed& observed);
 		void HandleLogin(ServerSession& session, const ReceivedPacket& packet, Observed& observed);
 		void HandleLobby(ServerSession& session, const ReceivedPacket& packet, Observed& observed);
+		void HandleMove(ServerSession& session, const ReceivedPacket& packet, Observed& observed);
+		void QueueWorld(ServerSession& session, int index, const OutPacket& packet, Observed& observed);
 		ServerSession* Target(int session);
 		const SessionInfo* Find(int session) const;
 		// Lets a session that has closed go, and forgets the oldest closed ones beyond the bound.
@@ -145,9 +153,9 @@ namespace AreaTest
 			for (const OutPacket& out : LobbyAfterLogin(*session.Lobby()))
 				session.QueuePacket(out);
 		}
-		for (const OutPacket& out : PacketsAfterLogin(request->Result, answer, Options))
-			if (session.QueuePacket(out))
-				observed.AfterLogin.emplace_back(packet.Session, &out);
+		for (const OutPacket* out : PacketsAfterLogin(request->Result, answer, Options))
+			if (session.QueuePacket(*out))
+				observed.AfterLogin.emplace_back(packet.Session, out);
 		if (answer.Close)
 			session.CloseAfterFlush();
 		Logins.push_back(*request);
@@ -164,8 +172,40 @@ namespace AreaTest
 		request->Session = packet.Session;
 		request->Result = DecideLobby(*request, Options.Lobby, *session.Lobby());
 		session.QueuePacket(AnswerLobby(*request, request->Result));
+		if (request->Message == LobbyMessage::StartPlay && request->Result == LobbyCode::Success)
+		{
+			// Only a listed character has a record to bind.
+			const std::vector<LobbyCharacter>& characters = *session.Lobby();
+			const auto character = std::find_if(characters.begin(), characters.end(),
+				[&](const LobbyCharacter& listed) { return listed.Name == request->Name; });
+			if (character != characters.end())
+				for (const OutPacket& out : EnterWorld(*character, Options))
+					QueueWorld(session, packet.Session, out, observed);
+		}
 		Lobbies.push_back(*request);
 		observed.Lobbies.push_back(std::move(*request));
+	}
+
+	void AreaTestServer::Impl::QueueWorld(ServerSession& session, int index, const OutPacket& packet, Observed& observed)
+	{
+		if (session.QueuePacket(packet))
+			observed.World.emplace_back(index, packet);
+	}
+
+	void AreaTestServer::Impl::HandleMove(ServerSession& session, const ReceivedPacket& packet, Observed& observed)
+	{
+		const MoveRequest move = ReadMoveRequest(packet);
+		if (Options.MoveGrants != MoveGrantMode::None)
+		{
+			uint16_t sequence = move.Sequence;
+			if (Options.MoveGrants == MoveGrantMode::OutsideWindow)
+				sequence = uint16_t(sequence + OutsideWindowShift);
+			session.QueuePacket(MakeMoveGrant(sequence, move.X, move.Y, move.Direction, Options.ServerTime));
+		}
+		for (const OutPacket* out : PacketsAfterMoves(++session.MovesTaken(), Options.World))
+			QueueWorld(session, packet.Session, *out, observed);
+		Moves.push_back(move);
+		observed.Moves.push_back(move);
 	}
 
 	void AreaTestServer::Impl::Handle(ServerSession& session, const ReceivedPacket& packet, Observed& observed)
@@ -196,20 +236,7 @@ namespace AreaTest
 			break;
 		}
 		case PacketType::CZReqMovePacket:
-			if (Options.MoveGrants != MoveGrantMode::None)
-			{
-				uint16_t sequence = 0;
-				int32_t x = 0, y = 0;
-				float direction = 0;
-				BodyReader body(packet.Body);
-				body.U16(sequence);
-				body.I32(x);
-				body.I32(y);
-				body.F32(direction);
-				if (Options.MoveGrants == MoveGrantMode::OutsideWindow)
-					sequence = uint16_t(sequence + OutsideWindowShift);
-				session.QueuePacket(MakeMoveGrant(sequence, x, y, direction, Options.ServerTime));
-			}
+			HandleMove(session, packet, observed);
 			break;
 		default:
 			break;
@@ -265,6 +292,8 @@ namespace AreaTest
 			std::function<void(const LoginRequest&)> loginObserver;
 			std::function<void(int, const OutPacket&)> afterLoginObserver;
 			std::function<void(const LobbyRequest&)> lobbyObserver;
+			std::function<void(const MoveRequest&)> moveObserver;
+			std::function<void(int, const OutPacket&)> worldObserver;
 			{
 				std::lock_guard lock(Mutex);
 				if (fds[0].revents & POLLIN)
@@ -301,6 +330,8 @@ namespace AreaTest
 				loginObserver = LoginObserver;
 				afterLoginObserver = AfterLoginObserver;
 				lobbyObserver = LobbyObserver;
+				moveObserver = MoveObserver;
+				worldObserver = WorldObserver;
 			}
 			Changed.notify_all();
 
@@ -316,6 +347,12 @@ namespace AreaTest
 			if (lobbyObserver)
 				for (const LobbyRequest& lobby : observed.Lobbies)
 					lobbyObserver(lobby);
+			if (moveObserver)
+				for (const MoveRequest& move : observed.Moves)
+					moveObserver(move);
+			if (worldObserver)
+				for (const auto& [session, packet] : observed.World)
+					worldObserver(session, packet);
 			if (closeObserver)
 				for (int session : observed.Closed)
 					closeObserver(session);
@@ -357,6 +394,7 @@ namespace AreaTest
 			std::erase_if(Records, [&](const ReceivedPacket& packet) { return packet.Session == oldest; });
 			std::erase_if(Logins, [&](const LoginRequest& login) { return login.Session == oldest; });
 			std::erase_if(Lobbies, [&](const LobbyRequest& lobby) { return lobby.Session == oldest; });
+			std::erase_if(Moves, [&](const MoveRequest& move) { return move.Session == oldest; });
 		}
 	}
 
@@ -483,6 +521,18 @@ namespace AreaTest
 		Self->LobbyObserver = std::move(observer);
 	}
 
+	void AreaTestServer::SetMoveObserver(std::function<void(const MoveRequest&)> observer)
+	{
+		std::lock_guard lock(Self->Mutex);
+		Self->MoveObserver = std::move(observer);
+	}
+
+	void AreaTestServer::SetWorldObserver(std::function<void(int, const OutPacket&)> observer)
+	{
+		std::lock_guard lock(Self->Mutex);
+		Self->WorldObserver = std::move(observer);
+	}
+
 	bool AreaTestServer::Send(const OutPacket& packet, int session)
 	{
 		bool sent;
@@ -594,6 +644,7 @@ namespace AreaTest
 		Self->Records.clear();
 		Self->Logins.clear();
 		Self->Lobbies.clear();
+		Self->Moves.clear();
 	}
 
 	bool AreaTestServer::WaitForPackets(size_t count, Millis timeout) const
@@ -658,6 +709,17 @@ namespace AreaTest
 	bool AreaTestServer::WaitForLobbyRequests(size_t count, Millis timeout) const
 	{
 		return Self->WaitUntil(timeout, [&] { return Self->Lobbies.size() >= count; });
+	}
+
+	std::vector<MoveRequest> AreaTestServer::MoveRequests() const
+	{
+		std::lock_guard lock(Self->Mutex);
+		return Self->Moves;
+	}
+
+	bool AreaTestServer::WaitForMoveRequests(size_t count, Millis timeout) const
+	{
+		return Self->WaitUntil(timeout, [&] { return Self->Moves.size() >= count; });
 	}
 
 	std::vector<SessionInfo> AreaTestServer::Sessions() const

@@ -1,6 +1,7 @@
 #include "OccupantService.h"
 #include "AppDataFields.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace AreaTest
@@ -15,35 +16,50 @@ namespace AreaTest
 		return true;
 	}
 
-	bool OccupantStatement(const std::vector<std::string>& words, ServerScript& script, std::string& why)
+	bool ParseOccupant(const std::vector<std::string>& words, size_t at, OutPacket& packet, std::string& why)
 	{
 		uint32_t id = 0;
 		int32_t x = 0, y = 0;
 		float direction = 0;
-		if (words.size() < 5 || !ParseDecimal(words[1], id) || !ParseDecimal(words[2], x) || !ParseDecimal(words[3], y)
-			|| !ParseDecimal(words[4], direction) || !std::isfinite(direction))
+		if (words.size() < at + 4 || !ParseDecimal(words[at], id) || !ParseDecimal(words[at + 1], x)
+			|| !ParseDecimal(words[at + 2], y) || !ParseDecimal(words[at + 3], direction) || !std::isfinite(direction))
 		{
 			why = "occupant takes ID (32-bit unsigned) X Y (32-bit) DIR (radians), then fields PIECE... or app HEX";
 			return false;
 		}
 		Bytes body;
 		size_t consumed = 0;
-		if (!ParseAppData(words, 5, body, consumed, why))
+		if (!ParseAppData(words, at + 4, body, consumed, why))
 			return false;
-		if (5 + consumed != words.size())
+		if (at + 4 + consumed != words.size())
 		{
 			why = "occupant takes nothing after its app data";
 			return false;
 		}
-		script.Options.AfterLogin.push_back(MakeNewOccupant(id, x, y, direction, std::move(body)));
+		packet = MakeNewOccupant(id, x, y, direction, std::move(body));
 		return true;
 	}
 
-	std::span<const OutPacket> PacketsAfterLogin(int result, const LoginAnswer& answer, const ServerOptions& options)
+	bool OccupantStatement(const std::vector<std::string>& words, ServerScript& script, std::string& why)
 	{
+		OutPacket packet;
+		if (!ParseOccupant(words, 1, packet, why))
+			return false;
+		script.Options.World.OccupantIndexes.push_back(script.Options.AfterLogin.size());
+		script.Options.AfterLogin.push_back(std::move(packet));
+		return true;
+	}
+
+	std::vector<const OutPacket*> PacketsAfterLogin(int result, const LoginAnswer& answer, const ServerOptions& options)
+	{
+		std::vector<const OutPacket*> packets;
 		if (result != LoginCode::Success || answer.Close)
-			return {};
-		return options.AfterLogin;
+			return packets;
+		const std::vector<size_t>& occupants = options.World.OccupantIndexes;
+		for (size_t i = 0; i < options.AfterLogin.size(); i++)
+			if (!options.Lobby.Enabled || std::find(occupants.begin(), occupants.end(), i) == occupants.end())
+				packets.push_back(&options.AfterLogin[i]);
+		return packets;
 	}
 
 }

@@ -2,13 +2,13 @@
 // statements that give them:
 //   after-login PACKET
 //   occupant ID X Y DIR (fields PIECE... | app HEX)   a ZCNewOccupantPacket
-// Both go out in the order of the script, after the answer to each successful login.
+// Without the lobby both go out in the order of the script, after the answer to each successful
+// login; with the lobby on, the occupants wait for the world (WorldService.h).
 #pragma once
 
 #include "LoginService.h"
 #include "ServerScript.h"
 
-#include <span>
 #include <string>
 #include <vector>
 
@@ -18,8 +18,12 @@ namespace AreaTest
 	bool AfterLoginStatement(const std::vector<std::string>& words, ServerScript& script, std::string& why);
 	bool OccupantStatement(const std::vector<std::string>& words, ServerScript& script, std::string& why);
 
-	// What follows the answer to a login decided as result: the after-login packets for a success
-	// whose answer leaves the connection open, else nothing.
-	std::span<const OutPacket> PacketsAfterLogin(int result, const LoginAnswer& answer, const ServerOptions& options);
+	// ID X Y DIR and the occupant's app data from words[at] on, to the end of the line.
+	bool ParseOccupant(const std::vector<std::string>& words, size_t at, OutPacket& packet, std::string& why);
+
+	// What follows the answer to a login decided as result: for a success whose answer leaves the
+	// connection open the after-login packets, with the lobby on without the occupants among them;
+	// else nothing. The packets are the options'.
+	std::vector<const OutPacket*> PacketsAfterLogin(int result, const LoginAnswer& answer, const ServerOptions& options);
 
 }

@@ -293,12 +293,13 @@ namespace AreaTest
 		}
 
 		// Name, race, sex, job, grade 0 and the transformation flag, as both forms open.
-		void WritePlayerHead(RecordWriter& body, const PlayerArguments& player)
+		void WritePlayerHead(
+			RecordWriter& body, const std::string& name, const std::string& race, bool male, const std::string& job)
 		{
-			body.Text(player.Name);
-			body.Text(player.Race);
-			body.Byte(player.Male ? 1 : 0);
-			body.Text(player.Job.value_or(""));
+			body.Text(name);
+			body.Text(race);
+			body.Byte(male ? 1 : 0);
+			body.Text(job);
 			body.Int(0);
 			body.Byte(0);
 		}
@@ -316,7 +317,7 @@ namespace AreaTest
 
 		// The player item form of a worn item: the common fields, detail kind 0, a trailer
 		// without options, extra texts or named values.
-		void WritePlayerItem(RecordWriter& body, const ExtendedItem& item)
+		void WritePlayerItem(RecordWriter& body, const OwnWornItem& item)
 		{
 			body.Text(item.Model); // name
 			body.Int(0);
@@ -349,7 +350,7 @@ namespace AreaTest
 				return false;
 			body.Word(PlayerNearKind);
 			body.Byte(1); // alive
-			WritePlayerHead(body, player);
+			WritePlayerHead(body, player.Name, player.Race, player.Male, player.Job.value_or(""));
 			for (int i = 0; i < 4; i++) // three match texts, castle
 				body.Text("");
 			body.Text(""); // clan
@@ -399,56 +400,25 @@ namespace AreaTest
 		// The own player's message: the full form, no pet, an empty pet bag, two values.
 		bool PlayerFullBody(const Words& words, size_t at, RecordWriter& body, std::string& why)
 		{
-			PlayerArguments player;
-			if (!ParsePlayer(words, at, false, player, why))
+			PlayerArguments parsed;
+			if (!ParsePlayer(words, at, false, parsed, why))
 				return false;
-			if (!player.Enchants.empty())
+			if (!parsed.Enchants.empty())
 			{
 				why = "player-full: the full form has no enchantments";
 				return false;
 			}
-			body.Word(OwnPlayerMessage);
-			WritePlayerHead(body, player);
-			for (int i = 0; i < 5; i++) // info text, two match texts, clan, clan title
-				body.Text("");
-			body.Text(player.Hair.value_or(""));
-			body.Text(""); // two appearances
-			body.Text("");
-			body.Int(0); // alignment
-			body.Byte(1); // armed
-			body.Byte(0); // not running
-			body.Byte(0); // no PK
-			body.Text(""); // castle
-			body.Int(0);
-			body.Int(0); // level
-			for (int i = 0; i < 3; i++) // skipped, experience, experience needed
-				body.Long(0);
-			for (int i = 0; i < 13; i++) // HP, three values, three stats, five extra stats, value 1
-				body.Int(0);
-			body.Long(0); // money
-			for (const std::optional<ExtendedItem>& item : player.Worn)
-			{
-				body.Byte(item ? 1 : 0);
-				if (item)
-					WritePlayerItem(body, *item);
-			}
-			body.Int(0); // bag: leading value, no items
-			body.Int(0);
-			for (int i = 0; i < 3; i++) // assigned skills
-				body.Text("");
-			for (int i = 0; i < ShortcutSlots; i++)
-				body.Byte(0);
-			body.Byte(0); // no skill books
-			body.Int(0); // no learned skills
-			for (int i = 0; i < 7; i++) // three speeds, Z, play mode, value 5, RC
-				body.Int(0);
-			body.Int(0); // no second skills
-			WritePlayerTail(body);
-			body.Byte(0); // no pet
-			for (int i = 0; i < 3; i++) // pet bag: two values, no items
-				body.Int(0);
-			body.Int(0);
-			body.Int(0);
+			OwnPlayer player;
+			player.Name = parsed.Name;
+			player.Race = parsed.Race;
+			player.Male = parsed.Male;
+			player.Job = parsed.Job.value_or("");
+			player.Hair = parsed.Hair.value_or("");
+			for (size_t slot = 0; slot < WornSlots; slot++)
+				if (const std::optional<ExtendedItem>& item = parsed.Worn[slot])
+					player.Worn[slot] = OwnWornItem{item->Model, item->Type, item->Grade};
+			const Bytes record = OwnPlayerAppData(player);
+			body.Out.insert(body.Out.end(), record.begin(), record.end());
 			return true;
 		}
 
@@ -461,6 +431,55 @@ namespace AreaTest
 			{"player-full", PlayerFullBody},
 			{"player-near", PlayerNearBody},
 		};
+	}
+
+	Bytes OwnPlayerAppData(const OwnPlayer& player)
+	{
+		Bytes out;
+		RecordWriter body{out};
+		body.Word(OwnPlayerMessage);
+		WritePlayerHead(body, player.Name, player.Race, player.Male, player.Job);
+		for (int i = 0; i < 5; i++) // info text, two match texts, clan, clan title
+			body.Text("");
+		body.Text(player.Hair);
+		body.Text(""); // two appearances
+		body.Text("");
+		body.Int(0); // alignment
+		body.Byte(1); // armed
+		body.Byte(0); // not running
+		body.Byte(0); // no PK
+		body.Text(player.Castle);
+		body.Int(0);
+		body.Int(player.Level);
+		for (int i = 0; i < 3; i++) // skipped, experience, experience needed
+			body.Long(0);
+		for (int i = 0; i < 13; i++) // HP, three values, three stats, five extra stats, value 1
+			body.Int(0);
+		body.Long(0); // money
+		for (const std::optional<OwnWornItem>& item : player.Worn)
+		{
+			body.Byte(item ? 1 : 0);
+			if (item)
+				WritePlayerItem(body, *item);
+		}
+		body.Int(0); // bag: leading value, no items
+		body.Int(0);
+		for (int i = 0; i < 3; i++) // assigned skills
+			body.Text("");
+		for (int i = 0; i < ShortcutSlots; i++)
+			body.Byte(0);
+		body.Byte(0); // no skill books
+		body.Int(0); // no learned skills
+		for (int i = 0; i < 7; i++) // three speeds, Z, play mode, value 5, RC
+			body.Int(0);
+		body.Int(0); // no second skills
+		WritePlayerTail(body);
+		body.Byte(0); // no pet
+		for (int i = 0; i < 3; i++) // pet bag: two values, no items
+			body.Int(0);
+		body.Int(0);
+		body.Int(0);
+		return out;
 	}
 
 	bool IsRecordBodyKeyword(const std::string& word)

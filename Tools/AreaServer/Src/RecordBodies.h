@@ -15,11 +15,34 @@
 
 #include "ServerScript.h"
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace AreaTest
 {
+
+	// A worn item of the own player, in the player item form.
+	struct OwnWornItem
+	{
+		std::string Model; // also its name and display name
+		int32_t Type = 0;
+		uint8_t Grade = 0;
+	};
+
+	// The fields of the own player's full form that a script gives; the rest are 0 or empty.
+	struct OwnPlayer
+	{
+		std::string Name, Race;
+		bool Male = false;
+		std::string Job, Hair, Castle;
+		int32_t Level = 0;
+		std::array<std::optional<OwnWornItem>, 25> Worn; // by slot
+	};
+
+	// App data 3003 for the own player in the full form (armed), an empty bag, no pet, an empty pet bag.
+	Bytes OwnPlayerAppData(const OwnPlayer& player);
 
 	// True when word starts one of the record bodies above.
 	bool IsRecordBodyKeyword(const std::string& word);

@@ -3,6 +3,7 @@
 #include "LobbyScript.h"
 #include "LoginScript.h"
 #include "OccupantService.h"
+#include "WorldScript.h"
 
 #include <charconv>
 #include <sstream>
@@ -171,6 +172,9 @@ namespace AreaTest
 			{"create-answer", CreateAnswerStatement},
 			{"delete-answer", DeleteAnswerStatement},
 			{"start-answer", StartAnswerStatement},
+			{"start-position", StartPositionStatement},
+			{"before-bind", BeforeBindStatement},
+			{"after-moves", AfterMovesStatement},
 		};
 
 		bool ParseLine(const Words& words, ServerScript& script, std::string& why)

@@ -50,6 +50,8 @@ namespace AreaTest
 
 		// The session's lobby characters, set by a successful login while the lobby is on.
 		std::optional<std::vector<LobbyCharacter>>& Lobby() { return LobbyCharacters; }
+		// The movement requests taken on the session.
+		size_t& MovesTaken() { return Moves; }
 
 	private:
 		enum class Stage
@@ -83,6 +85,7 @@ namespace AreaTest
 		size_t InRead = 0;
 
 		std::optional<std::vector<LobbyCharacter>> LobbyCharacters;
+		size_t Moves = 0;
 	};
 
 }

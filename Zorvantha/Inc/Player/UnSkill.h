@@ -72,6 +72,7 @@ public:
 	INT SecondData2 = 0;
 	INT SecondValue2 = 0;
 	INT SecondData3 = 0;
+	UClass* SecondEffectClass = nullptr; // the effect of the skills whose spell occupant shows it in place of EffectClass
 
 	// The second-class skill's core state (the USkill reader is not run).
 	void SerializeCoreFrom(InPMsg* Msg);

@@ -87,7 +87,7 @@ public:
 	BITFIELD bPetActive : 1 = 0;
 	INT PlayMode = 0;
 	INT WarState = 0; // 1 none, 2 defense, 3 offense
-	UPetInventory* PetInventory = nullptr;
+	UPetInventory* PetInventory = nullptr; // owned
 	INT Grade = 0;
 	BITFIELD bTransformed : 1 = 0;
 	BITFIELD bTransformEnable : 1 = 0;
@@ -134,7 +134,8 @@ public:
 	void SerializeFromAvas(InPMsg* Msg);
 	// Stores the grade of Value (not Value itself) in AlignmentGrade.
 	void SetAlignment(INT Value);
-	// Releases the worn set, the bag, the books' skills and the shortcuts, then AServerInfo::Destroy.
+	// Releases the worn set, the bag, the pet bag, the books' skills and the shortcuts, then
+	// AServerInfo::Destroy.
 	void Destroy() override;
 
 	void eventItemAmountUpdate(UZorvanthaItem* Item);

@@ -1,14 +1,70 @@
-// The dispatch tick: the connect against its time limit, then the login.
+// The dispatch tick: the connect against its time limit, the login, then play,
+// where every message goes to its presence callback and a game message on to
+// its handler.
 #include "Net/UZorNetInterface.h"
 
 #include "KelClient.h"
 #include "Net/ZorLoginReply.h"
+#include "Net/ZorMessageMaps.h"
 #include "Net/ZorMoveManager.h"
 #include "Net/ZorNetSession.h"
+
+#include <memory>
 
 namespace
 {
 	constexpr FLOAT ProgressAfterSeconds = 1.f;
+	// The bit value of LogFlags that logs the presence callbacks.
+	constexpr INT LogCallbacks = 1;
+
+	struct FClientMsgDeleter
+	{
+		void operator()(ClientMsg* Msg) const { DeleteClientMsg(Msg); }
+	};
+	// A taken message: it goes with its AppData however its callback ends.
+	using FTakenClientMsg = std::unique_ptr<ClientMsg, FClientMsgDeleter>;
+
+	UBOOL IsPlaying()
+	{
+		return GSessionPlaying && GSessionConnected && !GSessionLoginPending;
+	}
+
+	// Empties the queue of the interface's Client, read anew for each message (a
+	// callback may replace it), up to and with an activation: the world map is
+	// about to load and the rest waits for the next tick. Ends as well once a
+	// callback has ended the interface itself.
+	void TickPlaying(UZorNetInterface& Interface)
+	{
+		const CBClientMsgMap& Callbacks = CBClientMsgMap::Get();
+		while (Interface.Client)
+		{
+			FTakenClientMsg Msg(Interface.Client->GetMsg());
+			if (!Msg)
+				return;
+			const INT Kind = Msg->GetType();
+			if (const FClientMsgHandler* Callback = Callbacks.Find(Kind))
+				(*Callback)(Interface, Msg.get());
+			Msg.reset();
+			if (Kind == TheAvatarActivatedType || GNetInterface != &Interface)
+				return;
+		}
+	}
+
+	// The game message id: the signed 16 bits at the start of the body; 0 without two bytes.
+	INT AppMsgId(const AppData* Data)
+	{
+		if (!Data || !Data->GetBody() || Data->GetSize() < 2)
+			return 0;
+		int16_t Id;
+		appMemcpy(&Id, Data->GetBody(), sizeof(Id));
+		return Id;
+	}
+
+	void RouteAppMsg(UZorNetInterface& Interface, AppData* Data, INT OccupantId)
+	{
+		if (const FAppMsgHandler* Handler = CBAppMsgMap::Get().Find(AppMsgId(Data)))
+			(*Handler)(Interface, Data, OccupantId);
+	}
 
 	FString FailedConnectionText()
 	{
@@ -21,8 +77,10 @@ void UZorNetInterface::TickDispatch(FLOAT DeltaTime)
 	guard(UZorNetInterface::TickDispatch);
 	if (GSessionConnecting && TickConnecting(DeltaTime))
 		return;
-	if (GSessionLoginPending)
-		TickLoginPending(DeltaTime);
+	if (GSessionLoginPending && TickLoginPending(DeltaTime) && GNetInterface != this)
+		return;
+	if (IsPlaying())
+		TickPlaying(*this);
 	unguard;
 }
 
@@ -102,10 +160,21 @@ void UZorNetInterface::TickFlush(FLOAT DeltaTime)
 
 void UZorNetInterface::CBClientTold(ClientMsg* Msg)
 {
-	(void)Msg;
+	guard(UZorNetInterface::CBClientTold);
+	Log(LogCallbacks, TEXT("%s"), TEXT("UZorNetInterface::CBClientTold"));
+	if (Msg && Msg->GetType() == ClientToldType)
+		RouteAppMsg(*this, static_cast<ClientTold*>(Msg)->GetAppData(), 0);
+	unguard;
 }
 
 void UZorNetInterface::CBNearOccupantTold(ClientMsg* Msg)
 {
-	(void)Msg;
+	guard(UZorNetInterface::CBNearOccupantTold);
+	Log(LogCallbacks, TEXT("%s"), TEXT("UZorNetInterface::CBNearOccupantTold"));
+	if (Msg && Msg->GetType() == NearOccupantToldType)
+	{
+		const NearOccupantTold* Told = static_cast<NearOccupantTold*>(Msg);
+		RouteAppMsg(*this, Told->GetAppData(), (INT)Told->GetID());
+	}
+	unguard;
 }

@@ -1,3 +1,5 @@
 #include "Net/ZorOccupantMaps.h"
 
 TMap<INT, UZorvanthaItem*> GItemInfoMap;
+std::set<INT> GEffectOccupants;
+std::map<INT, FObjectHandle> GEffectActors;

@@ -224,7 +224,6 @@ void AClientController::execSelectActor(FFrame& Stack, RESULT_DECL)
 	unguard;
 }
 
-ZORVANTHA_PENDING_NATIVE(AClientController, execLostChild_Check)
 ZORVANTHA_PENDING_NATIVE(AClientController, execSortPortals)
 ZORVANTHA_PENDING_NATIVE(AClientController, execCloseBankMenu)
 ZORVANTHA_PENDING_NATIVE(AClientController, execCloseShopMenu)

@@ -46,7 +46,8 @@ void APlayerServerInfo::SetAlignment(INT Value)
 void APlayerServerInfo::Destroy()
 {
 	guard(APlayerServerInfo::Destroy);
-	for (UZorvanthaItemList** List : {(UZorvanthaItemList**)&WornItems, (UZorvanthaItemList**)&Inventory})
+	for (UZorvanthaItemList** List :
+		{(UZorvanthaItemList**)&WornItems, (UZorvanthaItemList**)&Inventory, (UZorvanthaItemList**)&PetInventory})
 		if (*List)
 		{
 			(*List)->ConditionalDestroy();
