@@ -51,6 +51,7 @@ TEST(SessionScript, ReadsEachStatement)
 		{"\twait 10 event NetRecv_LoginResult Code=1 Result=  ", ESessionStep::WaitEvent, "NetRecv_LoginResult", 10,
 			" Code=1 Result="},
 		{"wait 2.5 log start.z found =", ESessionStep::WaitLog, "start.z found =", 2.5, ""},
+		{"wait 10 answer 1", ESessionStep::WaitAnswer, "1", 10, ""},
 		{"print Create {Name}: {Result}", ESessionStep::Print, "Create {Name}: {Result}", 0, ""},
 		{"print", ESessionStep::Print, "", 0, ""},
 		{"idle 0.9", ESessionStep::Idle, "", 0.9, ""},
@@ -99,7 +100,8 @@ TEST(SessionScript, AnErrorNamesItsLineAndWhatIsWrong)
 		{"wait 1e3 log x", "takes SECONDS above 0, at most 3600"},
 		{"wait -1 log x", "takes SECONDS above 0, at most 3600"},
 		{"wait 5 log", "takes a text"},
-		{"wait 5 sound x", "waits for an event or a log line"},
+		{"wait 5 sound x", "waits for an event, a log line or an answer"},
+		{"wait 5 answer", "takes a text"},
 		{"wait 5 event", "takes an event name"},
 		{"wait 5 event Net.Recv", "takes an event name"},
 		{"wait 5 event A Code", "takes PARAM=VALUE after the event"},
@@ -196,20 +198,33 @@ TEST(SessionPlayer, AStepNotMetInTimeEndsTheRunNamingItsLine)
 	EXPECT_TRUE(Log.Contains(TEXT("before")));
 	EXPECT_FALSE(Log.Contains(TEXT("after")));
 
-	FOutputDeviceRecorder LogWait;
-	EXPECT_EQ(RunSession("wait 0.1 log Tick Disabled for\n", TEXT("-nonetwork"), LogWait),
-		"Session line 1: wait 0.1 log Tick Disabled for: not met in 0.1 s");
+	struct FCase
+	{
+		const char* Session;
+		const char* Error;
+	};
+	const FCase Cases[] = {
+		{"wait 0.1 log Tick Disabled for\n", "Session line 1: wait 0.1 log Tick Disabled for: not met in 0.1 s"},
+		{"send SERVERSETNAME\nwait 0.1 answer never\n", "Session line 2: wait 0.1 answer never: not met in 0.1 s"},
+		{"wait 1 answer 1\n", "Session line 1: wait 1 answer 1: no console line was sent before"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Session);
+		FOutputDeviceRecorder Other;
+		EXPECT_EQ(RunSession(Case.Session, TEXT("-nonetwork"), Other), Case.Error);
+	}
 }
 
 TEST(SessionPlayer, AnswersValuesAndKeptAnswersFillTheLines)
 {
 	FOutputDeviceRecorder Log;
 	const std::string Error = RunSession("send SERVERSETNAME\nkeep Name\nprint name [{Name}] world $WORLD\n"
-										 "answer {Name}\nanswer other\n",
+										 "answer {Name}\nwait 1 answer {Name}\nanswer other\n",
 		TEXT("-nonetwork -world=36-46"), Log);
 	EXPECT_TRUE(Log.Contains(TEXT("name [")));
 	EXPECT_TRUE(Log.Contains(TEXT("] world 36-46")));
-	EXPECT_EQ(Error.rfind("Session line 5: answer other: the answer was \"", 0), 0u) << Error;
+	EXPECT_EQ(Error.rfind("Session line 6: answer other: the answer was \"", 0), 0u) << Error;
 }
 
 // The account's values go only into console lines: a line that would show one ends the run,

@@ -85,6 +85,9 @@ void FSessionPlayer::Play(const FSessionScript& Script)
 		case ESessionStep::WaitLog:
 			WaitLog(Step);
 			break;
+		case ESessionStep::WaitAnswer:
+			WaitAnswer(Step);
+			break;
 		case ESessionStep::Keep:
 			Kept.AddItem(FSessionPair{Step.Text, Answer});
 			break;
@@ -125,15 +128,22 @@ void FSessionPlayer::Fail(const FSessionStep& Step, const FString& What) const
 
 void FSessionPlayer::Send(const FSessionStep& Step)
 {
+	LastSend = &Step;
+	// The console shows what it answered.
+	Exec(Step, 1);
+}
+
+void FSessionPlayer::Exec(const FSessionStep& SendStep, UBOOL bShow)
+{
 	UBOOL bSecret = 0;
-	FString Line = Fill(Step, 1, &bSecret);
+	FString Line = Fill(SendStep, 1, &bSecret);
 	FOutputDeviceRecorder Output;
 	Engine->Exec(*Line, Output);
 	if (bSecret)
 		appWipeString(Line);
-	// The console shows what it answered.
-	for (const FRecordedLine& Each : Output.Lines)
-		GLog->Log((EName)Each.Event.GetIndex(), Each.Text);
+	if (bShow)
+		for (const FRecordedLine& Each : Output.Lines)
+			GLog->Log((EName)Each.Event.GetIndex(), Each.Text);
 	Answer = Output.Lines.Num() ? Output.Lines.Last().Text : FString();
 }
 
@@ -163,6 +173,19 @@ void FSessionPlayer::WaitEvent(const FSessionStep& Step)
 void FSessionPlayer::WaitLog(const FSessionStep& Step)
 {
 	WaitUntil(Step, [&] { return Watch->Take(Step.Text); });
+}
+
+void FSessionPlayer::WaitAnswer(const FSessionStep& Step)
+{
+	if (!LastSend)
+		Fail(Step, TEXT("no console line was sent before"));
+	const FString Expected = Fill(Step, 0);
+	WaitUntil(Step, [&] {
+		if (Answer.GetText() == Expected.GetText())
+			return 1;
+		Exec(*LastSend, 0);
+		return Answer.GetText() == Expected.GetText() ? 1 : 0;
+	});
 }
 
 void FSessionPlayer::Idle(const FSessionStep& Step)

@@ -49,6 +49,7 @@ private:
 	// waited for.
 	FString Answer;
 	TArray<FSessionPair> Kept;
+	const FSessionStep* LastSend = nullptr;
 	TArray<FSessionPair> EventParams;
 	FSessionEventLog Events;
 	FSessionCounters Counters;
@@ -57,6 +58,9 @@ private:
 	void Send(const FSessionStep& Step);
 	void WaitEvent(const FSessionStep& Step);
 	void WaitLog(const FSessionStep& Step);
+	void WaitAnswer(const FSessionStep& Step);
+	// Runs the line of a send step; its answer lines go to the log when bShow.
+	void Exec(const FSessionStep& SendStep, UBOOL bShow);
 	void Idle(const FSessionStep& Step);
 	// Frames until Met gives 1 or the step's time is up.
 	template <class TMet>

@@ -138,16 +138,16 @@ namespace
 			if (!ParseSeconds(TakeWord(Rest), Step.Seconds))
 				return Fail(Error, TEXT("takes SECONDS above 0, at most 3600"));
 			const FView What = TakeWord(Rest);
-			if (What == u"log")
+			if (What == u"log" || What == u"answer")
 			{
-				Step.Kind = ESessionStep::WaitLog;
+				Step.Kind = What == u"log" ? ESessionStep::WaitLog : ESessionStep::WaitAnswer;
 				if (Rest.empty())
 					return Fail(Error, TEXT("takes a text"));
 				Step.Text = ToString(Rest);
 				return 1;
 			}
 			if (What != u"event")
-				return Fail(Error, TEXT("waits for an event or a log line"));
+				return Fail(Error, TEXT("waits for an event, a log line or an answer"));
 			Step.Kind = ESessionStep::WaitEvent;
 			const FView Name = TakeWord(Rest);
 			if (!IsName(Name))

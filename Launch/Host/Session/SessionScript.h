@@ -8,6 +8,8 @@
 //   wait SECONDS event NAME [PARAM=VALUE]...
 //                                  a controller event (with those parameters) within SECONDS
 //   wait SECONDS log TEXT          a log line holding TEXT within SECONDS
+//   wait SECONDS answer TEXT       the last console line, sent again each frame, answers TEXT
+//                                  within SECONDS
 //   print TEXT                     a line on the log
 //   idle SECONDS                   frames for SECONDS of game time
 //   host STEP [ARG]...             a step of the host where no console line exists
@@ -26,6 +28,7 @@ enum class ESessionStep
 	Keep,
 	WaitEvent,
 	WaitLog,
+	WaitAnswer,
 	Print,
 	Idle,
 	Host,
