@@ -41,6 +41,12 @@ int main(int argc, char** argv)
 	Reporter.PrintRatio("FindSpot's failed search (goal 1.2x)", "BM_FindSpotFailure", "BM_BareLineCheckExtra50");
 	Reporter.PrintRatio(
 		"MoveManager::Tick without a send (goal 1.5x)", "BM_MoveManagerTickNoSend", "BM_MakeMoveStateAlone");
+	Reporter.PrintRatio("TickDispatch of 100,000 mixed messages (goal 1.5x)", "BM_TickDispatchMixed/manual_time",
+		"BM_PlainSwitchMixed/manual_time");
+	if (const std::optional<double> PerMessage = Reporter.Ratios.Median("BM_TickDispatchMixed/manual_time"))
+		std::printf("  TickDispatch: median %.0f messages a second (to stay at 100,000 or more)\n", 1.0 / *PerMessage);
+	Reporter.PrintRatio("TickDispatch of a 1,000-tell frame, cipher on (goal 1.3x)",
+		"BM_TickDispatchTellFrame/manual_time", "BM_GetMsgTellFrame/manual_time");
 	benchmark::Shutdown();
 	UObject::StaticExit();
 	return 0;

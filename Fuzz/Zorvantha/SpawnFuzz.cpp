@@ -5,6 +5,7 @@
 // package of a path that is not plain came into being.
 #include "FuzzSeeds.h"
 #include "MessageFuzz.h"
+#include "QuietScriptEvents.h"
 #include "Support/ItemRecords.h"
 #include "Support/PlayerRecords.h"
 
@@ -63,21 +64,6 @@ namespace
 		std::abort();
 	}
 
-	// The scripts' side: every event does nothing.
-	void AttachQuietEvents()
-	{
-		auto Nothing = [](UObject*, UFunction*, void*) {};
-		const FName Names[] = {
-#define ZOR_FUZZ_EVENT_NAME(Event) ZORVANTHA_##Event,
-			ZORVANTHA_EVENT_NAMES(ZOR_FUZZ_EVENT_NAME)
-#undef ZOR_FUZZ_EVENT_NAME
-		};
-		// Those raised so far have their layouts declared.
-		for (FName Name : Names)
-			if (Name != FName(TEXT("Destroy")) && appFindScriptEvent(Name))
-				UObject::StaticClass()->AddScriptFunction(Name, Nothing);
-	}
-
 	struct FSpawnWorld
 	{
 		ULevel* Level = nullptr;
@@ -87,7 +73,7 @@ namespace
 		explicit FSpawnWorld(uint8_t Choice)
 		{
 			ZORVANTHA::InitZorvantha();
-			AttachQuietEvents();
+			ZorFuzz::AttachQuietScriptEvents();
 			Level = new (UObject::CreatePackage(nullptr, TEXT("FuzzWorld")), FName(TEXT("MyLevel"))) ULevel(nullptr, 1);
 			Level->GetLevelInfo()->bBegunPlay = 1;
 			Level->SetActorCollision(1);
