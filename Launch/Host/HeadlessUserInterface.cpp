@@ -1,5 +1,6 @@
 #include "HeadlessUserInterface.h"
 #include "HeadlessScripts.h"
+#include "HeadlessSpawns.h"
 #include "HeadlessWorld.h"
 #include "HostLoadingReport.h"
 #include "Session/SessionEvents.h"
@@ -25,7 +26,8 @@ FHeadlessRun ZorRunHeadlessUserInterface(UGameEngine* Engine, FLOAT DeltaSeconds
 	ZorScriptClasses::Register();
 	ZorAttachHeadlessEventScripts();
 	ZorAttachSessionEventScripts();
-	ZorResetHeadlessWorld();
+	ZorAttachHeadlessWorldScripts();
+	ZorResetSpawnLog();
 	FString Summary;
 	{
 		FSessionPlayer Player(Engine, DeltaSeconds, MaxFrames, Run);

@@ -1,7 +1,7 @@
-// The walk through the tiled world's test block: the player is put in the start tile (as
-// the server would place its avatar), then its pawn walks a fixed route across tile borders
-// for a fixed number of frames while the engine streams the tiles around it. Each frame's
-// streaming time is read from the engine's frame statistics.
+// The walk through the tiled world's test block: the own pawn walks a fixed route across tile
+// borders for a fixed number of frames while the engine streams the tiles around it (and the
+// movement manager sends its moves). Each frame's streaming time is read from the engine's
+// frame statistics.
 #pragma once
 
 #include "ZorHost.h"
@@ -18,9 +18,6 @@ struct FHeadlessWalk
 	INT LongestStreamingFrame = 0;
 };
 
-// Where the world map starts the player: the centre of the start tile of the block (given
-// to the network interface as the server's start position).
-void ZorPlaceInTileBlock(UGameEngine* Engine);
 // How the pawn goes on: a step every frame while the tiles stream in their own time, or a
 // step only once every tile that is loading is loaded to the end (frames pass meanwhile).
 enum class EWalkPace

@@ -29,6 +29,13 @@ namespace HostLoginTest
 
 	FOutputDeviceRecorder PlayDemoSession(const AreaTest::ServerScript& Script, int Walk, std::string* Error)
 	{
+		std::vector<int> LoginResults;
+		return PlayDemoSession(Script, Walk, Error, LoginResults);
+	}
+
+	FOutputDeviceRecorder PlayDemoSession(
+		const AreaTest::ServerScript& Script, int Walk, std::string* Error, std::vector<int>& LoginResults)
+	{
 		FOutputDeviceRecorder Log;
 		ZorNetTest::FScopedKeySetting Key(ZorNetTest::TestKeyFile());
 		const std::unique_ptr<AreaTest::AreaTestServer> Server = StartServer(Script.Options);
@@ -53,6 +60,8 @@ namespace HostLoginTest
 				ADD_FAILURE() << "The session failed: " << appToUtf8(Failure.GetMessage()) << " <- "
 							  << appToUtf8(*GErrorHist);
 		}
+		for (const AreaTest::LoginRequest& Request : Server->LoginRequests())
+			LoginResults.push_back(Request.Result);
 		return Log;
 	}
 

@@ -19,6 +19,9 @@ namespace HostLoginTest
 	// Error, the error that ended the run ("" when it ran to its end). A failed start of the
 	// server is a test failure (and an empty log).
 	FOutputDeviceRecorder PlayDemoSession(const AreaTest::ServerScript& Script, int Walk, std::string* Error = nullptr);
+	// The same, with the results of the logins the server answered in LoginResults.
+	FOutputDeviceRecorder PlayDemoSession(
+		const AreaTest::ServerScript& Script, int Walk, std::string* Error, std::vector<int>& LoginResults);
 	// The lines of Log that match Pattern whole, in order.
 	std::vector<std::string> LinesMatching(const FOutputDeviceRecorder& Log, const std::regex& Pattern);
 }

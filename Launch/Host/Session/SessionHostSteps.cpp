@@ -2,12 +2,12 @@
 #include "Session/SessionPlayer.h"
 #include "HeadlessCharacters.h"
 #include "HeadlessEnvironment.h"
-#include "HeadlessPresence.h"
 #include "HeadlessSpawns.h"
 #include "HeadlessWalk.h"
 #include "HeadlessWorld.h"
 
 #include "Zorvantha.h"
+#include "Lobby/ZorLobby.h"
 
 namespace
 {
@@ -16,12 +16,6 @@ namespace
 		FramesAfterLoad = 3,
 		WalkFrames = 1500, // the walk through the tile block, unless -walk= says otherwise
 	};
-
-	void PlaceInTileBlock(FSessionPlayer& Player, const FSessionStep&)
-	{
-		if (ZOR_IsTiledWorldMap(*Player.Run.WorldMap))
-			ZorPlaceInTileBlock(Player.Engine);
-	}
 
 	void WorldLoaded(FSessionPlayer& Player, const FSessionStep& Step)
 	{
@@ -49,14 +43,20 @@ namespace
 			*Level->GetLevelInfo()->Title, Actors, UObject::GIsZorMap ? TEXT("on") : TEXT("off"));
 	}
 
-	void TakeOccupants(FSessionPlayer& Player, const FSessionStep&)
+	// The lobby's characters as its screen shows them; the time as the lobby's query gives it.
+	void Lobby(FSessionPlayer& Player, const FSessionStep&)
 	{
-		ZorStartTakingMovedInOccupants(Player.Engine);
-	}
-
-	void Activate(FSessionPlayer& Player, const FSessionStep&)
-	{
-		ZorActivateHeadlessWorld(Player.Engine);
+		const TArray<FLobbyCharacter*>& Characters = GLobby.Characters.Characters;
+		GLog->Logf(TEXT("Lobby: %i characters"), Characters.Num());
+		for (const FLobbyCharacter* Character : Characters)
+		{
+			if (!Character)
+				continue;
+			FOutputDeviceRecorder Time;
+			Player.Engine->Exec(*FString::Printf(TEXT("LOBBYCOMMAND Name=%s LastGameTime"), *Character->Name), Time);
+			GLog->Logf(TEXT("Character %i %s %s level %i last %s"), Character->SlotIndex, *Character->Name,
+				*Character->Race, Character->PlayLevel, Time.Lines.Num() ? *Time.Lines.Last().Text : TEXT(""));
+		}
 	}
 
 	void World(FSessionPlayer& Player, const FSessionStep&)
@@ -107,10 +107,8 @@ namespace
 		void (*Run)(FSessionPlayer&, const FSessionStep&);
 	};
 	const FHostStepRow GHostSteps[] = {
-		{TEXT("place-in-tile-block"), PlaceInTileBlock},
+		{TEXT("lobby"), Lobby},
 		{TEXT("world-loaded"), WorldLoaded},
-		{TEXT("take-occupants"), TakeOccupants},
-		{TEXT("activate"), Activate},
 		{TEXT("world"), World},
 		{TEXT("characters"), Characters},
 		{TEXT("walk"), Walk},

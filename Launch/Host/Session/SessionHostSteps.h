@@ -1,11 +1,9 @@
 // The host's steps of a session (`host NAME`), for what no console line does:
-//   place-in-tile-block  in a tiled world map ($WORLD), the server's start at the centre of
-//                        the test block's start tile
+//   lobby                "Lobby: N characters", then "Character SLOT NAME RACE level L last TIME"
+//                        for each (TIME as the query LOBBYCOMMAND Name=NAME LastGameTime answers)
 //   world-loaded         frames until the world map's stepped load has ended (at most the
 //                        player's MaxLoadFrames), three more, then "Loaded MAP in N frames: ..."
 //                        (an error when another map or none loaded)
-//   take-occupants       from now on every frame takes the occupants the server announces
-//   activate             the loaded world's activation with the own record read so far
 //   world                the "World:" line
 // and, in a tiled world only:
 //   characters           the pawns of the records start their actions

@@ -1,6 +1,7 @@
 #include "Session/SessionPlayer.h"
 #include "Session/SessionHostSteps.h"
 #include "Session/SessionLogWatch.h"
+#include "HeadlessSpawns.h"
 #include "HostLoadingReport.h"
 
 #include "Zorvantha.h"
@@ -118,6 +119,7 @@ void FSessionPlayer::Frame()
 		Run.LoadFramesPainted += Report->Log(Run.LoadFrames);
 	}
 	Counters.Sample();
+	ZorLogNewSpawns(Engine);
 	unguard;
 }
 

@@ -24,7 +24,8 @@ public:
 	// Plays the steps in order.
 	void Play(const FSessionScript& Script);
 
-	// One frame: the loading screen's report while a map loads, the engine's tick, the counters.
+	// One frame: the loading screen's report while a map loads, the engine's tick, the counters
+	// and the lines of what the game manager spawned (HeadlessSpawns.h).
 	void Frame();
 	// Ends the run at Step: "Session line N: SOURCE: What".
 	[[noreturn]] void Fail(const FSessionStep& Step, const FString& What) const;
