@@ -1,5 +1,6 @@
 #include "ZorScriptClasses.h"
 #include "ZorScriptDefaults.h"
+#include "ZorLobbyClasses.h"
 
 IMPLEMENT_CLASS(AWolf)
 IMPLEMENT_CLASS(AMerchant)
@@ -103,6 +104,7 @@ void ZorScriptClasses::Register()
 			 AHairShort::StaticClass(), APuppy::StaticClass()})
 		(void)Class;
 	ZorHeroClasses::Register();
+	ZorLobbyClasses::Register();
 	ZorItemClasses::Register();
 	ZorEffectClasses::Register();
 }

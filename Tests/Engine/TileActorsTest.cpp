@@ -9,9 +9,10 @@ namespace
 	{
 	protected:
 		// A mesh-drawn pawn spawned the game's way into Level.
+		// Placed even where another pawn stands (these tests are about levels, not collision).
 		APawn* Spawn(ULevel* Level, const FVector& Location)
 		{
-			return Cast<APawn>(Level->SpawnActor(APawn::StaticClass(), NAME_None, Location));
+			return Cast<APawn>(Level->SpawnActor(APawn::StaticClass(), NAME_None, Location, FRotator(), nullptr, 1));
 		}
 		static UBOOL Lists(ULevel* Level, AActor* Actor) { return Level->Actors.ContainsItem(Actor); }
 		// Every actor of the level sits in the slot its LevelIndex names.
@@ -246,10 +247,10 @@ TEST_F(TileActorsTest, ASpawnedSkeletalMeshCountsItsFirstUserAndAddsItsMaterials
 	APawn* Template = Place<APawn>(Main, Centre(36, 54));
 	Template->Mesh = Mesh;
 	auto CountOf = [](UObject* Object) { return UObject::GObjCounter->FindRef(Object->GetFName()); };
-	Tiles[0]->SpawnActor(APawn::StaticClass(), NAME_None, Centre(36, 54), FRotator(), Template);
+	Tiles[0]->SpawnActor(APawn::StaticClass(), NAME_None, Centre(36, 54), FRotator(), Template, 1);
 	EXPECT_EQ(CountOf(Mesh), 1);
 	EXPECT_EQ(CountOf(Skin), 1);
-	Tiles[0]->SpawnActor(APawn::StaticClass(), NAME_None, Centre(36, 54), FRotator(), Template);
+	Tiles[0]->SpawnActor(APawn::StaticClass(), NAME_None, Centre(36, 54), FRotator(), Template, 1);
 	EXPECT_EQ(CountOf(Mesh), 2);
 	EXPECT_EQ(CountOf(Skin), 1) << "only the first user adds the materials'";
 }

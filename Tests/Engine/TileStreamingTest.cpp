@@ -500,7 +500,7 @@ TEST_F(TileStreamingTest, LeavingATileFreesNoTerrainAPawnThatStaysStandsOn)
 	// the old world's pawn does once the world map has been loaded again.
 	AActor* AI = Engine->GLevel->SpawnActor(AAIController::StaticClass());
 	APawn* Other = (APawn*)Engine->GLevel->SpawnActor(
-		APawn::StaticClass(), NAME_None, Centre(36, 54, 600.f), FRotator(), nullptr, 0, 0, AI);
+		APawn::StaticClass(), NAME_None, Centre(36, 54, 600.f), FRotator(), nullptr, 1, 0, AI);
 	ASSERT_NE(Other, nullptr);
 	ASSERT_EQ(Other->XLevel, First);
 	ATerrainInfo* Terrain = First->Model->Zones[1].ZoneActor->Terrains(0);
@@ -518,7 +518,8 @@ TEST_F(TileStreamingTest, AnOccupantDestroyedInATileGoesWithTheTileAndLeavesTheE
 {
 	EnterWorld(Centre(36, 54));
 	ULevel* First = Tile(36, 54).Level;
-	APawn* Occupant = (APawn*)Engine->GLevel->SpawnActor(APawn::StaticClass(), NAME_None, Centre(36, 54, 600.f));
+	APawn* Occupant = (APawn*)Engine->GLevel->SpawnActor(
+		APawn::StaticClass(), NAME_None, Centre(36, 54, 600.f), FRotator(), nullptr, 1);
 	ASSERT_NE(Occupant, nullptr);
 	ASSERT_EQ(Occupant->XLevel, First);
 	Occupant->OwnedProjector = (AProjector*)Engine->GLevel->SpawnActor(AProjector::StaticClass());

@@ -1,7 +1,8 @@
 // The test content: the maps and packages a local client needs, written as packages.
 //
 //   Maps/Entry.zmp       the entry level
-//   Maps/Gray_SEL.zmp    the lobby map
+//   Maps/Gray_SEL.zmp    the lobby map, with a floor (a solid box of its model) under its
+//                        three standing spots
 //   Maps/Base.zmp        the tiled world's main level, with a player start and a terrain
 //                        around the start tile, four environments (24 hours each) and a
 //                        music player (ZorEnvironmentContent.h)

@@ -55,3 +55,4 @@
 #include "World/UMotionEffect.h"
 #include "World/FImageRenderUtil.h"
 #include "World/ZorFindActor.h"
+#include "Lobby/ZorLobby.h"

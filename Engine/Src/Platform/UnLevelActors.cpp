@@ -11,6 +11,22 @@ enum
 	SHOW_RealTime = 0x200,
 };
 
+namespace
+{
+	// Whether a cylinder like the probe's at Location would overlap a blocking actor of the
+	// hash.
+	UBOOL OverlapsBlocking(FCollisionHash& Hash, const AActor& Probe, const FVector& Location)
+	{
+		TArray<FCheckResult> Hits;
+		Hash.ActorPointCheck(Hits, Location, Probe.GetCylinderExtent(),
+			TRACE_Pawns | TRACE_Movers | TRACE_Others | TRACE_Blocking | TRACE_LevelGeometry, nullptr);
+		for (const FCheckResult& Hit : Hits)
+			if (Hit.Actor && Hit.Actor->bBlockActors)
+				return 1;
+		return 0;
+	}
+}
+
 AActor* ULevel::SpawnActor(UClass* Class, FName InName, FVector Location, FRotator Rotation, AActor* Template,
 	UBOOL bNoCollisionFail, UBOOL bRemoteOwned, AActor* Owner, APawn* Instigator)
 {
@@ -35,6 +51,12 @@ AActor* ULevel::SpawnActor(UClass* Class, FName InName, FVector Location, FRotat
 		GLog->Logf(NAME_Warning, TEXT("SpawnActor failed because class %s has bStatic or bNoDelete"), Class->GetName());
 		return nullptr;
 	}
+	// Unless forced (or placed in the editor), a blocking actor is not put where it would
+	// stand inside another one. The class says whether it blocks; a template gives its cylinder.
+	const AActor* Cylinder = Template && Template->IsA(Class) ? Template : Default;
+	if (!bNoCollisionFail && !GIsEditor && Hash && Default && Default->bCollideActors && Default->bBlockActors
+		&& OverlapsBlocking(*Hash, *Cylinder, Location))
+		return nullptr;
 	if (InName != NAME_None && UObject::StaticFindObjectFast(nullptr, GetOuter(), InName))
 		InName = NAME_None;
 

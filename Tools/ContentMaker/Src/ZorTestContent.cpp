@@ -28,7 +28,13 @@ namespace
 		// and music player.
 		UBOOL bTiledWorld = 0;
 		UBOOL bEnvironments = 0;
+		// A solid slab of the model under the lobby's three standing spots.
+		UBOOL bLobbyFloor = 0;
 	};
+
+	// The lobby's standing spots lie at about (2500..2900, 4080..4230, -4450); its heroes are
+	// dropped there and land on this.
+	constexpr FBox LobbyFloor(FVector(2200.f, 3800.f, -4600.f), FVector(3400.f, 4600.f, -4500.f));
 
 	FBox AreaOf(const FMapSpec& Spec)
 	{
@@ -93,6 +99,8 @@ namespace
 				Terrain, FString(TEXT("Map")) + FString(PackageName).Replace(TEXT("-"), TEXT("_")));
 			ZorWorldResources::PlaceStaticMeshes(Level, Terrain, Area, Spec.StaticMeshActors);
 		}
+		if (Spec.bLobbyFloor)
+			Model->Bounds.AddItem(LobbyFloor);
 		if (Spec.bPlayerStart)
 			Place<APlayerStart>(Level, FVector(Centre.X, Centre.Y, ZorTestContent::StartHeight + 100.f));
 		for (INT i = 0; i < Spec.Decorations; i++)
@@ -219,6 +227,7 @@ TArray<BYTE> ZorTestContent::BuildFile(const std::string& RelativePath, INT BigT
 	{
 		Spec.Title = TEXT("Lobby");
 		Spec.bTerrain = 0;
+		Spec.bLobbyFloor = 1;
 	}
 	else if (Name == TEXT("Base"))
 	{

@@ -38,6 +38,17 @@ FDiffApply ZOR_FindDiffRow(const FDiffRow (&Rows)[N], BYTE Code)
 // The codes both diffs read alike (2, 3, 5, 7, 19, 21 to 28, 54, 58, 61); null for others.
 FDiffApply ZOR_FindSharedDiff(BYTE Code);
 
+// Applies the row of Code in Rows, else the shared row of Code; nothing for a code of neither.
+template <size_t N>
+void ZOR_ApplyDiff(const FDiffRow (&Rows)[N], BYTE Code, FPlayerDiff& Diff)
+{
+	FDiffApply Apply = ZOR_FindDiffRow(Rows, Code);
+	if (!Apply)
+		Apply = ZOR_FindSharedDiff(Code);
+	if (Apply)
+		Apply(Diff);
+}
+
 // The controller's hero, when it has one that lives.
 AHero* ZOR_DiffHero(AClientController& Controller);
 

@@ -74,13 +74,7 @@ void UZorNetInterface::CBSNotiPExDiff(AppData* Data, INT OccupantId)
 		return;
 	InPMsg Msg(Data);
 	const BYTE Code = Msg.ReadByte(0);
-	FDiffApply Apply = ZOR_FindDiffRow(GOtherRows, Code);
-	if (!Apply)
-		Apply = ZOR_FindSharedDiff(Code);
-	if (Apply)
-	{
-		FPlayerDiff Diff{Msg, *Record, *Controller, 0};
-		Apply(Diff);
-	}
+	FPlayerDiff Diff{Msg, *Record, *Controller, 0};
+	ZOR_ApplyDiff(GOtherRows, Code, Diff);
 	ZOR_HANDLER_END
 }

@@ -261,13 +261,7 @@ void UZorNetInterface::CBSNotiPDiff(AppData* Data, INT OccupantId)
 		KeepPending(Code, Msg);
 		return;
 	}
-	FDiffApply Apply = ZOR_FindDiffRow(GOwnRows, Code);
-	if (!Apply)
-		Apply = ZOR_FindSharedDiff(Code);
-	if (Apply)
-	{
-		FPlayerDiff Diff{Msg, *Record, *Controller, 1};
-		Apply(Diff);
-	}
+	FPlayerDiff Diff{Msg, *Record, *Controller, 1};
+	ZOR_ApplyDiff(GOwnRows, Code, Diff);
 	ZOR_HANDLER_END
 }
