@@ -2,7 +2,6 @@
 
 #include "ZorScriptClasses.h"
 
-#include "HeadlessPresence.h"
 #include "HeadlessWorld.h"
 
 namespace
@@ -29,8 +28,12 @@ namespace
 	struct FSession
 	{
 		TArray<FCharacter> Characters;
+		// What the session made itself: the drawn sword with its effects, the guardian.
 		TArray<FObjectHandle> Attachments;
-		// The meshes and skins the pawns took, by name.
+		FObjectHandle Guardian;
+		// The hero that drew the sword.
+		FObjectHandle SwordHolder;
+		// The meshes and skins of what the session made, by name.
 		TArray<FName> Resources;
 		FObjectHandle Sword;
 		INT Pawns = 0;
@@ -117,7 +120,7 @@ namespace
 			NoteResource(Material);
 	}
 
-	// An attachment the spawns put on a hero or the ground: destroyed with the pawns.
+	// An attachment the session put on a hero: destroyed at its end.
 	void TakeAttachment(AAttachment* Attachment)
 	{
 		NoteResource(Attachment->Mesh);
@@ -131,8 +134,6 @@ namespace
 
 	void TakeCreature(ACreature* Pawn)
 	{
-		NoteResource(Pawn->Mesh);
-		NoteSkins(Pawn->SkinMaterials);
 		GiveAction(Pawn);
 		Track(Pawn, Pawn->Controller);
 		LogPawn(PawnId(Pawn), Pawn);
@@ -158,14 +159,9 @@ namespace
 	void TakeHero(ULevel* Level, AHero* Hero)
 	{
 		const UBOOL bFirst = GSession.Characters.Num() == 0;
-		NoteResource(Hero->Mesh);
-		for (INT Place = 0; Place < AHero::NumEquipPlaces; Place++)
-			if (AAttachment* Attachment = Hero->GetEquipAttachment(Place))
-			{
-				TakeAttachment(Attachment);
-				if (Place == WeaponPlace && Attachment->bTrail && !GSession.Sword.IsValid())
-					GiveTrail(Hero, Attachment);
-			}
+		AAttachment* Weapon = Hero->GetEquipAttachment(WeaponPlace);
+		if (Weapon && Weapon->bTrail && !GSession.Sword.IsValid())
+			GiveTrail(Hero, Weapon);
 		GiveAction(Hero);
 		Track(Hero, Hero->Controller);
 		LogPawn(PawnId(Hero), Hero);
@@ -179,6 +175,7 @@ namespace
 			NoteResource(Guardian->Mesh);
 			GiveAction(Guardian);
 			Track(Guardian, nullptr);
+			GSession.Guardian = FObjectHandle(Guardian);
 			LogPawn(PawnId(Hero), Guardian);
 		}
 	}
@@ -280,14 +277,13 @@ INT ZorStartHeadlessCharacters(UGameEngine* Engine)
 		if (AAttachment* Sword = Hero->GetEquipAttachment(WeaponPlace))
 		{
 			TakeAttachment(Sword);
+			GSession.SwordHolder = FObjectHandle(Hero);
 			if (Sword->bTrail)
 				GiveTrail(Hero, Sword);
 		}
 	}
 	for (ACreature* Creature : Game->LiveCreatures())
 		TakeCreature(Creature);
-	for (AAttachment* Item : Game->LiveItemActors())
-		TakeAttachment(Item);
 	if (!GRunner.IsValid())
 	{
 		UHeadlessCharacters* Runner = ConstructObject<UHeadlessCharacters>();
@@ -308,10 +304,9 @@ INT ZorEndHeadlessCharacters(UGameEngine* Engine, INT Hours)
 		RI->bRecordCalls = 0;
 		RI->ClearRecord();
 	}
-	// The ground items go first, while their ground actors still live to forget them.
-	ZorFreeMovedInItems(Engine->GLevel);
 	// Destroyed through their level, then freed at once (destroyed actors stay objects until
-	// their level goes), so that what they counted is released now.
+	// their level goes), so that what they counted is released now. The pawns of the records
+	// stay with their records.
 	TArray<FObjectHandle> Destroyed;
 	auto Destroy = [&Destroyed](const FObjectHandle& Handle) {
 		AActor* Actor = Handle.Get<AActor>();
@@ -320,34 +315,18 @@ INT ZorEndHeadlessCharacters(UGameEngine* Engine, INT Hours)
 		if (Actor && Actor->bDeleteMe && Destroyed.FindItemIndex(Handle) == INDEX_NONE)
 			Destroyed.AddItem(Handle);
 	};
-	// The heroes empty their equip places as the game does, which lets go of what the models
-	// hold; the models are freed with the rest.
-	for (const FCharacter& Character : GSession.Characters)
-		if (AHero* Hero = Character.Pawn.Get<AHero>())
-			for (INT Place = 0; Place < AHero::NumEquipPlaces; Place++)
-				if (Hero->GetEquipAttachment(Place))
-					Hero->UnequipAttachment(Place);
+	// The drawn sword leaves its hero's weapon place as the game empties one.
+	if (AHero* Holder = GSession.SwordHolder.Get<AHero>())
+		if (Holder->GetEquipAttachment(WeaponPlace) == GSession.Sword.Get<AAttachment>())
+			Holder->UnequipAttachment(WeaponPlace);
 	for (const FObjectHandle& Attachment : GSession.Attachments)
 		Destroy(Attachment);
-	// What the game destroyed meanwhile (a replaced model, a dropped effect) is freed too, as a
-	// tile's teardown frees it.
-	if (ULevel* Main = Engine->GLevel)
-		for (ULevel* Level : {Main, Main->TileLevels[0], Main->TileLevels[1], Main->TileLevels[2], Main->TileLevels[3]})
-			if (Level)
-				for (const FObjectHandle& Handle : TArray<FObjectHandle>(Level->DestroyedActors))
-					Destroy(Handle);
-	for (const FCharacter& Character : GSession.Characters)
+	if (ACharacter* Guardian = GSession.Guardian.Get<ACharacter>())
 	{
-		if (ACharacter* Pawn = Character.Pawn.Get<ACharacter>())
-		{
-			Pawn->UnregisterPlayer();
-			// Its effects go with it, freed as it is: it forgets them first.
-			for (AActor* Effect : Pawn->EffectActors)
-				Destroy(FObjectHandle(Effect));
-			Pawn->EffectActors.Empty();
-		}
-		Destroy(Character.Pawn);
-		Destroy(Character.Controller);
+		for (AActor* Effect : Guardian->EffectActors)
+			Destroy(FObjectHandle(Effect));
+		Guardian->EffectActors.Empty();
+		Destroy(GSession.Guardian);
 	}
 	for (const FObjectHandle& Handle : Destroyed)
 		if (AActor* Actor = Handle.Get<AActor>())
@@ -363,15 +342,12 @@ INT ZorEndHeadlessCharacters(UGameEngine* Engine, INT Hours)
 	if (UObject::GObjCounter)
 		for (const FName& Name : GSession.Resources)
 			Left += Max(UObject::GObjCounter->FindRef(Name), 0);
-	// The own pawn, which stays, holds its body's reference, and its models theirs.
-	APlayerController* Player =
-		Engine->Client && Engine->Client->Viewports.Num() ? Engine->Client->Viewports(0)->Actor : nullptr;
-	if (APawn* Own = Player ? Player->Pawn : nullptr)
-		for (TObjectIterator<AActor> It; It; ++It)
-			if (!It->bDeleteMe && It->IsOwnedBy(Own))
-				for (const FObjectHandle& Counted : It->CountedMeshes)
-					if (UObject* Mesh = Counted.Get(); Mesh && GSession.Resources.FindItemIndex(Mesh->GetFName()) != INDEX_NONE)
-						Left--;
+	// What stays (the own pawn, the occupants and their models) holds its own references.
+	for (TObjectIterator<AActor> It; It; ++It)
+		if (!It->bDeleteMe)
+			for (const FObjectHandle& Counted : It->CountedMeshes)
+				if (UObject* Mesh = Counted.Get(); Mesh && GSession.Resources.FindItemIndex(Mesh->GetFName()) != INDEX_NONE)
+					Left--;
 	GLog->Logf(TEXT("Characters: %i pawns, %i steps, %i hours, references left %i"), GSession.Pawns, GSession.Steps,
 		Hours, Left);
 	for (UClass* Class : {AServerController::StaticClass(), AClientController::StaticClass(), ACharacter::StaticClass()})

@@ -10,7 +10,8 @@
 
 // Takes the live pawns of the level's game manager; the number taken.
 INT ZorStartHeadlessCharacters(UGameEngine* Engine);
-// Destroys them with their attachments, effects and ground items, frees the ground items, and
-// logs "Characters: P pawns, S steps, H hours, references left R", R the references the pawns'
-// and attachments' meshes and skins still hold. R.
+// Stops their actions, destroys and frees what it made (the drawn sword with its effects, the
+// guardian; the pawns stay with their records) and logs "Characters: P pawns, S steps, H hours,
+// references left R", R the references to the meshes and skins of what it made that no live
+// actor holds. R.
 INT ZorEndHeadlessCharacters(UGameEngine* Engine, INT Hours);

@@ -12,6 +12,15 @@ namespace
 	}
 }
 
+void ZorAttachHeadlessGameInfoScripts()
+{
+	guard(ZorAttachHeadlessGameInfoScripts);
+	AGameInfo::StaticClass()->AddScriptFunction(FName(TEXT("InitGame")), [](UObject* Self, UFunction*, void*) {
+		((AGameInfo*)Self)->PlayerControllerClass = AClientController::StaticClass();
+	});
+	unguard;
+}
+
 void ZorAttachHeadlessEventScripts()
 {
 	guard(ZorAttachHeadlessEventScripts);

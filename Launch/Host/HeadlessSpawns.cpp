@@ -58,6 +58,78 @@ namespace
 	{
 		GLog->Logf(TEXT("No pawn for %i %s %s"), Id, Record->GetClass()->GetName(), Model);
 	}
+
+	// What the spawn log saw of a game manager's lists, which only grow.
+	struct FSpawnLog
+	{
+		FObjectHandle Game;
+		INT Heroes = 0;
+		INT Creatures = 0;
+		INT Items = 0;
+	};
+	FSpawnLog GSpawnLog;
+
+	template <class T>
+	T* LiveEntry(const FObjectHandle& Entry)
+	{
+		T* Actor = Entry.Get<T>();
+		return Actor && !Actor->bDeleteMe ? Actor : nullptr;
+	}
+
+	void LogHero(AHero* Hero)
+	{
+		APlayerServerInfo* Player = Cast<APlayerServerInfo>(Hero->ServerInfo());
+		LogSpawned(Player ? Player->ServerId : 0, Hero);
+		LogEquipment(Hero);
+		if (Player)
+			LogEnchantments(Hero, Player->Enchants);
+	}
+
+	void LogCreature(ACreature* Creature)
+	{
+		AServerInfo* Record = Creature->ServerInfo();
+		LogSpawned(Record ? Record->ServerId : 0, Creature);
+		if (AMonsterServerInfo* Monster = Cast<AMonsterServerInfo>(Record))
+			LogEnchantments(Creature, Monster->Enchants);
+	}
+
+	void LogGroundModel(AAttachment* Actor)
+	{
+		LogSpawned(Actor->ItemLink ? Actor->ItemLink->ItemID : 0, Actor);
+	}
+
+	// Logs the entries of List from Seen on, and notes them seen.
+	template <class T, class TLog>
+	void LogNewEntries(const TArray<FObjectHandle>& List, INT& Seen, TLog Log)
+	{
+		if (Seen > List.Num())
+			Seen = List.Num();
+		for (; Seen < List.Num(); Seen++)
+			if (T* Actor = LiveEntry<T>(List(Seen)))
+				Log(Actor);
+	}
+}
+
+void ZorLogNewSpawns(UGameEngine* Engine)
+{
+	guard(ZorLogNewSpawns);
+	AGameManager* Game = ZorGameManager(Engine->GLevel);
+	if (!Game)
+		return;
+	if (GSpawnLog.Game.Get<AGameManager>() != Game)
+	{
+		GSpawnLog = FSpawnLog();
+		GSpawnLog.Game = FObjectHandle(Game);
+	}
+	LogNewEntries<AHero>(Game->Heroes, GSpawnLog.Heroes, LogHero);
+	LogNewEntries<ACreature>(Game->Creatures, GSpawnLog.Creatures, LogCreature);
+	LogNewEntries<AAttachment>(Game->ItemActors, GSpawnLog.Items, LogGroundModel);
+	unguard;
+}
+
+void ZorResetSpawnLog()
+{
+	GSpawnLog = FSpawnLog();
 }
 
 APawn* ZorSpawnRecordPawn(ULevel* Level, AServerInfo* Record)

@@ -20,6 +20,12 @@ APawn* ZorSpawnRecordPawn(ULevel* Level, AServerInfo* Record);
 // The item's ground model through the level's game manager; null when none resulted.
 AActor* ZorSpawnGroundItem(ULevel* Level, UZorvanthaItem* Item);
 
+// The lines above for what the level's game manager spawned since the last call: each new hero,
+// creature and ground model, in the order of its list. Called after every frame
+// of a session; a new game manager starts anew.
+void ZorLogNewSpawns(UGameEngine* Engine);
+void ZorResetSpawnLog();
+
 // The "World:" line: the game manager's bound environment, the own pawn's region type, the
 // environment's hour and the music player's song.
 void ZorLogWorld(UGameEngine* Engine);

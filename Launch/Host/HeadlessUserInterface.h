@@ -1,14 +1,14 @@
-// The headless user interface: what a player would do in the windows, done by a script
-// of steps run between frames.
+// The headless user interface: what a player would do in the windows, done by a session
+// script (Session/SessionScript.h) played between frames.
 #pragma once
 
 #include "ZorHost.h"
 
 struct FHeadlessRun
 {
-	// The world map the run opens (-world=<map> on the command line, else "Base").
+	// The world map of the run (-world=<map> on the command line, else "Base").
 	FString WorldMap;
-	// Frames run, and the frames the world map took to load.
+	// Frames run, and the frames of the stepped map load.
 	INT Frames = 0;
 	INT LoadFrames = 0;
 	// Loading frames that painted the loading screen, and every frame the render device presented.
@@ -26,10 +26,7 @@ struct FHeadlessRun
 	INT ReferencesLeft = 0;
 };
 
-// Draws one normal frame, logs in when a server is given (HeadlessLogin.h), opens the world
-// map through the console, runs frames until its stepped load has ended (reporting each
-// loading frame's screen; at most MaxFrames), then a few frames more, and reports what is
-// loaded; from then on every frame takes the occupants moving in (HeadlessPresence.h); in the
-// tiled world it then walks the pawn through the tile block (-walk=<frames>) and runs a day of
-// the environment. A load that does not end, or ends on another map, is an error.
+// Draws one normal frame, then plays the session (Session/SessionSource.h names it), a map
+// load taking at most MaxFrames; ends the world's game manager and logs "Summary: ..." and
+// the session's "Session: ..." line. A step of the session that fails is an error.
 FHeadlessRun ZorRunHeadlessUserInterface(UGameEngine* Engine, FLOAT DeltaSeconds, INT MaxFrames);

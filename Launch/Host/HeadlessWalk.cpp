@@ -9,7 +9,6 @@ namespace
 	// The route, tile by tile (column, row); the walk goes from centre to centre and around
 	// again when it has frames left.
 	const INT GRoute[][2] = {{36, 54}, {37, 54}, {38, 54}, {37, 55}, {36, 55}, {35, 54}, {35, 53}, {36, 53}};
-	constexpr INT StartColumn = 36, StartRow = 54;
 	constexpr FLOAT UnitsPerFrame = 600.f;
 
 	FVector TileCentre(INT Column, INT Row, FLOAT Z)
@@ -34,11 +33,6 @@ namespace
 		return 0;
 	}
 
-	UZorNetInterface* GameInterface(UGameEngine* Engine)
-	{
-		return Engine->ClientNetDriver ? Cast<UZorNetInterface>(Engine->ClientNetDriver->Interface) : nullptr;
-	}
-
 	// The log, passed on, with the tile lines counted.
 	class FTileLineCounter : public FOutputDevice
 	{
@@ -60,13 +54,7 @@ namespace
 	};
 }
 
-void ZorPlaceInTileBlock(UGameEngine* Engine)
-{
-	if (UZorNetInterface* Interface = GameInterface(Engine))
-		Interface->StartVector = TileCentre(StartColumn, StartRow, 0.f);
-}
-
-FHeadlessWalk ZorWalkTileBlock(UGameEngine* Engine, FLOAT DeltaSeconds, INT Frames, EWalkPace Pace)
+FHeadlessWalk ZorWalkTileBlock(UGameEngine* Engine, INT Frames, EWalkPace Pace, const std::function<void()>& Frame)
 {
 	guard(ZorWalkTileBlock);
 	FHeadlessWalk Walk;
@@ -78,7 +66,6 @@ FHeadlessWalk ZorWalkTileBlock(UGameEngine* Engine, FLOAT DeltaSeconds, INT Fram
 		TEXT("Walking from %i-%i for %i frames"), ZOR_TileOfB(Pawn->Location.X), ZOR_TileOfB(Pawn->Location.Y), Frames);
 	FTileLineCounter Counter(GLog);
 	TGuardValue<FOutputDevice*> CountLines(GLog, &Counter);
-	UZorNetInterface* Interface = GameInterface(Engine);
 	const INT RouteLength = (INT)ARRAY_COUNT(GRoute);
 	INT Next = 1;
 	for (; Walk.Frames < Frames && !GIsRequestingExit; Walk.Frames++)
@@ -88,7 +75,7 @@ FHeadlessWalk ZorWalkTileBlock(UGameEngine* Engine, FLOAT DeltaSeconds, INT Fram
 			{
 				if (Waited == MaxWaitFrames)
 					appThrowf(TEXT("The tiles did not load in %i frames"), MaxWaitFrames);
-				Engine->Tick(DeltaSeconds);
+				Frame();
 			}
 		const FVector Target = TileCentre(GRoute[Next][0], GRoute[Next][1], Pawn->Location.Z);
 		const FVector Delta = Target - Pawn->Location;
@@ -99,10 +86,7 @@ FHeadlessWalk ZorWalkTileBlock(UGameEngine* Engine, FLOAT DeltaSeconds, INT Fram
 		else
 			Next = (Next + 1) % RouteLength;
 		Pawn->XLevel->FarMoveActor(Pawn, To);
-		// The server follows the player.
-		if (Interface)
-			Interface->StartVector = To;
-		Engine->Tick(DeltaSeconds);
+		Frame();
 		const INT Stat = GEngineStats.STATS_Frame_StreamingCycles;
 		const DOUBLE Ms = Stat != INDEX_NONE ? GStats.DWORDOldStats(Stat) * GSecondsPerCycle * 1000.0 : 0.0;
 		if (Ms > Walk.LongestStreamingMs)

@@ -1,10 +1,12 @@
-// The walk through the tiled world's test block: the player is put in the start tile (as
-// the server would place its avatar), then its pawn walks a fixed route across tile borders
-// for a fixed number of frames while the engine streams the tiles around it. Each frame's
-// streaming time is read from the engine's frame statistics.
+// The walk through the tiled world's test block: the own pawn walks a fixed route across tile
+// borders for a fixed number of frames while the engine streams the tiles around it (and the
+// movement manager sends its moves). Each frame's streaming time is read from the engine's
+// frame statistics.
 #pragma once
 
 #include "ZorHost.h"
+
+#include <functional>
 
 struct FHeadlessWalk
 {
@@ -16,9 +18,6 @@ struct FHeadlessWalk
 	INT LongestStreamingFrame = 0;
 };
 
-// Where the world map starts the player: the centre of the start tile of the block (given
-// to the network interface as the server's start position).
-void ZorPlaceInTileBlock(UGameEngine* Engine);
 // How the pawn goes on: a step every frame while the tiles stream in their own time, or a
 // step only once every tile that is loading is loaded to the end (frames pass meanwhile).
 enum class EWalkPace
@@ -27,5 +26,6 @@ enum class EWalkPace
 	TilesLoadedFirst,
 };
 
-// Walks the route for Frames steps, then logs the summary.
-FHeadlessWalk ZorWalkTileBlock(UGameEngine* Engine, FLOAT DeltaSeconds, INT Frames, EWalkPace Pace);
+// Walks the route for Frames steps, each followed by Frame (the engine's frame), then logs the
+// summary.
+FHeadlessWalk ZorWalkTileBlock(UGameEngine* Engine, INT Frames, EWalkPace Pace, const std::function<void()>& Frame);

@@ -1,4 +1,5 @@
 #include "HeadlessWorld.h"
+#include "Session/SessionEvents.h"
 
 #include "Zorvantha.h"
 
@@ -36,30 +37,16 @@ namespace
 	// The map's sky, which the environment's colour modifiers live in.
 	const TCHAR* const SkyPackage = TEXT("Bervold-Sky");
 
-	struct FWorldState
+	// The own controller (the actor of the engine's first viewport) and the game manager of its
+	// level; null for another controller or a level without one.
+	AGameManager* OwnGameManager(UObject* Self, AClientController*& Controller)
 	{
-		FObjectHandle OwnRecord;
-		UBOOL bActive = 0;
-	};
-	FWorldState GWorld;
-
-	UZorNetInterface* GameInterface(UGameEngine* Engine)
-	{
-		return Engine->ClientNetDriver ? Cast<UZorNetInterface>(Engine->ClientNetDriver->Interface) : nullptr;
-	}
-
-	AClientController* OwnController(UGameEngine* Engine)
-	{
-		if (!Engine->Client || !Engine->Client->Viewports.Num())
+		Controller = Cast<AClientController>(Self);
+		UGameEngine* Engine = GGameEngine;
+		if (!Controller || !Engine || !Engine->Client || !Engine->Client->Viewports.Num()
+			|| Engine->Client->Viewports(0)->Actor != Controller)
 			return nullptr;
-		return Cast<AClientController>(Engine->Client->Viewports(0)->Actor);
-	}
-
-	// The world is there to activate once its map has loaded for the play actor, through the
-	// game's network interface (which activates it in the game).
-	UBOOL WorldLoaded(UGameEngine* Engine)
-	{
-		return Engine->GLevel && !GIsLoadingMap && OwnController(Engine) != nullptr && GameInterface(Engine) != nullptr;
+		return ZorGameManager(Controller->XLevel);
 	}
 
 	// The level's environments, in the order of their object names.
@@ -143,63 +130,33 @@ namespace
 		}
 	}
 
-	// The own pawn at the start vector, on the ground, as the activation puts it.
-	void PlaceOwnPawn(AGameManager* Game, APawn* Pawn, FVector Start)
+	void OnSerialize(UObject* Self)
 	{
-		if (Start.Z < -20000.f)
-			Start.Z = 0.f;
-		UBOOL bFound;
-		if (Start.Z == 0.f)
-			bFound = Game->FindSpot(Pawn, Start);
-		else if (!(bFound = Game->FindSpot(nullptr, Start)))
-			Start.Z = 10000.f;
-		if (bFound)
-			Start.Z += Pawn->CollisionHeight;
-		GLog->Logf(TEXT("start.z found = %lf"), (DOUBLE)Start.Z);
-		if (Pawn->XLevel)
-			Pawn->XLevel->FarMoveActor(Pawn, Start);
+		AClientController* Controller = nullptr;
+		if (AGameManager* Game = OwnGameManager(Self, Controller))
+		{
+			FillScriptFields(Game, Controller, Controller->XLevel);
+			UObject::LoadPackage(nullptr, SkyPackage, LOAD_None);
+		}
 	}
-}
 
-void ZorActivateWorld(ULevel* Level, AClientController* Controller, UZorNetInterface* Interface)
-{
-	guard(ZorActivateWorld);
-	check(Level);
-	check(Controller);
-	APlayerServerInfo* Record = GWorld.OwnRecord.Get<APlayerServerInfo>();
-	if (Record && Record->bDeleteMe)
-		Record = nullptr;
-	Controller->PSI = Record;
-	if (Record)
-	{
-		Record->Owner = Controller;
-		if (Interface)
-			Interface->PlayerInfo = Record;
-	}
-	Controller->eventOnSerialize();
+	// The game manager whose start was logged.
+	FObjectHandle GActiveGame;
 
-	AGameManager* Game = ZorGameManager(Level);
-	AGameInfo* Info = Level->GetLevelInfo() ? Level->GetLevelInfo()->Game : nullptr;
-	if (!Game)
+	void OnUpdateMatchInfo(UObject* Self)
 	{
-		GLog->Logf(TEXT("Active: own player %s, game %s, no game manager"), Record ? *Record->PlayerName : TEXT("none"),
-			Info ? Info->GetClass()->GetName() : TEXT("none"));
-		return;
+		AClientController* Controller = nullptr;
+		AGameManager* Game = OwnGameManager(Self, Controller);
+		if (!Game)
+			return;
+		AppendEnchantments(Game);
+		if (GActiveGame.Get() == Game)
+			return;
+		GActiveGame = FObjectHandle(Game);
+		APlayerServerInfo* Record = Controller->PSI;
+		GLog->Logf(TEXT("Active: own player %s, game %s, environment %s"), Record ? *Record->PlayerName : TEXT("none"),
+			Game->GetClass()->GetName(), Game->Environment ? Game->Environment->GetName() : TEXT("none"));
 	}
-	FillScriptFields(Game, Controller, Level);
-	Game->Init();
-	AppendEnchantments(Game);
-	if (Game->Environment)
-	{
-		UObject::LoadPackage(nullptr, SkyPackage, LOAD_None);
-		Game->Environment->InitEnvironment(0);
-	}
-	if (Controller->Pawn)
-		PlaceOwnPawn(Game, Controller->Pawn, Interface ? Interface->GetStartVector() : Controller->Pawn->Location);
-	Game->CBStartGame();
-	GLog->Logf(TEXT("Active: own player %s, game %s, environment %s"), Record ? *Record->PlayerName : TEXT("none"),
-		Game->GetClass()->GetName(), Game->Environment ? Game->Environment->GetName() : TEXT("none"));
-	unguard;
 }
 
 AGameManager* ZorGameManager(ULevel* Level)
@@ -208,49 +165,15 @@ AGameManager* ZorGameManager(ULevel* Level)
 	return Info ? Cast<AGameManager>(Info->Game) : nullptr;
 }
 
-APlayerServerInfo* ZorTakeOwnRecord(ULevel* Level, const AppData* Body)
+void ZorAttachHeadlessWorldScripts()
 {
-	guard(ZorTakeOwnRecord);
-	check(Level);
-	UGameEngine* Engine = GGameEngine && GGameEngine->GLevel == Level ? GGameEngine : nullptr;
-	APlayerServerInfo* Record = GWorld.OwnRecord.Get<APlayerServerInfo>();
-	if (!Record || Record->bDeleteMe)
-	{
-		Record = Cast<APlayerServerInfo>(Level->SpawnActor(APlayerServerInfo::StaticClass()));
-		if (!Record)
-			return nullptr;
-		GWorld.OwnRecord = FObjectHandle(Record);
-	}
-	InPMsg Msg(Body);
-	Record->SerializeFrom(&Msg);
-	if (UZorNetInterface* Interface = Engine ? GameInterface(Engine) : nullptr)
-		Record->ServerLocation = Interface->GetStartVector();
-	GLog->Logf(TEXT("Own record %s %s %s"), *Record->PlayerName, *Record->Race,
-		Record->bIsMale ? TEXT("male") : TEXT("female"));
-	if (Engine)
-		ZorActivateHeadlessWorld(Engine);
-	return Record;
-	unguard;
-}
-
-UBOOL ZorActivateHeadlessWorld(UGameEngine* Engine)
-{
-	if (GWorld.bActive || !Engine || !WorldLoaded(Engine))
-		return 0;
-	GWorld.bActive = 1;
-	ZorActivateWorld(Engine->GLevel, OwnController(Engine), GameInterface(Engine));
-	return 1;
-}
-
-UBOOL ZorHeadlessWorldActive()
-{
-	return GWorld.bActive;
+	ZorSetHostEventFunction(ZORVANTHA_OnSerialize, OnSerialize);
+	ZorSetHostEventFunction(ZORVANTHA_UpdateMatchInfo, OnUpdateMatchInfo);
 }
 
 void ZorEndHeadlessWorld(UGameEngine* Engine)
 {
 	guard(ZorEndHeadlessWorld);
-	ZorResetHeadlessWorld();
 	ULevel* Level = Engine->GLevel;
 	AGameManager* Game = Level ? ZorGameManager(Level) : nullptr;
 	if (!Game || !Game->XLevel)
@@ -263,9 +186,4 @@ void ZorEndHeadlessWorld(UGameEngine* Engine)
 	Owner->ForgetDestroyed(Game);
 	UObject::ZOR_UnloadObject(Game);
 	unguard;
-}
-
-void ZorResetHeadlessWorld()
-{
-	GWorld = FWorldState();
 }

@@ -1,6 +1,6 @@
 // The engine session: the object system, the game engine, the headless run, the exit.
 #include "HeadlessGameEngine.h"
-#include "HeadlessLogin.h"
+#include "HeadlessScripts.h"
 #include "HeadlessUserInterface.h"
 #include "HeadlessWorld.h"
 
@@ -42,7 +42,7 @@ void ZorRunEngineSession()
 		// The host's own engine class is registered before the ini may name it.
 		UHeadlessGameEngine::StaticClass();
 		Engine = CreateGameEngine();
-		ZorAttachHeadlessLoginScripts();
+		ZorAttachHeadlessGameInfoScripts();
 		Engine->Init();
 		GLog->Logf(TEXT("Started on %s"), Engine->GLevel->GetOuter()->GetName());
 		ReportClientServices(Engine);

@@ -1,7 +1,6 @@
 #include "DemoSessionFixture.h"
 #include "Net/NetTestSupport.h"
 #include "ScopedGlobals.h"
-#include "ServerScript.h"
 #include "ZorHost.h"
 
 #include <gtest/gtest.h>
@@ -20,22 +19,30 @@ namespace HostLoginTest
 		}
 	}
 
-	std::vector<AreaTest::OutPacket> DemoAfterLogin()
+	AreaTest::ServerScript DemoServerScript()
 	{
 		AreaTest::ServerScript Script;
 		std::string Error;
 		EXPECT_TRUE(AreaTest::ParseServerScript(SourceFile("Tools/AreaServer/Demo.script"), Script, Error)) << Error;
-		return Script.Options.AfterLogin;
+		return Script;
 	}
 
-	FOutputDeviceRecorder PlayDemoSession(std::vector<AreaTest::OutPacket> AfterLogin, int Walk)
+	FOutputDeviceRecorder PlayDemoSession(const AreaTest::ServerScript& Script, int Walk, std::string* Error)
+	{
+		std::vector<int> LoginResults;
+		return PlayDemoSession(Script, Walk, Error, LoginResults);
+	}
+
+	FOutputDeviceRecorder PlayDemoSession(
+		const AreaTest::ServerScript& Script, int Walk, std::string* Error, std::vector<int>& LoginResults)
 	{
 		FOutputDeviceRecorder Log;
 		ZorNetTest::FScopedKeySetting Key(ZorNetTest::TestKeyFile());
-		const std::unique_ptr<AreaTest::AreaTestServer> Server = StartServer(std::move(AfterLogin));
+		const std::unique_ptr<AreaTest::AreaTestServer> Server = StartServer(Script.Options);
 		EXPECT_NE(Server, nullptr);
 		if (!Server)
 			return Log;
+		AreaTest::ApplyReplies(Script, *Server);
 		FTestFolder Folder;
 		WriteClientFolder(Folder, ModelCacheSection());
 		FScopedBaseDir BaseDir(Folder.Text("System/"));
@@ -45,10 +52,16 @@ namespace HostLoginTest
 		{
 			ZorRunHost(*FString::Printf(TEXT("-server=127.0.0.1:%i -walk=%i"), (INT)Server->Port(), Walk));
 		}
-		catch (const FErrorBase& Error)
+		catch (const FErrorBase& Failure)
 		{
-			ADD_FAILURE() << "The session failed: " << appToUtf8(Error.GetMessage()) << " <- " << appToUtf8(*GErrorHist);
+			if (Error)
+				*Error = appToUtf8(Failure.GetMessage());
+			else
+				ADD_FAILURE() << "The session failed: " << appToUtf8(Failure.GetMessage()) << " <- "
+							  << appToUtf8(*GErrorHist);
 		}
+		for (const AreaTest::LoginRequest& Request : Server->LoginRequests())
+			LoginResults.push_back(Request.Result);
 		return Log;
 	}
 

@@ -9,7 +9,7 @@ using namespace HostLoginTest;
 
 TEST(HostCharacters, TheDemoPawnsWalkWithThePlayerAndLeaveNoReferenceBehind)
 {
-	const FOutputDeviceRecorder Log = PlayDemoSession(DemoAfterLogin(), 60);
+	const FOutputDeviceRecorder Log = PlayDemoSession(DemoServerScript(), 60);
 	// The heroes first, the first with its pet's guardian, then the creatures, each once.
 	const std::vector<std::string> Pawns = LinesMatching(Log, std::regex("Pawn .*"));
 	EXPECT_EQ(Pawns,

@@ -19,6 +19,12 @@ namespace HostLoginTest
 		return All.str();
 	}
 
+	void WriteSessions(const FTestFolder& Folder)
+	{
+		for (const char* Name : {"Demo.session", "World.session"})
+			Folder.Write(std::string("System/Sessions/") + Name, SourceFile(std::string("Launch/Sessions/") + Name));
+	}
+
 	void WriteClientFolder(const FTestFolder& Folder, const std::string& ExtraIni)
 	{
 		{
@@ -38,11 +44,18 @@ namespace HostLoginTest
 		Folder.Write("System/TestKeys/DemoAccount.ini",
 			std::string("[DemoAccount]\nUser=") + CanaryUser + "\nPassword=" + CanaryPassword + "\n");
 		Folder.Write("Version.ini", "[ZorvanthaVersion]\nVersion=2.3.4.5\n");
+		WriteSessions(Folder);
 	}
 
 	std::unique_ptr<AreaTest::AreaTestServer> StartServer(std::vector<AreaTest::OutPacket> AfterLogin)
 	{
 		AreaTest::ServerOptions Options;
+		Options.AfterLogin = std::move(AfterLogin);
+		return StartServer(std::move(Options));
+	}
+
+	std::unique_ptr<AreaTest::AreaTestServer> StartServer(AreaTest::ServerOptions Options)
+	{
 		Options.KeyFile = ZorNetTest::TestKeyFile();
 		Options.Login.Enabled = true;
 		AreaTest::LoginAccount Account;
@@ -51,7 +64,6 @@ namespace HostLoginTest
 		Account.ServerSetName = "Aster Reach";
 		Account.ServerSetId = 3;
 		Options.Login.Accounts.push_back(Account);
-		Options.AfterLogin = std::move(AfterLogin);
 		for (uint16_t Port = 9990; Port > 9000; Port -= 11)
 		{
 			Options.Port = Port;

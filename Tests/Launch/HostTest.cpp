@@ -1,3 +1,4 @@
+#include "HostLoginFixture.h"
 #include "ZorHost.h"
 #include "ZorTestContent.h"
 #include "ScopedGlobals.h"
@@ -48,6 +49,7 @@ namespace
 				+ "[Core.System]\nPaths=../Maps/*.zmp\nPaths=../Packages/"
 				  "*.zpk\n[URL]\nLocalMap=Gray_SEL\n[Extra]\nA=1\n");
 		Folder.Write("Version.ini", "[ZorvanthaVersion]\nVersion=2.3.4.5\n");
+		HostLoginTest::WriteSessions(Folder);
 	}
 
 	FOutputDeviceRecorder RunHost(const FTestFolder& Folder, const TCHAR* CmdLine)

@@ -1,6 +1,7 @@
-// The main job's world over loopback: the committed Demo.script's own record activates the
-// world, its occupants become pawns and ground models through the game manager, its game time
-// and music reach the environment and the music player, and the lists hold what lives.
+// The main job's world over loopback: the start of play with the committed Demo.script's
+// character enters the world, its occupants become pawns and ground models through the game
+// manager, its game time and music reach the environment and the music player, and the lists
+// hold what lives.
 #include "DemoSessionFixture.h"
 
 #include <gtest/gtest.h>
@@ -17,18 +18,22 @@ namespace
 		const char* Tag;
 		int X, Y;
 	};
+	// In the order of the game manager's lists: heroes, creatures, ground models; the player and
+	// the monster that come after the third move last.
 	const FSpawnCase GDemoSpawns[] = {
+		{7005, "HumanMale", "None", -227384, 943048},
+		{7006, "HumanFemale", "None", -227784, 943048},
+		{7007, "NephilimMale", "None", -227784, 942648},
 		{7001, "Wolf", "Monster", -227284, 942848},
 		{7002, "Merchant", "Npc", -227584, 943098},
 		{7003, "TidalWaveGateStone", "Npc", -227884, 942848},
 		{7004, "ArenaStone", "Npc", -227584, 942548},
-		{7005, "HumanMale", "None", -227384, 943048},
-		{7006, "HumanFemale", "None", -227784, 943048},
-		{7007, "NephilimMale", "None", -227784, 942648},
 		{7008, "Wolf", "Monster", -227384, 942648},
 		{7009, "Sword", "Attachment", -227484, 942848},
 		{7010, "DragonGauntlet", "Attachment", -227584, 942948},
 		{7011, "VastStaff", "Attachment", -227684, 942848},
+		{7012, "HumanMale", "None", -226984, 942848},
+		{7013, "Wolf", "Monster", -227284, 942548},
 	};
 	// The records stand at Z 480; what is spawned stands on the ground above it.
 	constexpr int RecordZ = 480;
@@ -37,7 +42,7 @@ namespace
 	class FDemoWorld
 	{
 	public:
-		FDemoWorld() : Log(PlayDemoSession(DemoAfterLogin(), 30)) {}
+		FDemoWorld() : Log(PlayDemoSession(DemoServerScript(), 30)) {}
 
 		void CheckActivation() const;
 		void CheckSpawns() const;
@@ -74,10 +79,11 @@ TEST(HostWorld, TheDemoSessionActivatesTheWorldSpawnsItsOccupantsAndRunsTheServe
 	}
 }
 
-// The own record activates the world before the occupants come in.
+// The activation opens the world and its entry starts the game before the occupants come in.
 void FDemoWorld::CheckActivation() const
 {
-	EXPECT_EQ(Lines("Own record .*"), std::vector<std::string>{"Own record Kaelen Human male"});
+	EXPECT_EQ(Lines("Character Starting Position = .*"),
+		std::vector<std::string>{"Character Starting Position = (-227584.00:942848.00:0.00)"});
 	EXPECT_EQ(Lines("Active: .*"),
 		std::vector<std::string>{"Active: own player Kaelen, game HumanGame, environment ClearDay"});
 	const std::vector<std::string> Placed = Lines("start\\.z found = .*");
@@ -121,7 +127,7 @@ void FDemoWorld::CheckEquipmentAndEnchantments() const
 {
 	// Hair in place 0 for each; the dressed players' gloves and gauntlet.
 	const std::vector<std::string> Equip = Lines("Equip .*");
-	EXPECT_EQ(Lines("Equip HumanMale[0-9]+ 0 HairShort effect -").size(), 1u);
+	EXPECT_EQ(Lines("Equip HumanMale[0-9]+ 0 HairShort effect -").size(), 2u) << "Aldric and Corin";
 	EXPECT_EQ(Lines("Equip HumanFemale[0-9]+ 0 HairShort effect -").size(), 1u);
 	EXPECT_EQ(Lines("Equip NephilimMale[0-9]+ 0 HairLong effect -").size(), 1u);
 	for (const char* Model : {"DragonGauntlet", "LeatherGloveL", "LeatherGloveR"})
@@ -141,11 +147,12 @@ void FDemoWorld::CheckEquipmentAndEnchantments() const
 // The world runs the server's hour and music; its lists hold what lives.
 void FDemoWorld::CheckWorldAndLists() const
 {
-	// Game time 8650 hours is hour 10, a day hour: one of the day songs plays.
+	// Game time 8650 hours is hour 10, a day hour: one of the day songs plays. The player that
+	// walked by has left by the time the lists are counted; the third wolf stays.
 	const std::vector<std::string> World = Lines("World: .*");
 	ASSERT_EQ(World.size(), 1u);
 	EXPECT_TRUE(std::regex_match(World[0],
 		std::regex("World: environment ClearDay region 0 hour 10 song Bervold-(Morning|Fields|Market)\\.ogg")))
 		<< World[0];
-	EXPECT_EQ(Lines("Lists: .*"), std::vector<std::string>{"Lists: 3 heroes, 5 creatures, 3 items live"});
+	EXPECT_EQ(Lines("Lists: .*"), std::vector<std::string>{"Lists: 3 heroes, 6 creatures, 3 items live"});
 }

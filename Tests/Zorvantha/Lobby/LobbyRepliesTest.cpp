@@ -87,10 +87,18 @@ TEST_F(LobbyReplies, ADeletedHeroIsFreedAtOnceSoItsNameServesTheNextHero)
 	AHero* Ann = HeroNamed(TEXT("Ann"));
 	ASSERT_NE(Ann, nullptr);
 	const FObjectHandle Old(Ann);
+	// What the hero wears lets go of it.
+	AAttachment* Worn = Cast<AAttachment>(
+		Level->SpawnActor(AAttachment::StaticClass(), NAME_None, Ann->Location, FRotator(), nullptr, 1, 0, Ann));
+	ASSERT_NE(Worn, nullptr);
+	Worn->SetBase(Ann);
+	Ann->SetEquipAttachment(0, Worn);
 
 	Delete(TEXT("Ann"));
 	EXPECT_TEXTEQ(LastResult(ZORVANTHA_NetRecv_DeleteCharacterResult), TEXT("Success"));
 	EXPECT_EQ(Old.Get<AHero>(), nullptr) << "freed, not left as a destroyed object";
+	EXPECT_EQ(Worn->Owner, nullptr);
+	EXPECT_EQ(Worn->Base, nullptr);
 	EXPECT_EQ(GLobby.Characters.FindNoCase(TEXT("Ann")), nullptr);
 	EXPECT_TRUE(GLobby.Characters.Slots(0).bFree);
 	EXPECT_NE(FName(TEXT("Ann"), FNAME_Find), NAME_None) << "the name entry stays";
