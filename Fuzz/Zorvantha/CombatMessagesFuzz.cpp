@@ -4,7 +4,6 @@
 #include "FuzzSeeds.h"
 #include "MessageFuzz.h"
 #include "Player/ZorCombatMessages.h"
-#include "QuietEvents.h"
 
 using namespace ZorTest;
 
@@ -20,8 +19,17 @@ namespace
 	// The scripts' side: every event the readers raise does nothing.
 	void AttachQuietEvents()
 	{
-		ZorFuzz::AttachQuietControllerEvents();
 		auto Nothing = [](UObject*, UFunction*, void*) {};
+		UClass* Client = AClientController::StaticClass();
+		UClass* Server = AServerController::StaticClass();
+#define ZOR_FUZZ_CLIENT_EVENT(Name, ...)                                                                             \
+	Client->AddScriptFunction(ZORVANTHA_##Name, *ZORVANTHA::FindEventLayout(Client, ZORVANTHA_##Name), Nothing);
+#define ZOR_FUZZ_SERVER_EVENT(Name, ...)                                                                             \
+	Server->AddScriptFunction(ZORVANTHA_##Name, *ZORVANTHA::FindEventLayout(Server, ZORVANTHA_##Name), Nothing);
+		ZORVANTHA_CLIENT_CONTROLLER_EVENTS(ZOR_FUZZ_CLIENT_EVENT)
+		ZORVANTHA_SERVER_CONTROLLER_EVENTS(ZOR_FUZZ_SERVER_EVENT)
+#undef ZOR_FUZZ_CLIENT_EVENT
+#undef ZOR_FUZZ_SERVER_EVENT
 		for (FName Name : {ZORVANTHA_NetRecv_PlayMelee, ZORVANTHA_NetRecv_Cast, ZORVANTHA_NetRecv_Fire,
 				 ZORVANTHA_NetRecv_ActRange})
 			ACreature::StaticClass()->AddScriptFunction(Name, Nothing);
@@ -91,7 +99,9 @@ namespace
 		}
 		static void Register(AServerInfo* Record, INT Id, AController* Owner)
 		{
-			ZorFuzz::RegisterRecord(Record, Id, Owner);
+			Record->ServerId = Id;
+			Record->Owner = Owner;
+			GServerInfoMap.Set(Id, Record);
 		}
 	};
 

@@ -6,7 +6,7 @@
 #include "FuzzSeeds.h"
 #include "MessageFuzz.h"
 #include "Net/ZorPendingValues.h"
-#include "QuietEvents.h"
+#include "QuietScriptEvents.h"
 #include "Support/PlayerRecords.h"
 
 using namespace ZorTest;
@@ -24,10 +24,8 @@ namespace
 	// The scripts' side: every event the handlers raise does nothing.
 	void AttachQuietEvents()
 	{
-		ZorFuzz::AttachQuietControllerEvents();
-		auto Nothing = [](UObject*, UFunction*, void*) {};
-		ACharacter::StaticClass()->AddScriptFunction(ZORVANTHA_SetupBasicAnims, Nothing);
-		AHUD::StaticClass()->AddScriptFunction(FName(TEXT("AddMessage")), Nothing);
+		ZorFuzz::AttachQuietScriptEvents();
+		AHUD::StaticClass()->AddScriptFunction(FName(TEXT("AddMessage")), [](UObject*, UFunction*, void*) {});
 	}
 
 	struct FOwnPlayerWorld
@@ -104,7 +102,9 @@ namespace
 		}
 		static void Register(AServerInfo* Record, INT Id, AController* Owner)
 		{
-			ZorFuzz::RegisterRecord(Record, Id, Owner);
+			Record->ServerId = Id;
+			Record->Owner = Owner;
+			GServerInfoMap.Set(Id, Record);
 		}
 		static void AddWornItem(APlayerServerInfo* Record, INT Slot)
 		{
