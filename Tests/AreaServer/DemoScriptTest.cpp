@@ -304,33 +304,6 @@ namespace
 		return item;
 	}
 
-	// The worn item in the player form (the own player's record).
-	WornItem ReadPlayerItem(RecordReader& r)
-	{
-		WornItem item;
-		r.Text(); // name
-		r.Int();
-		r.Byte(); // grade
-		item.Model = r.Text();
-		for (int i = 0; i < 3; i++) // text, display name, text
-			r.Text();
-		for (int i = 0; i < 3; i++)
-			r.Int();
-		r.Text();
-		item.Type = r.Int();
-		for (int i = 0; i < 3; i++)
-			r.Int();
-		EXPECT_EQ(r.Byte(), 0); // no amount
-		r.Unsigned(8); // money value, repair price
-		r.Unsigned(8);
-		r.Int(); // date
-		EXPECT_EQ(r.Byte(), 0); // detail kind
-		EXPECT_EQ(r.Byte(), 0); // no options
-		EXPECT_EQ(r.Int(), 0); // no extra texts
-		EXPECT_EQ(r.Byte(), 0); // no named values
-		return item;
-	}
-
 	PlayerLook ReadNearPlayer(const Bytes& body)
 	{
 		RecordReader r(body);
@@ -359,43 +332,6 @@ namespace
 			{
 				const ExtendedItem item = ReadExtendedItem(r);
 				look.Worn.push_back({slot, item.Model, item.Type});
-			}
-		return look;
-	}
-
-	PlayerLook ReadOwnPlayer(const Bytes& body)
-	{
-		RecordReader r(body);
-		PlayerLook look;
-		EXPECT_EQ(r.Word(), 3003);
-		EXPECT_EQ(r.Text(), "Kaelen");
-		look.Race = r.Text();
-		look.Male = r.Byte() != 0;
-		EXPECT_EQ(r.Text(), "Warrior");
-		r.Int();
-		r.Byte();
-		for (int i = 0; i < 5; i++)
-			r.Text();
-		look.Hair = r.Text();
-		r.Text();
-		r.Text();
-		r.Int();
-		for (int i = 0; i < 3; i++) // armed, running, PK
-			r.Byte();
-		r.Text(); // castle
-		r.Int();
-		r.Int();
-		for (int i = 0; i < 3; i++)
-			r.Unsigned(8);
-		for (int i = 0; i < 13; i++)
-			r.Int();
-		r.Unsigned(8); // money
-		for (int slot = 0; slot < 25; slot++)
-			if (r.Byte())
-			{
-				WornItem item = ReadPlayerItem(r);
-				item.Slot = slot;
-				look.Worn.push_back(item);
 			}
 		return look;
 	}
@@ -435,19 +371,53 @@ namespace
 	}
 }
 
-TEST(AreaServerDemoScript, TheOwnRecordComesFirstAndTheGameTimeAndMusicLast)
+namespace
 {
-	const std::vector<OutPacket> packets = DemoPackets();
-	ASSERT_GE(packets.size(), 3u);
-	EXPECT_EQ(packets.front().Type, PacketType::ZCTellPacket);
-	const PlayerLook own = ReadOwnPlayer(packets.front().AppData);
+	ServerScript DemoScript()
+	{
+		ServerScript script;
+		std::string error;
+		EXPECT_TRUE(ParseServerScript(FileText(ZOR_DEMO_SCRIPT), script, error)) << error;
+		return script;
+	}
+
+	// The lobby character that starts play: its look as the bind's record gives it.
+	PlayerLook StartingCharacter(const ServerScript& script)
+	{
+		PlayerLook look;
+		const std::vector<LobbyCharacter>& characters = script.Options.Lobby.Characters;
+		EXPECT_GE(characters.size(), 1u);
+		if (characters.empty())
+			return look;
+		const LobbyCharacter& kaelen = characters.front();
+		EXPECT_EQ(kaelen.Name, "Kaelen");
+		look.Race = kaelen.Race;
+		look.Male = kaelen.Male;
+		for (const LobbyEquip& equip : kaelen.Equipment)
+			look.Worn.push_back({equip.Place, equip.Model, 0});
+		return look;
+	}
+}
+
+TEST(AreaServerDemoScript, TheLobbyStartsKaelenAtTheTileCentreAndTheFirstMoveBringsTheGameTimeAndMusic)
+{
+	const ServerScript script = DemoScript();
+	ASSERT_EQ(script.Options.Lobby.Characters.size(), 2u);
+	const PlayerLook own = StartingCharacter(script);
 	EXPECT_EQ(own.Race, "Human");
 	EXPECT_TRUE(own.Male);
-	EXPECT_EQ(own.Hair, "Hair01#804020");
 	EXPECT_EQ(own.Worn.size(), 3u);
+	EXPECT_EQ(script.Options.World.StartX, StartX);
+	EXPECT_EQ(script.Options.World.StartY, StartY);
 
-	const OutPacket& time = packets[packets.size() - 2];
-	const OutPacket& music = packets.back();
+	const MoveTrigger* first = nullptr;
+	for (const MoveTrigger& trigger : script.Options.World.AfterMoves)
+		if (trigger.Moves == 1)
+			first = &trigger;
+	ASSERT_NE(first, nullptr);
+	ASSERT_EQ(first->Packets.size(), 2u);
+	const OutPacket& time = first->Packets[0];
+	const OutPacket& music = first->Packets[1];
 	EXPECT_EQ(time.Type, PacketType::ZCTellPacket);
 	EXPECT_EQ(music.Type, PacketType::ZCTellPacket);
 	RecordReader t(time.AppData);
@@ -489,7 +459,7 @@ TEST(AreaServerDemoScript, ThePlayersWearAHelmetAPairAGauntletAndABodyInBothSexe
 TEST(AreaServerDemoScript, EveryModelTheDemoNamesIsInTheModelCache)
 {
 	const std::set<std::string> cache = ModelCacheNames();
-	const PlayerLook own = ReadOwnPlayer(DemoPackets().front().AppData);
+	const PlayerLook own = StartingCharacter(DemoScript());
 	std::vector<std::string> missing;
 	auto need = [&](const std::string& name, int id) {
 		if (!cache.count(name))
@@ -535,7 +505,6 @@ TEST(AreaServerDemoScript, EveryModelTheDemoNamesIsInTheModelCache)
 			break;
 		}
 	}
-	need(own.Hair.substr(0, own.Hair.find('#')), 0);
 	for (const WornItem& item : own.Worn)
 		for (const std::string& name : AttachmentNames(own, item))
 			need(name, 0);
