@@ -190,3 +190,20 @@ TEST_F(PresenceMoveOutTest, AnEffectsActorGoesUnlessTheScriptsReportedItLost)
 	Controller->NetInterface = nullptr;
 	Free(Lost);
 }
+
+TEST_F(PresenceMoveOutTest, ActorsAlreadyFreedByATeardownAreNotTouchedAgain)
+{
+	AActor* Splash = Effect(60);
+	ASSERT_NE(Splash, nullptr);
+	MoveIn(61, ItemBody("Sword"));
+	ASSERT_EQ(Manager->LiveItemActors().Num(), 1);
+	const FObjectHandle Item(GItemInfoMap.FindRef(61));
+	Free(Splash);
+	Free(Manager->LiveItemActors()(0));
+	MoveOut(60);
+	MoveOut(61);
+	EXPECT_FALSE(GEffectOccupants.count(60));
+	EXPECT_FALSE(Item.IsValid());
+	EXPECT_EQ(GItemInfoMap.Num(), 0);
+	EXPECT_EQ(Events.Count(ZORVANTHA_ItemOut), 0) << "no actor is left to take out";
+}
