@@ -1,8 +1,10 @@
 // Message sequences of every kind, with bodies, ids and places from the input,
 // fed to the interface's Client and dispatched by its tick with play on, on a
 // small world: a level with ground and a game manager, the own controller with
-// its HUD, pawn and record, the interface with its driver. Ticks go on while
-// they take messages; every message left is freed with the queue.
+// its HUD, pawn and record, an engine whose first viewport shows that controller
+// and which takes every console command without running it, the interface with
+// its driver. Ticks go on while they take messages; every message left is freed
+// with the queue.
 #include "FuzzSeeds.h"
 #include "Net/DispatchQueue.h"
 #include "QuietScriptEvents.h"
@@ -17,6 +19,21 @@ namespace
 	constexpr size_t MaxMessages = 64;
 	constexpr uint8_t KindCount = 15; // 0 to 14: the client's kinds and ones it lacks
 	constexpr uint16_t NoBody = 0xFFFF;
+
+	class UDispatchFuzzEngine : public UGameEngine
+	{
+		DECLARE_CLASS(UDispatchFuzzEngine, UGameEngine, CLASS_Transient, ZorvanthaFuzz)
+
+	public:
+		UDispatchFuzzEngine() = default;
+		UBOOL Exec(const TCHAR* Cmd, FOutputDevice& Ar) override
+		{
+			(void)Cmd;
+			(void)Ar;
+			return 1;
+		}
+	};
+	IMPLEMENT_CLASS(UDispatchFuzzEngine)
 
 	// A kind the client library has no message class for.
 	class FUnknownKindMsg : public ClientMsg
@@ -123,6 +140,14 @@ namespace
 			Interface->SetController(Own);
 			Interface->PlayerInfo = Own->PSI;
 
+			UDispatchFuzzEngine* Engine = ConstructObject<UDispatchFuzzEngine>();
+			Engine->Client = ConstructObject<UClient>();
+			UViewport* Viewport = ConstructObject<UViewport>();
+			Viewport->Client = Engine->Client;
+			Viewport->Actor = Own;
+			Engine->Client->Viewports.AddItem(Viewport);
+			Interface->Engine = Engine;
+
 			GSessionConnected = 1;
 			GSessionPlaying = 1;
 		}
@@ -132,7 +157,10 @@ namespace
 			if (Driver->Interface == Interface)
 				Driver->Interface = nullptr;
 			if (GNetInterface == Interface)
+			{
 				Interface->Driver = nullptr;
+				Interface->Engine = nullptr;
+			}
 			// The queue the Client was fed from goes before the Client does.
 			if (Alive())
 				Interface->Client->SetMessageFeed(nullptr);

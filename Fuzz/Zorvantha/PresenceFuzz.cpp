@@ -5,6 +5,7 @@
 // each step every map entry names a live occupant of its id, and after the input every
 // freed id has left its map.
 #include "FuzzSeeds.h"
+#include "QuietScriptEvents.h"
 #include "Support/ItemRecords.h"
 #include "Support/MessageBuilder.h"
 #include "Support/PlayerRecords.h"
@@ -80,19 +81,6 @@ namespace
 		}
 	};
 
-	void AttachQuietEvents()
-	{
-		auto Nothing = [](UObject*, UFunction*, void*) {};
-		const FName Names[] = {
-#define ZOR_FUZZ_EVENT_NAME(Event) ZORVANTHA_##Event,
-			ZORVANTHA_EVENT_NAMES(ZOR_FUZZ_EVENT_NAME)
-#undef ZOR_FUZZ_EVENT_NAME
-		};
-		for (FName Name : Names)
-			if (Name != FName(TEXT("Destroy")) && appFindScriptEvent(Name))
-				UObject::StaticClass()->AddScriptFunction(Name, Nothing);
-	}
-
 	struct FPresenceWorld
 	{
 		ULevel* Main = nullptr;
@@ -112,7 +100,7 @@ namespace
 		FPresenceWorld()
 		{
 			ZORVANTHA::InitZorvantha();
-			AttachQuietEvents();
+			ZorFuzz::AttachQuietScriptEvents();
 			Main = NewLevel(TEXT("FuzzWorld"));
 			Manager = Cast<AGameManager>(Main->SpawnActor(AGameManager::StaticClass()));
 			Own = Cast<AClientController>(Main->SpawnActor(AClientController::StaticClass()));

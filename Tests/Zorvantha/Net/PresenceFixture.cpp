@@ -1,6 +1,7 @@
 #include "PresenceFixture.h"
 
 IMPLEMENT_CLASS(UPresenceTestEngine)
+IMPLEMENT_CLASS(ATestSplash)
 
 using namespace ZorTest;
 
@@ -120,6 +121,30 @@ FMessageBuilder FPresenceTest::EffectBody(int32_t Z, const char* Skill, int32_t 
 	FMessageBuilder B(3406);
 	B.Int(Z).Str(Skill).Int(Radius);
 	return B;
+}
+
+USkill* FPresenceTest::AddEffectSkill(const TCHAR* Name, UClass* Effect, UClass* Second)
+{
+	USkill* Skill = nullptr;
+	if (Second)
+	{
+		USecondSkill* SecondSkill = ConstructObject<USecondSkill>();
+		SecondSkill->SecondEffectClass = Second;
+		USecondSkillBook* Book = ConstructObject<USecondSkillBook>();
+		Book->Skills.AddItem(SecondSkill);
+		Manager->SecondSkillBooks.AddItem(Book);
+		Skill = SecondSkill;
+	}
+	else
+	{
+		Skill = ConstructObject<USkill>();
+		USkillBook* Book = ConstructObject<USkillBook>();
+		Book->Skills.AddItem(Skill);
+		Manager->SkillBooks.AddItem(Book);
+	}
+	Skill->SkillName = Name;
+	Skill->EffectClass = Effect;
+	return Skill;
 }
 
 APawn* FPresenceTest::PawnOf(INT Id) const

@@ -25,6 +25,15 @@ public:
 	}
 };
 
+// The effect a spell occupant's skill shows.
+class ATestSplash : public AMagicSplash
+{
+	DECLARE_CLASS(ATestSplash, AMagicSplash, 0, TestFx)
+
+public:
+	ATestSplash() = default;
+};
+
 class FPresenceTest : public FSpawnTest
 {
 protected:
@@ -53,6 +62,10 @@ protected:
 	static ZorTest::FMessageBuilder PlayerBody(const char* Name = "Bren", bool bPet = false);
 	static ZorTest::FMessageBuilder ItemBody(const char* Model = "Sword");
 	static ZorTest::FMessageBuilder EffectBody(int32_t Z, const char* Skill, int32_t Radius);
+
+	// A skill of the game manager's books whose effect is Effect: a second skill, of the
+	// second-skill books, when Second is given (its second effect class).
+	USkill* AddEffectSkill(const TCHAR* Name, UClass* Effect, UClass* Second = nullptr);
 
 	// The record, pawn and controller of an occupant (null when there is none).
 	AServerInfo* RecordOf(INT Id) const { return GServerInfoMap.FindRef(Id); }

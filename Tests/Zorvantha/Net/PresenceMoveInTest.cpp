@@ -9,14 +9,6 @@ using namespace ZorTest;
 
 namespace
 {
-	class ATestSplash : public AMagicSplash
-	{
-		DECLARE_CLASS(ATestSplash, AMagicSplash, 0, TestFx)
-
-	public:
-		ATestSplash() = default;
-	};
-
 	class ATestAura : public AActor
 	{
 		DECLARE_CLASS(ATestAura, AActor, 0, TestFx)
@@ -29,29 +21,16 @@ namespace
 	{
 	protected:
 		USkill* Fireball = nullptr;
-		USecondSkill* Silence = nullptr;
 
 		void SetUp() override
 		{
 			FPresenceTest::SetUp();
-			USkillBook* Book = ConstructObject<USkillBook>();
-			Fireball = ConstructObject<USkill>();
-			Fireball->SkillName = TEXT("Fireball");
-			Fireball->EffectClass = ATestSplash::StaticClass();
-			Book->Skills.AddItem(Fireball);
-			Manager->SkillBooks.AddItem(Book);
-			USecondSkillBook* Second = ConstructObject<USecondSkillBook>();
-			Silence = ConstructObject<USecondSkill>();
-			Silence->SkillName = TEXT("SilenceAura");
-			Silence->EffectClass = ATestSplash::StaticClass();
-			Silence->SecondEffectClass = ATestAura::StaticClass();
-			Second->Skills.AddItem(Silence);
-			Manager->SecondSkillBooks.AddItem(Second);
+			Fireball = AddEffectSkill(TEXT("Fireball"), ATestSplash::StaticClass());
+			AddEffectSkill(TEXT("SilenceAura"), ATestSplash::StaticClass(), ATestAura::StaticClass());
 		}
 	};
 }
 
-IMPLEMENT_CLASS(ATestSplash)
 IMPLEMENT_CLASS(ATestAura)
 
 TEST_F(PresenceMoveInTest, EachRecordKindIsMappedWithItsPlaceAndTurnAndGetsItsPawn)

@@ -7,14 +7,6 @@ using namespace ZorTest;
 
 namespace
 {
-	class ATestBolt : public AActor
-	{
-		DECLARE_CLASS(ATestBolt, AActor, 0, TestFx)
-
-	public:
-		ATestBolt() = default;
-	};
-
 	class PresenceMoveOutTest : public FPresenceTest
 	{
 	protected:
@@ -35,15 +27,11 @@ namespace
 			EXPECT_FALSE(Controller->LastHitActor.IsValid());
 			EXPECT_FALSE(Controller->ActorTrace.Actor.IsValid());
 		}
-		// The effect occupant Id, shown by a bolt.
+		// The effect occupant Id, shown by a splash.
 		AActor* Effect(INT Id)
 		{
-			USkillBook* Book = ConstructObject<USkillBook>();
-			USkill* Skill = ConstructObject<USkill>();
-			Skill->SkillName = TEXT("Bolt");
-			Skill->EffectClass = ATestBolt::StaticClass();
-			Book->Skills.AddItem(Skill);
-			Manager->SkillBooks.AddItem(Book);
+			if (!Manager->GetStaticSkill(TEXT("Bolt")))
+				AddEffectSkill(TEXT("Bolt"), ATestSplash::StaticClass());
 			MoveIn(Id, EffectBody(0, "Bolt", 1));
 			return GEffectActors.count(Id) ? GEffectActors[Id].Get<AActor>() : nullptr;
 		}
@@ -54,8 +42,6 @@ namespace
 		}
 	};
 }
-
-IMPLEMENT_CLASS(ATestBolt)
 
 TEST_F(PresenceMoveOutTest, AMonsterGoesWithItsPawnAndControllerAndTheOwnReferencesLetGo)
 {

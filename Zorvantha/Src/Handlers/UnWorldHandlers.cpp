@@ -6,15 +6,20 @@
 #include "Net/UnZorNetUtil.h"
 #include "World/AGameManager.h"
 
+static void ToGameManager(UZorNetInterface* Interface, AppData* Data, void (AGameManager::*Read)(InPMsg*))
+{
+	if (AGameManager* Game = ZOR_DriverGameManager(Interface))
+	{
+		InPMsg Msg(Data);
+		(Game->*Read)(&Msg);
+	}
+}
+
 void UZorNetInterface::CBSNotiTime(AppData* Data, INT OccupantId) // 3450
 {
 	(void)OccupantId;
 	ZOR_HANDLER_BEGIN(CBSNotiTime)
-	if (AGameManager* Game = ZOR_DriverGameManager(this))
-	{
-		InPMsg Msg(Data);
-		Game->SerializeFromTime(&Msg);
-	}
+	ToGameManager(this, Data, &AGameManager::SerializeFromTime);
 	ZOR_HANDLER_END
 }
 
@@ -22,10 +27,6 @@ void UZorNetInterface::CBSNotiBGMInfo(AppData* Data, INT OccupantId) // 22001
 {
 	(void)OccupantId;
 	ZOR_HANDLER_BEGIN(CBSNotiBGMInfo)
-	if (AGameManager* Game = ZOR_DriverGameManager(this))
-	{
-		InPMsg Msg(Data);
-		Game->SerializeFromBGMInfo(&Msg);
-	}
+	ToGameManager(this, Data, &AGameManager::SerializeFromBGMInfo);
 	ZOR_HANDLER_END
 }

@@ -8,14 +8,13 @@
 #include "Net/ZorMessageMaps.h"
 #include "Net/ZorMoveManager.h"
 #include "Net/ZorNetSession.h"
+#include "PresenceCallbacks.h"
 
 #include <memory>
 
 namespace
 {
 	constexpr FLOAT ProgressAfterSeconds = 1.f;
-	// The bit value of LogFlags that logs the presence callbacks.
-	constexpr INT LogCallbacks = 1;
 
 	struct FClientMsgDeleter
 	{
@@ -161,7 +160,7 @@ void UZorNetInterface::TickFlush(FLOAT DeltaTime)
 void UZorNetInterface::CBClientTold(ClientMsg* Msg)
 {
 	guard(UZorNetInterface::CBClientTold);
-	Log(LogCallbacks, TEXT("%s"), TEXT("UZorNetInterface::CBClientTold"));
+	ZOR_CALLBACK_LOG(CBClientTold);
 	if (Msg && Msg->GetType() == ClientToldType)
 		RouteAppMsg(*this, static_cast<ClientTold*>(Msg)->GetAppData(), 0);
 	unguard;
@@ -170,7 +169,7 @@ void UZorNetInterface::CBClientTold(ClientMsg* Msg)
 void UZorNetInterface::CBNearOccupantTold(ClientMsg* Msg)
 {
 	guard(UZorNetInterface::CBNearOccupantTold);
-	Log(LogCallbacks, TEXT("%s"), TEXT("UZorNetInterface::CBNearOccupantTold"));
+	ZOR_CALLBACK_LOG(CBNearOccupantTold);
 	if (Msg && Msg->GetType() == NearOccupantToldType)
 	{
 		const NearOccupantTold* Told = static_cast<NearOccupantTold*>(Msg);
