@@ -241,11 +241,7 @@ TEST_F(AreaServerLobby, ScriptedAnswersReplaceTheDecidedOnes)
 
 TEST(AreaServerLobbyScript, RefusesBadStatementsWithTheirReason)
 {
-	const struct
-	{
-		const char* Line;
-		const char* Error;
-	} Cases[] = {
+	const ScriptRefusal Cases[] = {
 		{"character Kaelen Human", "character takes NAME RACE male|female JOB LEVEL"},
 		{"character Kaelen Human man Warrior 1", "character takes NAME RACE male|female JOB LEVEL"},
 		{"character Kaelen Human male Warrior twelve", "character takes NAME RACE male|female JOB LEVEL"},
@@ -262,13 +258,7 @@ TEST(AreaServerLobbyScript, RefusesBadStatementsWithTheirReason)
 		{"start-answer", "start-answer takes ok or a code from 1 to 255"},
 		{"start-answer ok 3", "start-answer takes ok or a code from 1 to 255"},
 	};
-	for (const auto& c : Cases)
-	{
-		ServerScript script;
-		std::string error;
-		EXPECT_FALSE(ParseServerScript(c.Line, script, error)) << c.Line;
-		EXPECT_NE(error.find(c.Error), std::string::npos) << c.Line << ": " << error;
-	}
+	ExpectRefused(Cases);
 
 	std::string many;
 	for (int i = 0; i < 128; i++)

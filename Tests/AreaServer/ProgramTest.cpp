@@ -22,6 +22,7 @@ TEST(ZorAreaServerProgram, PlaysItsScriptLogsPacketsAndExitsWhenTold)
 
 	EXPECT_EQ(program.Line(), "session 0: received 5121 CZNewClientPacket (body 0, app data 0)\n");
 	EXPECT_EQ(program.Line(), "session 0: received 5129 CZTellPacket (body 0, app data 3)\n");
+	EXPECT_EQ(program.Line(), "session 0: request 513 (3 bytes)\n");
 	EXPECT_EQ(program.Line(), "session 0: received 30001 HeartBeat (body 0, app data 0)\n");
 	EXPECT_EQ(program.WaitExit(5s), 0);
 }
@@ -57,6 +58,7 @@ TEST(ZorAreaServerProgram, ReadsItsScriptsInOrderAndLogsWhatFollowsALogin)
 
 	EXPECT_EQ(program.Line(), "session 0: received 5121 CZNewClientPacket (body 0, app data 0)\n");
 	EXPECT_EQ(program.Line(), "session 0: received 5129 CZTellPacket (body 0, app data 16)\n");
+	EXPECT_EQ(program.Line(), "session 0: request 1006 (16 bytes)\n");
 	EXPECT_EQ(program.Line(), "session 0: login 1006 result 0\n");
 	EXPECT_EQ(program.Line(), "session 0: sent 5130 ZCTellPacket\n");
 	EXPECT_EQ(program.Line(), "session 0: sent 5137 ZCNewOccupantPacket\n");

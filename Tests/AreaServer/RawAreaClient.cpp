@@ -21,6 +21,14 @@ namespace AreaTest
 		Close();
 	}
 
+	bool RawAreaClient::Join(uint16_t port, const HandshakeKey& key)
+	{
+		if (!Connect(port) || !Handshake(key) || !SendPacket(PacketType::CZNewClientPacket))
+			return false;
+		const std::optional<RawPacket> answer = ReadPacket();
+		return answer && answer->Type == PacketType::ZCConnectOKPacket;
+	}
+
 	bool RawAreaClient::Connect(uint16_t port)
 	{
 		Fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

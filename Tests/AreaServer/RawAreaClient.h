@@ -39,6 +39,8 @@ namespace AreaTest
 		// Takes the 256-byte text and decrypts it; with the cipher on, answers with the given
 		// reply (12 bytes) and keys both directions. False when the text does not decrypt.
 		bool Handshake(const HandshakeKey& key, const Bytes& reply = DefaultReply());
+		// Connects, takes the handshake and sends CZNewClientPacket; true once ZCConnectOKPacket came.
+		bool Join(uint16_t port, const HandshakeKey& key);
 		const Bytes& Plaintext() const { return Plain; }
 		bool CipherOn() const { return Ciphered; }
 

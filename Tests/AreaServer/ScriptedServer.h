@@ -8,10 +8,29 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <string>
 
 namespace AreaTest
 {
+	// A script line that does not read, and a piece of the reason it gives.
+	struct ScriptRefusal
+	{
+		const char* Line;
+		const char* Error;
+	};
+
+	inline void ExpectRefused(std::span<const ScriptRefusal> cases)
+	{
+		for (const ScriptRefusal& c : cases)
+		{
+			ServerScript script;
+			std::string error;
+			EXPECT_FALSE(ParseServerScript(c.Line, script, error)) << c.Line;
+			EXPECT_NE(error.find(c.Error), std::string::npos) << c.Line << ": " << error;
+		}
+	}
+
 	// Null, with the failure recorded, when the script does not read or the server does not start.
 	inline std::unique_ptr<AreaTestServer> StartScriptedServer(const std::string& scriptText)
 	{

@@ -108,10 +108,7 @@ namespace
 			ASSERT_TRUE(Key.Load(ZorWire::TestKeyFile(), error)) << error;
 			Server = StartScriptedServer(scriptText);
 			ASSERT_TRUE(Server);
-			ASSERT_TRUE(Raw.Connect(Server->Port()));
-			ASSERT_TRUE(Raw.Handshake(Key));
-			ASSERT_TRUE(Raw.SendPacket(PacketType::CZNewClientPacket));
-			ASSERT_EQ(Raw.ReadPacket()->Type, PacketType::ZCConnectOKPacket);
+			ASSERT_TRUE(Raw.Join(Server->Port(), Key));
 		}
 
 		RawPacket Next()

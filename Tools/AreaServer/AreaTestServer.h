@@ -5,6 +5,7 @@
 
 #include "AreaTestLobby.h"
 #include "AreaTestLogin.h"
+#include "AreaTestReturn.h"
 #include "AreaTestWorld.h"
 
 #include <chrono>
@@ -146,6 +147,14 @@ namespace AreaTest
 		Bytes AppData;
 	};
 
+	// The app data of a received CZTellPacket: its 16-bit message id and every byte.
+	struct AppDataRequest
+	{
+		int Session = 0;
+		uint16_t Id = 0;
+		Bytes Data;
+	};
+
 	// How CZReqMovePacket is answered.
 	enum class MoveGrantMode
 	{
@@ -192,13 +201,15 @@ namespace AreaTest
 		LobbyOptions Lobby;
 		// What follows a start of play and the client's moves (AreaTestWorld.h).
 		WorldOptions World;
+		// The return from the world to the lobby (AreaTestReturn.h).
+		ReturnOptions Return;
 
 		// SO_RCVBUF of the accepted sockets; 0 keeps the system's. Small values make the client's
 		// send buffers fill sooner while reading is paused.
 		int ReceiveBufferSize = 0;
 
 		// How many closed sessions keep their records (session info, received packets, login,
-		// lobby and movement requests), the latest first; an older closed session is forgotten with its records.
+		// lobby, movement and reconnect requests, app data), the latest first; an older closed session is forgotten with its records.
 		// SIZE_MAX keeps every one.
 		size_t ClosedSessionsKept = 64;
 	};
@@ -245,6 +256,10 @@ namespace AreaTest
 		// Called on the server thread for every packet of the world queued: the entry after a start
 		// of play, and the packets after a number of moves.
 		void SetWorldObserver(std::function<void(int session, const OutPacket&)> observer);
+		// Called on the server thread for the app data of every received CZTellPacket.
+		void SetRequestObserver(std::function<void(const AppDataRequest&)> observer);
+		// Called on the server thread for every reconnect request, after it was decided.
+		void SetReconnectObserver(std::function<void(const ReconnectRequest&)> observer);
 
 		// On demand from the test thread. session -1: the latest session whose handshake is done
 		// and that is still open. False when there is no such session.
@@ -266,7 +281,7 @@ namespace AreaTest
 		std::vector<ReceivedPacket> Received() const;
 		std::vector<ReceivedPacket> ReceivedOfType(uint16_t type) const;
 		size_t ReceivedCount() const;
-		// Forgets the received packets and the login, lobby and movement requests.
+		// Forgets the received packets, the app data and the login, lobby, movement and reconnect requests.
 		void ClearReceived();
 		bool WaitForPackets(size_t count, Millis timeout) const;
 		bool WaitForType(uint16_t type, size_t count = 1, Millis timeout = Millis(5000)) const;
@@ -282,6 +297,10 @@ namespace AreaTest
 		bool WaitForLobbyRequests(size_t count, Millis timeout = Millis(5000)) const;
 		std::vector<MoveRequest> MoveRequests() const;
 		bool WaitForMoveRequests(size_t count, Millis timeout = Millis(5000)) const;
+		// The app data of every CZTellPacket, in the order received.
+		std::vector<AppDataRequest> Requests() const;
+		bool WaitForRequest(uint16_t id, size_t count = 1, Millis timeout = Millis(5000)) const;
+		std::vector<ReconnectRequest> ReconnectRequests() const;
 
 	private:
 		struct Impl;

@@ -2,6 +2,7 @@
 // logs the packets it receives and ends on SIGTERM, SIGINT or when the script says so.
 #include "AreaTestServer.h"
 #include "LobbyService.h"
+#include "ReturnService.h"
 #include "ServerScript.h"
 
 #include <atomic>
@@ -110,6 +111,17 @@ int main(int argc, char** argv)
 	// Only the outcome of a login: its texts never reach the output.
 	server.SetLoginObserver([](const LoginRequest& login) {
 		std::printf("session %d: login %u result %d\n", login.Session, unsigned(login.Message), login.Result);
+	});
+	// Only the id and the length of app data, so no login text and no token reaches the output.
+	server.SetRequestObserver([](const AppDataRequest& request) {
+		std::printf("session %d: request %u (%zu bytes)\n", request.Session, unsigned(request.Id), request.Data.size());
+		if (const std::optional<PlayContext> context = ReadPlayContext(request.Data))
+			std::printf("session %d: play context (%zu slots%s)\n", request.Session, context->Slots.size(),
+				context->Complete ? "" : ", incomplete");
+	});
+	server.SetReconnectObserver([](const ReconnectRequest& reconnect) {
+		std::printf("session %d: reconnect %u result %d\n", reconnect.Session, unsigned(ReturnMessage::Reconnect),
+			reconnect.Result);
 	});
 	auto logSent = [](int session, const OutPacket& packet) {
 		std::printf("session %d: sent %u %s\n", session, unsigned(packet.Type), PacketTypeLabel(packet.Type));

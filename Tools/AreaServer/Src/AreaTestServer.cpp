@@ -4,7 +4,9 @@
 #include "HandshakeKey.h"
 #include "LobbyService.h"
 #include "LoginService.h"
+#include "MessageFields.h"
 #include "OccupantService.h"
+#include "ReturnService.h"
 #include "ServerSession.h"
 #include "WorldService.h"
 
@@ -74,6 +76,11 @@ namespace AreaTest
 		std::vector<MoveRequest> Moves;
 		std::function<void(const MoveRequest&)> MoveObserver;
 		std::function<void(int, const OutPacket&)> WorldObserver;
+		std::vector<AppDataRequest> AppData;
+		std::function<void(const AppDataRequest&)> RequestObserver;
+		std::vector<ReconnectRequest> Reconnects;
+		std::function<void(const ReconnectRequest&)> ReconnectObserver;
+		ReturnTokens Tokens;
 
 		// What one turn of the loop hands the observers once the lock is let go.
 		struct Observed
@@ -84,6 +91,8 @@ namespace AreaTest
 			std::vector<LobbyRequest> Lobbies;
 			std::vector<MoveRequest> Moves;
 			std::vector<std::pair<int, OutPacket>> World;
+			std::vector<AppDataRequest> Requests;
+			std::vector<ReconnectRequest> Reconnects;
 			std::vector<int> Closed;
 		};
 
@@ -94,6 +103,8 @@ namespace AreaTest
 		void HandleLogin(ServerSession& session, const ReceivedPacket& packet, Observed& observed);
 		void HandleLobby(ServerSession& session, const ReceivedPacket& packet, Observed& observed);
 		void HandleMove(ServerSession& session, const ReceivedPacket& packet, Observed& observed);
+		void HandleReturn(ServerSession& session, const ReceivedPacket& packet);
+		void HandleReconnect(ServerSession& session, const ReceivedPacket& packet, Observed& observed);
 		void QueueWorld(ServerSession& session, int index, const OutPacket& packet, Observed& observed);
 		ServerSession* Target(int session);
 		const SessionInfo* Find(int session) const;
@@ -145,6 +156,8 @@ namespace AreaTest
 		const LoginAnswer answer = AnswerLogin(request->Result, account, Options.Login);
 		for (const OutPacket& out : answer.Packets)
 			session.QueuePacket(out);
+		if (request->Result == LoginCode::Success && account)
+			session.Account() = *account;
 		if (Options.Lobby.Enabled && request->Result == LoginCode::Success && !answer.Close)
 		{
 			// The session's first login takes the script's characters; a later one keeps its changes.
@@ -179,11 +192,69 @@ namespace AreaTest
 			const auto character = std::find_if(characters.begin(), characters.end(),
 				[&](const LobbyCharacter& listed) { return listed.Name == request->Name; });
 			if (character != characters.end())
+			{
+				session.InWorld() = true;
 				for (const OutPacket& out : EnterWorld(*character, Options))
 					QueueWorld(session, packet.Session, out, observed);
+			}
 		}
 		Lobbies.push_back(*request);
 		observed.Lobbies.push_back(std::move(*request));
+	}
+
+	void AreaTestServer::Impl::HandleReturn(ServerSession& session, const ReceivedPacket& packet)
+	{
+		if (!session.InWorld() || !session.Account() || !Options.Return.AnswerReturn || !IsReturnRequest(packet.AppData))
+			return;
+		ReturnGrant grant{*session.Account(), session.Lobby().value_or(Options.Lobby.Characters)};
+		session.QueuePacket(AnswerReturn(Tokens.Issue(std::move(grant), Options.Return.TokenSource)));
+	}
+
+	void AreaTestServer::Impl::HandleReconnect(ServerSession& session, const ReceivedPacket& packet, Observed& observed)
+	{
+		if (!Options.Login.Enabled && !Options.Lobby.Enabled)
+			return;
+		std::optional<ReconnectRequest> request = ReadReconnectRequest(packet.AppData);
+		if (!request)
+			return;
+		request->Session = packet.Session;
+		request->Result = Options.Return.ReconnectCode.value_or(DecideReconnect(*request, Tokens));
+		const ReturnGrant* grant = request->Complete ? Tokens.Find(request->Token) : nullptr;
+		// A scripted success for a token the book does not hold takes the script's first account.
+		std::optional<ReturnGrant> taken;
+		if (request->Result == LoginCode::Success)
+		{
+			if (grant)
+				taken = *grant;
+			else
+			{
+				const std::vector<LoginAccount>& accounts =
+					Options.Login.Accounts.empty() ? Options.Login.AuthKeys : Options.Login.Accounts;
+				taken = ReturnGrant{accounts.empty() ? LoginAccount{} : accounts.front(), Options.Lobby.Characters};
+			}
+			if (grant)
+				Tokens.Spend(request->Token);
+		}
+		switch (Options.Return.ReconnectAnswer)
+		{
+		case ReconnectAnswerMode::Reply:
+			session.QueuePacket(MakeTell(LoginReplyAppData(request->Result, taken ? &taken->Account : nullptr)));
+			if (taken)
+			{
+				session.Account() = taken->Account;
+				session.Lobby() = std::move(taken->Characters);
+				for (const OutPacket& out : LobbyAfterLogin(*session.Lobby()))
+					session.QueuePacket(out);
+			}
+			break;
+		case ReconnectAnswerMode::None:
+			break;
+		case ReconnectAnswerMode::Close:
+			session.CloseAfterFlush();
+			break;
+		}
+		Reconnects.push_back(*request);
+		observed.Reconnects.push_back(std::move(*request));
 	}
 
 	void AreaTestServer::Impl::QueueWorld(ServerSession& session, int index, const OutPacket& packet, Observed& observed)
@@ -215,9 +286,16 @@ namespace AreaTest
 		switch (packet.Type)
 		{
 		case PacketType::CZTellPacket:
+		{
+			AppDataRequest request{packet.Session, MessageId(packet.AppData), packet.AppData};
+			AppData.push_back(request);
+			observed.Requests.push_back(std::move(request));
 			HandleLogin(session, packet, observed);
 			HandleLobby(session, packet, observed);
+			HandleReturn(session, packet);
+			HandleReconnect(session, packet, observed);
 			break;
+		}
 		case PacketType::CZNewClientPacket:
 			for (const OutPacket& answer :
 				Options.ConnectAnswer.value_or(std::vector{MakeConnectOK(Options.Connection)}))
@@ -294,6 +372,8 @@ namespace AreaTest
 			std::function<void(const LobbyRequest&)> lobbyObserver;
 			std::function<void(const MoveRequest&)> moveObserver;
 			std::function<void(int, const OutPacket&)> worldObserver;
+			std::function<void(const AppDataRequest&)> requestObserver;
+			std::function<void(const ReconnectRequest&)> reconnectObserver;
 			{
 				std::lock_guard lock(Mutex);
 				if (fds[0].revents & POLLIN)
@@ -332,15 +412,23 @@ namespace AreaTest
 				lobbyObserver = LobbyObserver;
 				moveObserver = MoveObserver;
 				worldObserver = WorldObserver;
+				requestObserver = RequestObserver;
+				reconnectObserver = ReconnectObserver;
 			}
 			Changed.notify_all();
 
 			if (packetObserver)
 				for (const ReceivedPacket& packet : observed.Packets)
 					packetObserver(packet);
+			if (requestObserver)
+				for (const AppDataRequest& request : observed.Requests)
+					requestObserver(request);
 			if (loginObserver)
 				for (const LoginRequest& login : observed.Logins)
 					loginObserver(login);
+			if (reconnectObserver)
+				for (const ReconnectRequest& reconnect : observed.Reconnects)
+					reconnectObserver(reconnect);
 			if (afterLoginObserver)
 				for (const auto& [session, packet] : observed.AfterLogin)
 					afterLoginObserver(session, *packet);
@@ -395,6 +483,8 @@ namespace AreaTest
 			std::erase_if(Logins, [&](const LoginRequest& login) { return login.Session == oldest; });
 			std::erase_if(Lobbies, [&](const LobbyRequest& lobby) { return lobby.Session == oldest; });
 			std::erase_if(Moves, [&](const MoveRequest& move) { return move.Session == oldest; });
+			std::erase_if(AppData, [&](const AppDataRequest& request) { return request.Session == oldest; });
+			std::erase_if(Reconnects, [&](const ReconnectRequest& reconnect) { return reconnect.Session == oldest; });
 		}
 	}
 
@@ -533,6 +623,18 @@ namespace AreaTest
 		Self->WorldObserver = std::move(observer);
 	}
 
+	void AreaTestServer::SetRequestObserver(std::function<void(const AppDataRequest&)> observer)
+	{
+		std::lock_guard lock(Self->Mutex);
+		Self->RequestObserver = std::move(observer);
+	}
+
+	void AreaTestServer::SetReconnectObserver(std::function<void(const ReconnectRequest&)> observer)
+	{
+		std::lock_guard lock(Self->Mutex);
+		Self->ReconnectObserver = std::move(observer);
+	}
+
 	bool AreaTestServer::Send(const OutPacket& packet, int session)
 	{
 		bool sent;
@@ -645,6 +747,8 @@ namespace AreaTest
 		Self->Logins.clear();
 		Self->Lobbies.clear();
 		Self->Moves.clear();
+		Self->AppData.clear();
+		Self->Reconnects.clear();
 	}
 
 	bool AreaTestServer::WaitForPackets(size_t count, Millis timeout) const
@@ -720,6 +824,27 @@ namespace AreaTest
 	bool AreaTestServer::WaitForMoveRequests(size_t count, Millis timeout) const
 	{
 		return Self->WaitUntil(timeout, [&] { return Self->Moves.size() >= count; });
+	}
+
+	std::vector<AppDataRequest> AreaTestServer::Requests() const
+	{
+		std::lock_guard lock(Self->Mutex);
+		return Self->AppData;
+	}
+
+	bool AreaTestServer::WaitForRequest(uint16_t id, size_t count, Millis timeout) const
+	{
+		return Self->WaitUntil(timeout, [&] {
+			return size_t(std::count_if(Self->AppData.begin(), Self->AppData.end(),
+					   [&](const AppDataRequest& request) { return request.Id == id; }))
+				>= count;
+		});
+	}
+
+	std::vector<ReconnectRequest> AreaTestServer::ReconnectRequests() const
+	{
+		std::lock_guard lock(Self->Mutex);
+		return Self->Reconnects;
 	}
 
 	std::vector<SessionInfo> AreaTestServer::Sessions() const

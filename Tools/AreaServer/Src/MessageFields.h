@@ -10,6 +10,12 @@
 namespace AreaTest
 {
 
+	// The 16-bit id that starts a message; 0 for app data too short to hold one.
+	inline uint16_t MessageId(const Bytes& appData)
+	{
+		return appData.size() < 2 ? 0 : uint16_t(appData[0] | appData[1] << 8);
+	}
+
 	struct RecordWriter
 	{
 		Bytes& Out;
@@ -47,14 +53,21 @@ namespace AreaTest
 			return true;
 		}
 
+		bool Int(int32_t& value)
+		{
+			if (Cursor > In.size() || In.size() - Cursor < 4)
+				return false;
+			std::memcpy(&value, In.data() + Cursor, 4);
+			Cursor += 4;
+			return true;
+		}
+
 		// The text runs to its first zero.
 		bool Text(std::string& text)
 		{
 			int32_t count = 0;
-			if (Cursor > In.size() || In.size() - Cursor < 4)
+			if (!Int(count))
 				return false;
-			std::memcpy(&count, In.data() + Cursor, 4);
-			Cursor += 4;
 			if (count <= 0 || size_t(count) > In.size() - Cursor)
 				return false;
 			const char* start = reinterpret_cast<const char*>(In.data() + Cursor);

@@ -3,6 +3,7 @@
 #include "LobbyScript.h"
 #include "LoginScript.h"
 #include "OccupantService.h"
+#include "ReturnScript.h"
 #include "WorldScript.h"
 
 #include <charconv>
@@ -175,6 +176,8 @@ namespace AreaTest
 			{"start-position", StartPositionStatement},
 			{"before-bind", BeforeBindStatement},
 			{"after-moves", AfterMovesStatement},
+			{"return-answer", ReturnAnswerStatement},
+			{"reconnect-answer", ReconnectAnswerStatement},
 		};
 
 		bool ParseLine(const Words& words, ServerScript& script, std::string& why)

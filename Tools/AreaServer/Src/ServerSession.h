@@ -50,6 +50,10 @@ namespace AreaTest
 
 		// The session's lobby characters, set by a successful login while the lobby is on.
 		std::optional<std::vector<LobbyCharacter>>& Lobby() { return LobbyCharacters; }
+		// The account of the session's successful login.
+		std::optional<LoginAccount>& Account() { return LoggedIn; }
+		// Set by a start of play that entered the world.
+		bool& InWorld() { return Playing; }
 		// The movement requests taken on the session.
 		size_t& MovesTaken() { return Moves; }
 
@@ -86,6 +90,8 @@ namespace AreaTest
 
 		std::optional<std::vector<LobbyCharacter>> LobbyCharacters;
 		size_t Moves = 0;
+		std::optional<LoginAccount> LoggedIn;
+		bool Playing = false;
 	};
 
 }
