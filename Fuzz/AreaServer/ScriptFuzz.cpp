@@ -33,6 +33,8 @@ std::vector<std::string> ZorFuzzSeeds()
 		"after-moves 3 occupant 7005 1 2 0 player-near Brenna Human female\n"
 		"after-moves 4 occupant-move 7005 -227000 942000\nafter-moves 5 occupant-out 7005\n"
 		"after-moves 3 ZCTellPacket fields w:3450 i:9\n",
+		"return-answer token\nreconnect-answer ok\n",
+		"return-answer none\nreconnect-answer 73\nreconnect-answer none\nreconnect-answer close\n",
 	};
 }
 

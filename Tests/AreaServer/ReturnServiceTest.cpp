@@ -380,8 +380,8 @@ TEST(ZorAreaServerProgram, LogsRequestsThePlayContextAndReconnectsButNoTokenOrSe
 		EXPECT_NE(output.find(line), std::string::npos) << line << output;
 	char hex[16];
 	std::snprintf(hex, sizeof hex, "%08x", uint32_t(token));
-	for (const std::string& secret : {std::string("K-1"), std::to_string(token), std::to_string(uint32_t(token)),
-			 std::string(hex)})
+	for (const std::string& secret :
+		{std::string("K-1"), std::to_string(token), std::to_string(uint32_t(token)), std::string(hex)})
 		EXPECT_EQ(output.find(secret), std::string::npos) << secret << " in\n" << output;
 	EXPECT_EQ(program.WaitExit(5s), 0);
 }

@@ -204,7 +204,8 @@ namespace AreaTest
 
 	void AreaTestServer::Impl::HandleReturn(ServerSession& session, const ReceivedPacket& packet)
 	{
-		if (!session.InWorld() || !session.Account() || !Options.Return.AnswerReturn || !IsReturnRequest(packet.AppData))
+		if (!session.InWorld() || !session.Account() || !Options.Return.AnswerReturn
+			|| !IsReturnRequest(packet.AppData))
 			return;
 		ReturnGrant grant{*session.Account(), session.Lobby().value_or(Options.Lobby.Characters)};
 		session.QueuePacket(AnswerReturn(Tokens.Issue(std::move(grant), Options.Return.TokenSource)));
@@ -835,9 +836,9 @@ namespace AreaTest
 	bool AreaTestServer::WaitForRequest(uint16_t id, size_t count, Millis timeout) const
 	{
 		return Self->WaitUntil(timeout, [&] {
-			return size_t(std::count_if(Self->AppData.begin(), Self->AppData.end(),
-					   [&](const AppDataRequest& request) { return request.Id == id; }))
-				>= count;
+			return size_t(std::count_if(Self->AppData.begin(), Self->AppData.end(), [&](const AppDataRequest& request) {
+				return request.Id == id;
+			})) >= count;
 		});
 	}
 

@@ -62,8 +62,8 @@ namespace AreaTest
 			return std::nullopt;
 		ReconnectRequest request;
 		FieldReader fields(appData, LobbyHeaderSize);
-		request.Complete = appData.size() >= LobbyHeaderSize && fields.Byte(request.Major)
-			&& fields.Byte(request.Minor) && fields.Int(request.Token);
+		request.Complete = appData.size() >= LobbyHeaderSize && fields.Byte(request.Major) && fields.Byte(request.Minor)
+			&& fields.Int(request.Token);
 		return request;
 	}
 
