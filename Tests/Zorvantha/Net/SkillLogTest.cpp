@@ -1,6 +1,7 @@
 #include "SkillLogFixture.h"
 #include "Utf16Printers.h"
 
+#include <cstdlib>
 #include <numeric>
 
 namespace
@@ -192,4 +193,18 @@ TEST_F(SkillLogRecords, ClosingWritesTheClosingLineToOpenedFilesOnly)
 	EXPECT_EQ(Act.back(), "Log file closed, " + appToUtf8(appTimestamp()));
 	EXPECT_FALSE(Folder.Exists(SeqLog));
 	EXPECT_FALSE(Folder.Exists(HitLog));
+}
+
+TEST_F(SkillLogRecords, ModuleExitClosesTheModulesOpenedFiles)
+{
+	SwitchOn(0, 0, 1);
+	EXPECT_EXIT(
+		{
+			SkillLog.LogFireAct(OwnRecord, 1);
+			std::exit(0);
+		},
+		::testing::ExitedWithCode(0), "");
+	const Lines Act = LinesOf(ActLog);
+	ASSERT_EQ(Act.size(), 5u);
+	EXPECT_EQ(Act.back(), "Log file closed, " + appToUtf8(appTimestamp()));
 }
