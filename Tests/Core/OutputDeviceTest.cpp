@@ -41,6 +41,25 @@ TEST_F(OutputDeviceFileTest, OpensOnFirstLineAndWritesUtf8)
 	EXPECT_FALSE(Log.IsOpened());
 }
 
+TEST_F(OutputDeviceFileTest, ClosingWritesTheClosingLineOnceAndOnlyToAnOpenedFile)
+{
+	FFakeClock Clock;
+	FClock* Previous = appSetClock(&Clock);
+	const std::filesystem::path Path = Dir / "Closed.log";
+	{
+		FOutputDeviceFile Log(*appFromUtf8(Path.string().c_str()));
+		Log.Log(TEXT("one"));
+		Log.TearDown();
+		Log.TearDown();
+	}
+	EXPECT_EQ(ReadAll(Path), "Log: one\nLog: Log file closed, " + appToUtf8(appTimestamp()) + "\n");
+	{
+		FOutputDeviceFile Unused(*appFromUtf8((Dir / "Unused.log").string().c_str()));
+	}
+	EXPECT_FALSE(std::filesystem::exists(Dir / "Unused.log"));
+	appSetClock(Previous);
+}
+
 TEST_F(OutputDeviceFileTest, BackslashPathsAndUnopenableFiles)
 {
 	std::filesystem::create_directory(Dir / "Logs");

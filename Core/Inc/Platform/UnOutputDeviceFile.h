@@ -17,6 +17,8 @@ public:
 	// Writes "Event: text" and a line feed.
 	void Serialize(const TCHAR* V, EName Event) override;
 	void Flush() override;
+	// Closes an opened file after its line "Log file closed, TIMESTAMP"; a later
+	// line opens it afresh.
 	void TearDown() override;
 
 	const FString& GetFilename() const { return Filename; }

@@ -1,5 +1,6 @@
 // The log file device.
 #include "Platform/UnOutputDeviceFile.h"
+#include "Platform/UnClock.h"
 #include "Platform/UnUtf8.h"
 
 FOutputDeviceFile::FOutputDeviceFile(const TCHAR* InFilename)
@@ -36,6 +37,7 @@ void FOutputDeviceFile::TearDown()
 {
 	if (File)
 	{
+		Logf(TEXT("Log file closed, %s"), appTimestamp());
 		std::fclose(File);
 		File = nullptr;
 	}

@@ -13,6 +13,7 @@
 #include "ZorvanthaApi.h"
 #include "Engine.h"
 #include "Net/ZorAppMsgTable.h"
+#include "Net/ZorSkillLog.h"
 
 class AClientController;
 class APlayerServerInfo;
@@ -48,6 +49,8 @@ public:
 	class MoveManager* MoveManager = nullptr; // owned; from a successful login to Exit
 	APlayerServerInfo* PlayerInfo = nullptr; // not owned
 	AServerInfo* PetInfo = nullptr; // not owned
+	// The skill timing log, one for the module (Src/Net/UnSkillLog.cpp).
+	static FSkillLog SkillLog;
 
 	// The driver's calls.
 	void Exit() override;

@@ -1,5 +1,5 @@
-// The interface's console commands: starting play, the lobby's queries, and the
-// create, delete and start requests of the lobby.
+// The interface's console commands: starting play, the lobby's queries, the
+// create, delete and start requests of the lobby, and the skill log's switches.
 #include "Net/UZorNetInterface.h"
 
 #include "KelClient.h"
@@ -113,6 +113,45 @@ namespace
 		else
 			Ar.Logf(TEXT("STARTPLAYERROR %d"), -1);
 	}
+
+	// LogSkill Start | Stop: the skill log reset and switched on (as its files are) or off.
+	void ExecLogSkill(const TCHAR* Str)
+	{
+		FSkillLog& SkillLog = UZorNetInterface::SkillLog;
+		if (ParseCommand(&Str, TEXT("Start")))
+		{
+			SkillLog.Reset();
+			SkillLog.Enabled = SkillLog.AnyFileOn();
+			GLog->Log(TEXT("Starting skill logging to Skill.log"));
+		}
+		else if (ParseCommand(&Str, TEXT("Stop")))
+		{
+			SkillLog.Reset();
+			SkillLog.Enabled = SkillLog.SeqOn = SkillLog.HitOn = SkillLog.ActOn = 0;
+			GLog->Log(TEXT("Stopping skill logging to Skill.log"));
+		}
+		else
+			GLog->Log(TEXT("Usage: LogSkill <start> | <stop>"));
+	}
+
+	// LogSkillAdd SEQ | HIT | ACT toggles that file, ALL switches all on, CLEAR all off.
+	void ExecLogSkillAdd(const TCHAR* Str)
+	{
+		FSkillLog& SkillLog = UZorNetInterface::SkillLog;
+		if (ParseCommand(&Str, TEXT("SEQ")))
+			SkillLog.SeqOn = !SkillLog.SeqOn;
+		else if (ParseCommand(&Str, TEXT("HIT")))
+			SkillLog.HitOn = !SkillLog.HitOn;
+		else if (ParseCommand(&Str, TEXT("ACT")))
+			SkillLog.ActOn = !SkillLog.ActOn;
+		else if (ParseCommand(&Str, TEXT("ALL")))
+			SkillLog.SeqOn = SkillLog.HitOn = SkillLog.ActOn = 1;
+		else if (ParseCommand(&Str, TEXT("CLEAR")))
+			SkillLog.SeqOn = SkillLog.HitOn = SkillLog.ActOn = 0;
+		else
+			GLog->Log(TEXT("Usage: LogSkillAdd <SEQ> | <HIT> | <ACT> | <ALL> | <CLEAR>"));
+		SkillLog.Enabled = SkillLog.AnyFileOn();
+	}
 }
 
 INT UZorNetInterface::Exec(const TCHAR* Cmd, FOutputDevice& Ar)
@@ -157,6 +196,16 @@ INT UZorNetInterface::Exec(const TCHAR* Cmd, FOutputDevice& Ar)
 	if (ParseCommand(&Str, TEXT("LOBBYQUICKSTART")))
 	{
 		GLobbyQuickStart = appAtoi(Str);
+		return 1;
+	}
+	if (ParseCommand(&Str, TEXT("LogSkill")))
+	{
+		ExecLogSkill(Str);
+		return 1;
+	}
+	if (ParseCommand(&Str, TEXT("LogSkillAdd")))
+	{
+		ExecLogSkillAdd(Str);
 		return 1;
 	}
 	return 0;

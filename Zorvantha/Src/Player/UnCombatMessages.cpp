@@ -514,6 +514,9 @@ void AServerController::SerializeFromHit(InPMsg* Msg)
 {
 	guard(AServerController::SerializeFromHit);
 	const FHitHead Head = ReadHitHead(Msg);
+	INT Number = 0;
+	if (FOutputDevice* SkillFile = UZorNetInterface::SkillLog.ControllerFile(Number))
+		SkillFile->Logf(TEXT("%04d HIT"), Number);
 	PlacePawn(this);
 	UBOOL bFound = 0;
 	APawn* Target = TargetByPlayer(Head.TargetId, bFound);
@@ -552,6 +555,9 @@ void AServerController::SerializeFromAttackResult(InPMsg* Msg)
 		Monster->Gauge = Gauge;
 		Monster->GaugeMax = GaugeMax;
 	}
+	INT Number = 0;
+	if (FOutputDevice* SkillFile = UZorNetInterface::SkillLog.ControllerFile(Number))
+		SkillFile->Logf(TEXT("%04d HIT %d %s"), Number, Result.Damage, Result.bCritical ? TEXT("CRITICAL") : TEXT(""));
 	RaiseSetDamage(Pawn, Result);
 	unguard;
 }
