@@ -22,6 +22,8 @@ ENGINE_API UBOOL ZOR_ExecClientServices(UEngine* Engine, const TCHAR* Cmd, FOutp
 // UGameEngine::Exec, after the stock commands: light, fog colour, brightness, night and the
 // animation-step switch; 1 when the command was one of them.
 ENGINE_API UBOOL ZOR_ExecGameEngineCommands(UGameEngine* Engine, const TCHAR* Cmd, FOutputDevice& Ar);
+// UViewport::Exec, after the device's own commands: the screenshot; 1 when the command was it.
+ENGINE_API UBOOL ZOR_ExecViewportCommands(UViewport* Viewport, const TCHAR* Cmd, FOutputDevice& Ar);
 // ULevel::Exec: the fog commands; 1 when the command was one of them.
 ENGINE_API UBOOL ZOR_ExecLevelCommands(ULevel* Level, const TCHAR* Cmd, FOutputDevice& Ar);
 

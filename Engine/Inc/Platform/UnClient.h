@@ -70,6 +70,9 @@ public:
 	// Opens the (headless) window.
 	void OpenWindow();
 	UBOOL Exec(const TCHAR* Cmd, FOutputDevice& Ar);
+	// The window and render device's commands (resolution, full screen, the adapter's ids,
+	// the cursor); 1 when the command was one of them.
+	UBOOL ExecDevice(const TCHAR* Cmd, FOutputDevice& Ar);
 	void Destroy() override;
 };
 

@@ -60,6 +60,10 @@ void UViewport::OpenWindow()
 UBOOL UViewport::Exec(const TCHAR* Cmd, FOutputDevice& Ar)
 {
 	guard(UViewport::Exec);
+	if (ExecDevice(Cmd, Ar))
+		return 1;
+	if (ZOR_ExecViewportCommands(this, Cmd, Ar))
+		return 1;
 	if (Input && Input->Exec(Cmd, Ar))
 		return 1;
 	return 0;

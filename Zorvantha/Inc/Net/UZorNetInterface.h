@@ -78,7 +78,15 @@ public:
 	UBOOL Login(INT bAuthKey, const TCHAR* KeyOrUser, const TCHAR* Password);
 	// Message 1, no fields.
 	void Logout();
+
+	// The return to the lobby (Src/Net/UnReturnToLobby.cpp): the play context
+	// sent to the server; a reconnect to the lobby server with the one-time
+	// token (1 when connected and accepted); the world's records torn down;
+	// and the whole return, run by the 5005 notice.
 	void SavePlayContext();
+	INT ReConnect(INT Token);
+	void PreLoadMap();
+	void GameToLobby(INT Token);
 
 	// The player controller: once found it is kept while it lives; else the
 	// actor of the engine's first viewport when it is an AClientController, or

@@ -133,17 +133,6 @@ void UZorNetInterface::AttachController()
 	}
 }
 
-void UZorNetInterface::SavePlayContext()
-{
-	guard(UZorNetInterface::SavePlayContext);
-	AClientController* Controller = GetController();
-	if (!Client || !Driver || !GSessionConnected || !Cast<AGameManager>(Driver->GameInfo) || !Controller
-		|| !Controller->PSI)
-		return;
-	// The play-context message comes with the return to the lobby.
-	unguard;
-}
-
 void UZorNetInterface::ReplaceMoveManager()
 {
 	FreeMoveManager();
