@@ -266,3 +266,18 @@ TEST(SessionPlayer, SecretsGoOnlyIntoConsoleLines)
 			EXPECT_EQ(appToUtf8(*Each.Text).find("canary"), std::string::npos) << appToUtf8(*Each.Text);
 	}
 }
+
+// A console line reaches the first viewport first (its input's bindings), and a key step
+// prints what the input ran for the key: the turn keys run the axis command.
+TEST(SessionPlayer, LinesReachTheViewportAndAKeyStepPrintsItsCommand)
+{
+	FOutputDeviceRecorder Log;
+	EXPECT_EQ(RunSession("send SET INPUT Left TurnLeft\nhost key Left\nsend SET INPUT F1 Jump\nhost key F1\n",
+				  TEXT("-nonetwork"), Log),
+		"");
+	EXPECT_TRUE(Log.Contains(TEXT("Key Left: Axis aBaseX Speed=-60.0")));
+	EXPECT_TRUE(Log.Contains(TEXT("Key F1: Jump")));
+	FOutputDeviceRecorder Other;
+	EXPECT_EQ(RunSession("host key Up\n", TEXT("-nonetwork"), Other), "Session line 1: host key Up: the key ran no command");
+	EXPECT_EQ(RunSession("host key Nothing\n", TEXT("-nonetwork"), Other), "Session line 1: host key Nothing: names no key");
+}

@@ -143,7 +143,10 @@ void FSessionPlayer::Exec(const FSessionStep& SendStep, UBOOL bShow)
 	UBOOL bSecret = 0;
 	FString Line = Fill(SendStep, 1, &bSecret);
 	FOutputDeviceRecorder Output;
-	Engine->Exec(*Line, Output);
+	// The console: the first viewport's commands, then the engine's.
+	UViewport* Viewport = Engine->Client && Engine->Client->Viewports.Num() ? Engine->Client->Viewports(0) : nullptr;
+	if (!Viewport || !Viewport->Exec(*Line, Output))
+		Engine->Exec(*Line, Output);
 	if (bSecret)
 		appWipeString(Line);
 	if (bShow)

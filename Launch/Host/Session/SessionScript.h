@@ -2,7 +2,8 @@
 // scripts would drive the console.
 //
 //   # a comment (a line whose first non-blank is '#'); blank lines are skipped
-//   send LINE                      a console line; its last answer is kept as {answer}
+//   send LINE                      a console line (the first viewport's, else the engine's);
+//                                  its last answer is kept as {answer}
 //   answer TEXT                    the last answer is TEXT, else the run fails
 //   keep NAME                      the last answer is kept as {NAME}
 //   wait SECONDS event NAME [PARAM=VALUE]...
