@@ -28,6 +28,12 @@ namespace ZorNetTest
 		ServerOptions.Lobby.Enabled = true;
 		ServerOptions.Lobby.Characters = {Character};
 		ServerOptions.Return.TokenSource = [] { return ReturnToken; };
+		// The token, in decimal and in hex, is a secret like the login's.
+		char Hex[16], HexUpper[16];
+		snprintf(Hex, sizeof(Hex), "%x", (unsigned)ReturnToken);
+		snprintf(HexUpper, sizeof(HexUpper), "%X", (unsigned)ReturnToken);
+		for (const std::string& Form : {std::to_string(ReturnToken), std::string(Hex), std::string(HexUpper)})
+			Secrets.push_back(Form);
 		// The scripts' side: every event with a declared layout is recorded, on every class.
 		const FName Names[] = {
 #define ZOR_RETURN_EVENT_NAME(Event) ZORVANTHA_##Event,
@@ -47,12 +53,6 @@ namespace ZorNetTest
 
 	void FReturnTest::TearDown()
 	{
-		for (const FRecordedLine& Line : Log.Lines)
-			EXPECT_FALSE(TokenShows(appToUtf8(*Line.Text))) << "the engine log: " << appToUtf8(*Line.Text);
-		for (const FRecordedLine& Line : Console.Lines)
-			EXPECT_FALSE(TokenShows(appToUtf8(*Line.Text))) << "the console output";
-		for (const FRecordedEvent& Event : Events.GetEvents())
-			EXPECT_FALSE(TokenShows(appToUtf8(*Event.ToString()))) << appToUtf8(*Event.ToString());
 		// The game managers end while their icon tables' Destroy is still recorded.
 		for (FObjectHandle& Made : Games)
 			if (AGameManager* Manager = Made.Get<AGameManager>())
@@ -142,16 +142,5 @@ namespace ZorNetTest
 		for (const FRecordedLine& Line : Log.Lines)
 			Lines.push_back(appToUtf8(*Line.Text));
 		return Lines;
-	}
-
-	bool FReturnTest::TokenShows(const std::string& Text) const
-	{
-		char Hex[16], HexUpper[16];
-		snprintf(Hex, sizeof(Hex), "%x", (unsigned)ReturnToken);
-		snprintf(HexUpper, sizeof(HexUpper), "%X", (unsigned)ReturnToken);
-		for (const std::string& Form : {std::to_string(ReturnToken), std::string(Hex), std::string(HexUpper)})
-			if (Text.find(Form) != std::string::npos)
-				return true;
-		return false;
 	}
 }

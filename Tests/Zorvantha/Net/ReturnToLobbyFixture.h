@@ -44,8 +44,6 @@ namespace ZorNetTest
 
 		// The engine log's lines, in order.
 		std::vector<std::string> LogLines() const;
-		// Whether the token shows anywhere (decimal or hex, as text).
-		bool TokenShows(const std::string& Text) const;
 
 		AGameManager* Game = nullptr;
 		std::vector<FObjectHandle> Games;
