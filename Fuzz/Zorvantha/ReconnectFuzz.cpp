@@ -11,6 +11,7 @@
 #include "Net/NetTestSupport.h"
 #include "Net/ZorReturnToLobby.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -64,16 +65,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	GConfig->SetString(
 		TEXT("ZorvanthaUI.GAME_Login"), TEXT("ServerPort"), *FString::Printf(TEXT("%i"), (INT)Server.Port()));
 
+	// The server's side runs beside the client's until the reconnect has given its result: once
+	// the moment has come, the stream goes out and the session closes.
+	std::atomic<bool> bDone{false};
+	auto Until = [&](auto Ready) {
+		while (!bDone)
+			if (Ready())
+				return true;
+		return false;
+	};
 	std::thread Feeder([&] {
-		const auto Limit = std::chrono::milliseconds(3000);
-		if (!Server.WaitForAccepted(Sessions + 1, Limit) || !Server.WaitForHandshake(int(Sessions), Limit))
+		const auto Poll = std::chrono::milliseconds(5);
+		if (!Until([&] { return Server.WaitForAccepted(Sessions + 1, Poll); })
+			|| !Until([&] { return Server.WaitForHandshake(int(Sessions), Poll); }))
 			return;
-		if (!bInPlaceOfConnect && !Server.WaitForRequest(1008, 1, Limit))
+		if (!bInPlaceOfConnect && !Until([&] { return Server.WaitForRequest(1008, 1, Poll); }))
 			return;
 		Server.SendRaw(Stream, int(Sessions));
 		Server.CloseSession(int(Sessions));
 	});
 	const INT bConnected = W.Interface->ReConnect(Token);
+	bDone = true;
 	Feeder.join();
 	if (GSessionConnecting || (bConnected && (!GSessionConnected || !W.Interface->MoveManager)))
 		__builtin_trap();

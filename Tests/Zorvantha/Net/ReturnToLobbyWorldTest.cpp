@@ -1,11 +1,12 @@
 // The world torn down before the lobby map: every record with its pawn and controller, the own
-// record and pet, the ground items and the effect lists go; entries that name a record already
+// record and pet (pawn and record), the ground items and the effect lists go; entries that name a record already
 // freed on the way (the own record mapped too, one record under two ids) are skipped.
 #include "ReturnToLobbyFixture.h"
 
 #include "Net/ZorOccupantMaps.h"
 #include "Player/AServerController.h"
 #include "Player/UnItem.h"
+#include "World/AAttachment.h"
 #include "World/AGameManager.h"
 #include "World/AModelServerInfos.h"
 #include "World/APlayerServerInfo.h"
@@ -61,6 +62,12 @@ TEST_F(ReturnWorld, EveryRecordPawnControllerAndItemGoesAndWhatIsGoneIsSkipped)
 	GEffectOccupants.insert(51);
 	Made.emplace_back(Npc);
 	Made.emplace_back(Item);
+	AClientController* OwnController = Cast<AClientController>(EngineClient->Viewports(0)->Actor);
+	OwnController->PetInfo = Spawn<APetServerInfo>();
+	OwnController->Pet = Spawn<APet>();
+	Interface()->PetInfo = OwnController->PetInfo;
+	Made.emplace_back(OwnController->PetInfo);
+	Made.emplace_back(OwnController->Pet);
 
 	Interface()->PreLoadMap();
 
@@ -69,6 +76,9 @@ TEST_F(ReturnWorld, EveryRecordPawnControllerAndItemGoesAndWhatIsGoneIsSkipped)
 		EXPECT_EQ(Handle.Get(), nullptr);
 	EXPECT_EQ(OwnRecord(), nullptr);
 	EXPECT_EQ(Interface()->PlayerInfo, nullptr);
+	EXPECT_EQ(Interface()->PetInfo, nullptr);
+	EXPECT_EQ(OwnController->PetInfo, nullptr);
+	EXPECT_EQ(OwnController->Pet, nullptr);
 	EXPECT_EQ(GServerInfoMap.Num(), 0);
 	EXPECT_EQ(GItemInfoMap.Num(), 0);
 	EXPECT_TRUE(GEffectOccupants.empty());

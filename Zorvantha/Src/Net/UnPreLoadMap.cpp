@@ -48,8 +48,8 @@ namespace
 			Pawn->SetBase(nullptr, FVector(0.f, 0.f, 1.f), 0);
 	}
 
-	// The own record with its inventories (its Destroy releases them) and the own pet.
-	void DropOwnRecords(AClientController* Controller)
+	// The own record with its inventories (its Destroy releases them).
+	void DropOwnRecord(AClientController* Controller)
 	{
 		if (APlayerServerInfo* Record = Controller->PSI)
 		{
@@ -59,6 +59,7 @@ namespace
 		}
 	}
 
+	// The own pet's pawn and record.
 	void DropOwnPet(AClientController* Controller)
 	{
 		if (!Controller->PetInfo)
@@ -195,7 +196,7 @@ void UZorNetInterface::PreLoadMap()
 	const std::vector<FObjectHandle> Records = Snapshot(GServerInfoMap);
 	const std::vector<FObjectHandle> Items = Snapshot(GItemInfoMap);
 	ClearWorldLinks(Controller);
-	DropOwnRecords(Controller);
+	DropOwnRecord(Controller);
 	PlayerInfo = nullptr;
 	AGameManager* Game = ZOR_DriverGameManager(this);
 	if (Game && Game->MusicPlayer)
