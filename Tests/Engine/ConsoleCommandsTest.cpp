@@ -172,6 +172,23 @@ TEST_F(ConsoleCommands, SunColorSetsTheFirstSunLightOfTheMainLevelAndOfEachTile)
 	ExpectSun(MainSun, 5.f, 10, 20);
 }
 
+TEST_F(ConsoleCommands, TheSunSearchStartsAtTheThirdEntrySkipsEmptyOnesAndEndsWithTheList)
+{
+	// A sun in the second entry is not looked at; past an empty entry one is found.
+	ULevel* Level = NewLevel(TEXT("Sunny"));
+	ALight* Second = Place<ALight>(Level, FVector(0, 0, 0));
+	Second->LightEffect = LE_Sunlight;
+	ABrush* Brush = Level->GetBrush();
+	Level->Actors(1) = Second;
+	Level->Actors(Second->LevelIndex) = nullptr;
+	EXPECT_EQ(ZOR_FindSunLight(Level), nullptr);
+	ALight* Later = Place<ALight>(Level, FVector(0, 0, 0));
+	Later->LightEffect = LE_Sunlight;
+	EXPECT_EQ(ZOR_FindSunLight(Level), Later);
+	Level->Actors(1) = Brush;
+	EXPECT_EQ(ZOR_FindSunLight(nullptr), nullptr);
+}
+
 TEST_F(ConsoleCommands, SunColorOutsideTheTiledWorldIsNotTheGameEnginesCommand)
 {
 	TGuardValue<INT> Tiled(UObject::GIsZorMap, 0);

@@ -1,5 +1,6 @@
 // SHOT: the numbered bitmap in the screenshot folder beside files already there, the HUD's
-// message, and every way it writes nothing; the bitmap read back by a reader of its own.
+// message, and every way it writes nothing; the bitmap read back by Python and by a reader of
+// the test's own.
 #include "ScopedGlobals.h"
 #include "TestFolder.h"
 #include "TileLevelsFixture.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -50,6 +52,21 @@ namespace
 						Pixels.clear();
 		}
 	};
+
+	// What BitmapInspect.py reads in a file: "W H BITS COMPRESSION RRGGBB..." or "bad ...".
+	std::string InspectWithPython(const FTestFolder& Folder, const std::string& Name)
+	{
+		TArray<FString> Args;
+		Args.AddItem(appFromUtf8(ZOR_BITMAP_INSPECT_SCRIPT));
+		Args.AddItem(Folder.Text(Name));
+		Args.AddItem(Folder.Text("inspected.txt"));
+		FSpawnProcessStarter Starter;
+		const INT Pid = Starter.Start(appFromUtf8(ZOR_PYTHON), Args, FString());
+		int Status = -1;
+		if (Pid <= 0 || waitpid(Pid, &Status, 0) != Pid || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
+			return "python failed";
+		return Folder.Read("inspected.txt");
+	}
 
 	// The real file manager, with scripted answers where a test asks for them.
 	class FScriptedFileManager : public FFileManagerLinux
@@ -142,6 +159,7 @@ TEST_F(ScreenShot, TheFirstShotTakesTheFirstFreeNumberAndTheNextOnesCountOnWitho
 	EXPECT_EQ(Bitmap.Offset, 54);
 	EXPECT_EQ(Bitmap.FileSize, 54 + 2 * 12);
 	EXPECT_EQ(Bitmap.Pixels, (std::vector<DWORD>{0x102030, 0x405060, 0x708090, 0xA0B0C0, 0xD0E0F0, 0x010203}));
+	EXPECT_EQ(InspectWithPython(Folder, "ScreenShot/Shot00002.bmp"), "3 2 24 0 102030 405060 708090 A0B0C0 D0E0F0 010203\n");
 
 	// The free number 0 is not looked for again.
 	GFileManager->Delete(*Folder.Text("ScreenShot/Shot00000.bmp"));
