@@ -73,6 +73,15 @@ TEST_F(OptionCommand, OtherCommandsAreNotTheirs)
 	EXPECT_EQ(Output.Lines.Num(), 0);
 }
 
+TEST_F(OptionCommand, TextGetterOfAnotherNamePrintsOneEmptyLine)
+{
+	StartLoaded();
+	FOutputDeviceRecorder Output;
+	EXPECT_EQ(Option->Exec(TEXT("GETOPTIONS Fullscreen"), Output), 1);
+	ASSERT_EQ(Output.Lines.Num(), 1);
+	EXPECT_EQ(Output.Lines(0).Text, FString());
+}
+
 TEST_F(OptionCommand, TextSetterRefusesControlCharacters)
 {
 	StartLoaded();

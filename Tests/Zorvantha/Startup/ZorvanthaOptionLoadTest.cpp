@@ -4,6 +4,8 @@
 #include <regex>
 #include <vector>
 
+using namespace std::string_literals;
+
 namespace
 {
 	struct FExpect
@@ -94,6 +96,8 @@ namespace
 				{"GETOPTIONF FilterDistance", "6000.000000"}, {"GETOPTIONF CameraTurnSpeed", "50.000000"}}},
 		{"ResolutionWithControlCharacter", "[Screen]\nResolution=1280x1024\x01\x1b[2J\n", Adapter(0x1002, 1),
 			{{"GETOPTIONS Resolution", "1024x768"}}},
+		{"ResolutionWithControlCharacterBehindAZero", "[Screen]\nResolution=1\0\x0f024x768\n"s, NoRenderDevice(),
+			{{"GETOPTIONS Resolution", "READY"}}},
 		{"ResolutionWithTabNoDevice", "[Screen]\nResolution=1024\tx768\n", NoRenderDevice(),
 			{{"GETOPTIONS Resolution", "READY"}}},
 		{"BooleanForms",

@@ -66,8 +66,8 @@ namespace ZorOptions
 	// Applies the row's clamp: below Min gives Min, at or above Max gives Max.
 	void ClampKey(UZorvanthaOption& Option, const FOptionKey& Row);
 
-	// A text fit for Resolution: no control characters.
-	UBOOL IsPlainText(const TCHAR* Text);
+	// A text fit for Resolution: no control characters (a zero among them).
+	UBOOL IsPlainText(const FString& Text);
 	// "<digits>x<digits>", the only form sent to the viewport as SETRES.
 	UBOOL IsResolutionForm(const TCHAR* Text);
 }

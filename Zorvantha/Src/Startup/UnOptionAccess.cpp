@@ -102,7 +102,7 @@ void UZorvanthaOption::SetOption(const TCHAR* Name, const TCHAR* Value, INT bApp
 {
 	const FOptionKey* Row = TextKey(Name);
 	// A text with control characters would break the line it is saved on.
-	if (!Row || !Value || !IsPlainText(Value))
+	if (!Row || !Value || !IsPlainText(FString(Value)))
 		return;
 	this->*Row->TextMember = FString(Value);
 	if (bApply)

@@ -81,10 +81,11 @@ namespace ZorOptions
 		return nullptr;
 	}
 
-	UBOOL IsPlainText(const TCHAR* Text)
+	UBOOL IsPlainText(const FString& Text)
 	{
-		for (const TCHAR* S = Text; *S; S++)
-			if (*S < 0x20 || *S == 0x7F)
+		// Every unit of the text, also those behind a zero that a file may hold.
+		for (INT i = 0; i < Text.Len(); i++)
+			if (Text[i] < 0x20 || Text[i] == 0x7F)
 				return 0;
 		return 1;
 	}
@@ -128,7 +129,7 @@ namespace ZorOptions
 		case EOptionType::Text:
 		{
 			FString Value;
-			if (!GConfig || !GConfig->GetString(Row.Section, Row.Key, Value, SettingFile) || !IsPlainText(*Value))
+			if (!GConfig || !GConfig->GetString(Row.Section, Row.Key, Value, SettingFile) || !IsPlainText(Value))
 				return 0;
 			Option.*Row.TextMember = Value;
 			return 1;
