@@ -47,6 +47,7 @@ int main(int argc, char** argv)
 		std::printf("  TickDispatch: median %.0f messages a second (to stay at 100,000 or more)\n", 1.0 / *PerMessage);
 	Reporter.PrintRatio("TickDispatch of a 1,000-tell frame, cipher on (goal 1.3x)",
 		"BM_TickDispatchTellFrame/manual_time", "BM_GetMsgTellFrame/manual_time");
+	Reporter.PrintRatio("options Load plus Save (goal 1.5x)", "BM_OptionLoadSave", "BM_ConfigReadWrite36Keys");
 	benchmark::Shutdown();
 	UObject::StaticExit();
 	return 0;

@@ -164,7 +164,7 @@ TEST_F(ConfigTest, FileNamesAndAliases)
 TEST_F(ConfigTest, TypedValues)
 {
 	Folder.Write("System/Typed.ini",
-		"[T]\nB1=True\nB2=yes\nB3=ON\nB4=1\nB5=False\nB6=2\nI1=42\nI2= "
+		"[T]\nB1=True\nB2=yes\nB3=ON\nB4=1\nB5=False\nB6=2\nB7=0\nB8=false\nI1=42\nI2= "
 		"-7\nI3=abc\nF1=1.5\nF2=junk\nS=abcdef\nEmpty=\n");
 	struct FBool
 	{
@@ -172,7 +172,7 @@ TEST_F(ConfigTest, TypedValues)
 		UBOOL Expected;
 	};
 	for (const FBool& Case : {FBool{TEXT("B1"), 1}, FBool{TEXT("B2"), 1}, FBool{TEXT("B3"), 1}, FBool{TEXT("B4"), 1},
-			 FBool{TEXT("B5"), 0}, FBool{TEXT("B6"), 0}})
+			 FBool{TEXT("B5"), 0}, FBool{TEXT("B6"), 0}, FBool{TEXT("B7"), 0}, FBool{TEXT("B8"), 0}})
 	{
 		UBOOL Value = 7;
 		EXPECT_TRUE(Config.GetBool(TEXT("T"), Case.Key, Value, TEXT("Typed.ini")));

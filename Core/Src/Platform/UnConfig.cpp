@@ -283,6 +283,8 @@ const FString* FConfigCacheIni::FindValue(const TCHAR* Section, const TCHAR* Key
 	return Find(Filename)->FindValue(OrEmpty(Section), OrEmpty(Key));
 }
 
+// True, Yes, On and 1 (any case) read 1, anything else (False, 0) 0: a boolean written with
+// SetInt reads back as one.
 UBOOL FConfigCacheIni::GetBool(const TCHAR* Section, const TCHAR* Key, UBOOL& Value, const TCHAR* Filename)
 {
 	const FString* Text = FindValue(Section, Key, Filename);

@@ -53,7 +53,11 @@ public:
 	virtual UBOOL PlaySound(AActor* Actor, INT Id, USound* Sound, FVector Location, FLOAT Volume, FLOAT Radius,
 		FLOAT Pitch, INT Flags, FLOAT Duration);
 	INT MusicHandlesGiven = 0;
-	// SETMUSICVOLUME, SETSOUNDVOLUME, GETMUSICVOLUME and GETSOUNDVOLUME.
+	// SETMUSICVOLUME, SETSOUNDVOLUME, GETMUSICVOLUME and GETSOUNDVOLUME, each recorded
+	// ("SetMusicVolume 0.500000", "GetMusicVolume"). A getter answers its volume ("%f"), or the
+	// text a test put in MusicVolumeAnswer / SoundVolumeAnswer.
 	UBOOL Exec(const TCHAR* Cmd, FOutputDevice& Ar) override;
+	FString MusicVolumeAnswer;
+	FString SoundVolumeAnswer;
 	void Destroy() override;
 };

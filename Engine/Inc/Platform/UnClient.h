@@ -59,6 +59,11 @@ public:
 	UBOOL bTravelItems = 0;
 	// The colour outside the drawn rectangle (a new buffer is zeroed).
 	DWORD ClearColour = 0;
+	// The window's full-screen state and the hardware cursor (TOGGLEFULLSCREEN, USED3DCURSOR),
+	// and every device command the viewport answered, in order ("SETRES 800x600").
+	UBOOL bFullscreen = 0;
+	UBOOL bUseD3DCursor = 0;
+	TArray<FString> DeviceCommands;
 
 	// Gives the viewport a size (and a buffer of it, zeroed).
 	void SetSize(INT NewX, INT NewY);
@@ -73,6 +78,8 @@ public:
 	// The window and render device's commands (resolution, full screen, the adapter's ids,
 	// the cursor); 1 when the command was one of them.
 	UBOOL ExecDevice(const TCHAR* Cmd, FOutputDevice& Ar);
+	// The render device that draws the viewport (the game engine's), or null.
+	URenderDevice* RenderDevice() const;
 	void Destroy() override;
 };
 

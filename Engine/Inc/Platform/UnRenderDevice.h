@@ -27,6 +27,13 @@ public:
 	// A test switch: the cache ids of those resources are kept, in order, in FlushedResources.
 	UBOOL bRecordFlushedIds = 0;
 	TArray<QWORD> FlushedResources;
+	// The display adapter (its PCI vendor and device ids, 0 when unknown) and what it cannot
+	// do; a test sets them. Without render targets there are no projected shadows and no sky;
+	// without cube maps no sky.
+	INT VendorId = 0;
+	INT DeviceId = 0;
+	UBOOL bNoRenderTargets = 0; // limited-hardware flag A
+	UBOOL bNoCubeMaps = 0; // limited-hardware flag B
 
 	virtual UBOOL Init();
 	// The viewport's render interface for drawing a frame (set as its RI), or null.

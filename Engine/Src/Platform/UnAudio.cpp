@@ -68,6 +68,17 @@ void UAudioSubsystem::CleanUp()
 	Calls.AddItem(TEXT("CleanUp"));
 }
 
+namespace
+{
+	void AnswerVolume(FOutputDevice& Ar, const FString& Scripted, FLOAT Volume)
+	{
+		if (Scripted.Len())
+			Ar.Log(*Scripted);
+		else
+			Ar.Logf(TEXT("%f"), (double)Volume);
+	}
+}
+
 UBOOL UAudioSubsystem::Exec(const TCHAR* Cmd, FOutputDevice& Ar)
 {
 	guard(UAudioSubsystem::Exec);
@@ -86,12 +97,14 @@ UBOOL UAudioSubsystem::Exec(const TCHAR* Cmd, FOutputDevice& Ar)
 	}
 	if (ParseCommand(&Str, TEXT("GETMUSICVOLUME")))
 	{
-		Ar.Logf(TEXT("%f"), (double)MusicVolume);
+		Calls.AddItem(TEXT("GetMusicVolume"));
+		AnswerVolume(Ar, MusicVolumeAnswer, MusicVolume);
 		return 1;
 	}
 	if (ParseCommand(&Str, TEXT("GETSOUNDVOLUME")))
 	{
-		Ar.Logf(TEXT("%f"), (double)SoundVolume);
+		Calls.AddItem(TEXT("GetSoundVolume"));
+		AnswerVolume(Ar, SoundVolumeAnswer, SoundVolume);
 		return 1;
 	}
 	return 0;

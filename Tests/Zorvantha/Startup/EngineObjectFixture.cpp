@@ -76,8 +76,8 @@ void FEngineObjectTest::SetUp()
 	Folder->Write("System/Test.ini",
 		"[Engine.Engine]\nGameEngine=Zorvantha.ZorvanthaEngine\nClientNetworkDevice=Engine.ClientNetDriver\n"
 		"ClientNetworkInterface=ZorvanthaTests.RecordingZorNetInterface\n"
-		"ClientOption=ZorvanthaTests.RecordingZorOption\n"
-		"[Engine.Client]\nWindowedViewportX="
+		"ClientOption="
+			+ Options.OptionClass + "\n[Engine.Client]\nWindowedViewportX="
 			+ std::to_string(Options.ViewportX) + "\nWindowedViewportY=" + std::to_string(Options.ViewportY)
 			+ "\n[Core.System]\n" + Paths + "[URL]\nMap=Gray_SEL\nLocalMap=Gray_SEL\n"
 			+ "[Zorvantha.ZorvanthaEngine]\nMaxEffectProjectors=6\n[Zorvantha.ModelCache]\n" + Options.ModelLines);

@@ -71,6 +71,8 @@ protected:
 		// The [Errors] section of the game's texts.
 		std::string ErrorTexts = "InvalidPort=Can't reach %s on port %d\nNullUserName=Enter your account name\n"
 								 "NullPassword=Enter your password\n";
+		// The client options' class of the engine ini.
+		std::string OptionClass = "ZorvanthaTests.RecordingZorOption";
 		UBOOL bContentPackages = 1;
 		INT ViewportX = 1024;
 		INT ViewportY = 768;
