@@ -37,7 +37,7 @@ namespace HostLoginTest
 		Folder.Write("System/Zor.ini",
 			"[Engine.Engine]\nLanguage=int\nGameEngine=Zorvantha.ZorvanthaEngine\n"
 			"ClientNetworkDevice=Engine.ClientNetDriver\nClientNetworkInterface=Zorvantha.ZorNetInterface\n"
-			"ClientOption=Engine.ClientOption\n[Core.System]\nPaths=../Maps/*.zmp\nPaths=../Packages/*.zpk\n"
+			"ClientOption=Zorvantha.ZorvanthaOption\n[Core.System]\nPaths=../Maps/*.zmp\nPaths=../Packages/*.zpk\n"
 			"[URL]\nLocalMap=Gray_SEL\n"
 			+ ExtraIni);
 		Folder.Write("System/Zorvantha.int", SourceFile("System/Data/Zorvantha.int"));

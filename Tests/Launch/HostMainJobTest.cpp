@@ -50,6 +50,11 @@ TEST(HostMainJob, TheDemoSessionRunsFromTheLobbyIntoTheWorldAndCountsWhatHappene
 {
 	const FMainJob Job;
 	{
+		SCOPED_TRACE("options");
+		EXPECT_EQ(Job.Lines("(Shadow distance|Key Left): .*"),
+			(std::vector<std::string>{"Shadow distance: 500.000000", "Key Left: Axis aBaseX Speed=-65.0"}));
+	}
+	{
 		SCOPED_TRACE("lobby");
 		const std::string Time = "[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}";
 		EXPECT_EQ(Job.Lines("Lobby: .*"), (std::vector<std::string>{"Lobby: 2 characters", "Lobby: 3 characters"}));
@@ -80,6 +85,7 @@ TEST(HostMainJob, TheDemoSessionRunsFromTheLobbyIntoTheWorldAndCountsWhatHappene
 			At = Next;
 		}
 	}
+	EXPECT_EQ(Job.Lines("Tile 36-54 loaded: .*"), (std::vector<std::string>{"Tile 36-54 loaded: 1"}));
 	{
 		SCOPED_TRACE("what the moves brought");
 		EXPECT_GE(Job.Lines("Event NetRecv_PlayerMove").size(), 2u);

@@ -268,14 +268,14 @@ TEST(SessionPlayer, SecretsGoOnlyIntoConsoleLines)
 }
 
 // A console line reaches the first viewport first (its input's bindings), and a key step
-// prints what the input ran for the key: the turn keys run the axis command.
+// prints what the input ran for the key: the turn keys run the axis command at the options' speed.
 TEST(SessionPlayer, LinesReachTheViewportAndAKeyStepPrintsItsCommand)
 {
 	FOutputDeviceRecorder Log;
 	EXPECT_EQ(RunSession("send SET INPUT Left TurnLeft\nhost key Left\nsend SET INPUT F1 Jump\nhost key F1\n",
 				  TEXT("-nonetwork"), Log),
 		"");
-	EXPECT_TRUE(Log.Contains(TEXT("Key Left: Axis aBaseX Speed=-60.0")));
+	EXPECT_TRUE(Log.Contains(TEXT("Key Left: Axis aBaseX Speed=-50.0"))) << "the option's default";
 	EXPECT_TRUE(Log.Contains(TEXT("Key F1: Jump")));
 	FOutputDeviceRecorder Other;
 	EXPECT_EQ(RunSession("host key Up\n", TEXT("-nonetwork"), Other), "Session line 1: host key Up: the key ran no command");
