@@ -5,6 +5,11 @@
 #include "BenchRatioReporter.h"
 
 #include <cstdio>
+#include <string>
+
+// The request natives measured (RequestBench.cpp).
+INT ZorRequestBenchCount();
+const TCHAR* ZorRequestBenchName(INT Index);
 
 int main(int argc, char** argv)
 {
@@ -47,6 +52,11 @@ int main(int argc, char** argv)
 		std::printf("  TickDispatch: median %.0f messages a second (to stay at 100,000 or more)\n", 1.0 / *PerMessage);
 	Reporter.PrintRatio("TickDispatch of a 1,000-tell frame, cipher on (goal 1.3x)",
 		"BM_TickDispatchTellFrame/manual_time", "BM_GetMsgTellFrame/manual_time");
+	for (INT i = 0; i < ZorRequestBenchCount(); i++)
+	{
+		const std::string Label = appToUtf8(ZorRequestBenchName(i)) + " through the request frame (goal 1.2x)";
+		Reporter.PrintRatio(Label.c_str(), "BM_RequestFrame/" + std::to_string(i), "BM_RequestByHand/" + std::to_string(i));
+	}
 	benchmark::Shutdown();
 	UObject::StaticExit();
 	return 0;
