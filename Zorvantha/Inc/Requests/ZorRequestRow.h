@@ -86,14 +86,16 @@ enum ERequestFlags : DWORD
 	REQ_FullGuardText = 0x04, // the guard text keeps "Noti" ("UZorNetInterface::execNotiX")
 };
 
-// The parameters a row's fields read: up to two per field, by field index.
+// The parameters a row's fields read: up to two per field, by field index, null
+// where a field reads fewer. Entries past the row's fields are not set (the
+// frame runs for every request, so nothing it does not need is cleared).
 struct FRequestArgs
 {
 	enum
 	{
 		MAX_FIELDS = 16
 	};
-	const FScriptValue* Values[MAX_FIELDS][2] = {};
+	const FScriptValue* Values[MAX_FIELDS][2];
 	APlayerServerInfo* OwnRecord = nullptr;
 };
 

@@ -39,6 +39,7 @@ namespace
 	// The script parameters of one field, in declaration order.
 	void ReadField(FFrame& Stack, const FRequestField& Field, const FScriptValue* (&Values)[2])
 	{
+		Values[0] = Values[1] = nullptr;
 		switch (Field.Kind)
 		{
 		case ERequestKind::Byte:
