@@ -5,6 +5,11 @@
 #include "BenchRatioReporter.h"
 
 #include <cstdio>
+#include <string>
+
+// The request natives measured (RequestBench.cpp).
+INT ZorRequestBenchCount();
+const TCHAR* ZorRequestBenchName(INT Index);
 
 int main(int argc, char** argv)
 {
@@ -48,6 +53,12 @@ int main(int argc, char** argv)
 	Reporter.PrintRatio("TickDispatch of a 1,000-tell frame, cipher on (goal 1.3x)",
 		"BM_TickDispatchTellFrame/manual_time", "BM_GetMsgTellFrame/manual_time");
 	Reporter.PrintRatio("options Load plus Save (goal 1.5x)", "BM_OptionLoadSave", "BM_ConfigReadWrite36Keys");
+
+	for (INT i = 0; i < ZorRequestBenchCount(); i++)
+	{
+		const std::string Label = appToUtf8(ZorRequestBenchName(i)) + " through the request frame (goal 1.2x)";
+		Reporter.PrintRatio(Label.c_str(), "BM_RequestFrame/" + std::to_string(i), "BM_RequestByHand/" + std::to_string(i));
+	}
 	benchmark::Shutdown();
 	UObject::StaticExit();
 	return 0;

@@ -1,6 +1,7 @@
 // Natives called as a script would call them, with any arguments: the first byte picks the
 // native, the rest are the arguments, each a type byte and its value. The frame must refuse
 // what does not fit with a clean error, and the natives must take any text or number.
+#include "FuzzInputReader.h"
 #include "FuzzSeeds.h"
 
 #include "Zorvantha.h"
@@ -96,23 +97,11 @@ namespace
 		return Self;
 	}
 
-	// The input, read from the front; past its end every read gives zeros.
-	class FReader
+	// The input, with its texts.
+	class FReader : public FFuzzInputReader
 	{
 	public:
-		FReader(const uint8_t* InData, size_t InSize) : Data(InData), Size(InSize) {}
-		UBOOL AtEnd() const { return Pos >= Size; }
-		BYTE Byte() { return Pos < Size ? Data[Pos++] : 0; }
-		template <class T>
-		T Value()
-		{
-			T V{};
-			BYTE Bytes[sizeof(T)] = {};
-			for (BYTE& B : Bytes)
-				B = Byte();
-			std::memcpy(&V, Bytes, sizeof(T));
-			return V;
-		}
+		using FFuzzInputReader::FFuzzInputReader;
 		FString Text()
 		{
 			FString S;
@@ -120,41 +109,19 @@ namespace
 				S += (TCHAR)Byte();
 			return S;
 		}
-
-	private:
-		const uint8_t* Data;
-		size_t Size;
-		size_t Pos = 0;
 	};
 
 	FScriptValue ReadArg(FReader& In, UObject* const (&Objects)[4])
 	{
-		switch (In.Byte() % CPT_MAX)
+		const ECppProperty Type = (ECppProperty)(In.Byte() % CPT_MAX);
+		switch (Type)
 		{
-		case CPT_Byte:
-			return FScriptValue(In.Byte());
-		case CPT_Int:
-			return FScriptValue(In.Value<INT>());
-		case CPT_Bool:
-			return FScriptValue::MakeBool(In.Byte() & 1);
-		case CPT_Float:
-			return FScriptValue(In.Value<FLOAT>());
 		case CPT_String:
 			return FScriptValue(In.Text());
 		case CPT_Name:
 			return FScriptValue(FName(*In.Text()));
 		case CPT_ObjectReference:
 			return FScriptValue(Objects[In.Byte() % std::size(Objects)]);
-		case CPT_Vector:
-		{
-			const FLOAT X = In.Value<FLOAT>(), Y = In.Value<FLOAT>(), Z = In.Value<FLOAT>();
-			return FScriptValue(FVector(X, Y, Z));
-		}
-		case CPT_Rotator:
-		{
-			const INT Pitch = In.Value<INT>(), Yaw = In.Value<INT>(), Roll = In.Value<INT>();
-			return FScriptValue(FRotator(Pitch, Yaw, Roll));
-		}
 		case CPT_Struct:
 		{
 			// Any bytes: a native must not trust what they say.
@@ -174,7 +141,7 @@ namespace
 			return FScriptValue::MakeFloatArray(Floats);
 		}
 		default:
-			return FScriptValue();
+			return In.PlainValue(Type);
 		}
 	}
 

@@ -13,6 +13,8 @@ public:
 	// Every type by value -> string; then every type by reference, each changed.
 	DECLARE_FUNCTION(execJoinAll);
 	DECLARE_FUNCTION(execChangeAll);
+	// (out array<TestNativeObject> Items, out array<string> Texts) -> string; appends to both.
+	DECLARE_FUNCTION(execJoinArrays);
 };
 
 class UTestNativeChild : public UTestNativeObject
@@ -86,6 +88,22 @@ void UTestNativeObject::execChangeAll(FFrame& Stack, RESULT_DECL)
 	*I = 99;
 }
 IMPLEMENT_FUNCTION(UTestNativeObject, -1, execChangeAll)
+
+void UTestNativeObject::execJoinArrays(FFrame& Stack, RESULT_DECL)
+{
+	P_GET_OBJECTARRAY_REF(UTestNativeObject, Items);
+	P_GET_STRARRAY_REF(Texts);
+	P_FINISH;
+	FString Joined;
+	for (UObject* Item : *Items)
+		Joined += FString(Item ? Item->GetName() : TEXT("None")) + TEXT(" ");
+	for (const FString& Text : *Texts)
+		Joined += FString(TEXT("[")) + Text + TEXT("]");
+	Items->AddItem(this);
+	Texts->AddItem(FString(TEXT("added")));
+	*(FString*)Result = Joined;
+}
+IMPLEMENT_FUNCTION(UTestNativeObject, -1, execJoinArrays)
 
 namespace
 {
@@ -162,6 +180,28 @@ TEST_F(NativeTest, ObjectArgumentsAreCheckedAgainstTheirClass)
 	// A package is no UTestNativeObject.
 	EXPECT_THROW(
 		appCallNative(Object, TEXT("execPickIndex"), {FScriptValue((UObject*)UObject::GetTransientPackage())}, CPT_Int),
+		FError);
+}
+
+TEST_F(NativeTest, ArraysOfObjectsAndStringsReachANativeByNameAndComeBack)
+{
+	UTestNativeObject* Other = ConstructObject<UTestNativeObject>();
+	FNativeCallResult Call = appCallNative(Object, TEXT("JoinArrays"),
+		{FScriptValue::MakeObjectArray({Other, nullptr}), FScriptValue::MakeStringArray({TEXT("a"), TEXT("")})},
+		CPT_String);
+	EXPECT_TEXTEQ(Call.Result.String, FString(Other->GetName()) + TEXT(" None [a][]"));
+	EXPECT_EQ(Call.Args[0], FScriptValue::MakeObjectArray({Other, nullptr, Object}));
+	EXPECT_EQ(Call.Args[1], FScriptValue::MakeStringArray({TEXT("a"), TEXT(""), TEXT("added")}));
+
+	// Out arrays passed as placeholders arrive empty; an entry of another class is an error.
+	Call = appCallNative(Object, TEXT("JoinArrays"), {FScriptValue(), FScriptValue()}, CPT_String);
+	EXPECT_TEXTEQ(Call.Result.String, TEXT(""));
+	EXPECT_EQ(Call.Args[0], FScriptValue::MakeObjectArray({Object}));
+	EXPECT_THROW(appCallNative(Object, TEXT("JoinArrays"),
+					 {FScriptValue::MakeObjectArray({UObject::GetTransientPackage()}), FScriptValue()}, CPT_String),
+		FError);
+	EXPECT_THROW(appCallNative(Object, TEXT("JoinArrays"),
+					 {FScriptValue::MakeStringArray({TEXT("a")}), FScriptValue()}, CPT_String),
 		FError);
 }
 

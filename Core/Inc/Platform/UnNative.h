@@ -58,6 +58,9 @@ public:
 	// The next object argument, checked against Class (null passes).
 	UObject*& NextObjectArg(UClass* Class, UBOOL bRef = 0);
 	UObject* NextOptionalObjectArg(UClass* Class, UObject* Default);
+	// The next argument, an array of objects passed by reference, each entry checked against
+	// Class (None passes).
+	TArray<UObject*>& NextObjectArrayArg(UClass* Class);
 	// The next argument, a struct of Size bytes, copied to Dest.
 	void ReadStruct(void* Dest, INT Size);
 	void Finish();
@@ -144,6 +147,9 @@ private:
 	type var;                                                                                                          \
 	Stack.ReadStruct(&var, (INT)sizeof(type));
 #define P_GET_FLOATARRAY_REF(var) TArray<FLOAT>* var = &Stack.NextArg(CPT_FloatArray, 1).Floats;
+// An out array of objects, each entry checked against cls (None passes); and an out array of strings.
+#define P_GET_OBJECTARRAY_REF(cls, var) TArray<UObject*>* var = &Stack.NextObjectArrayArg(cls::StaticClass());
+#define P_GET_STRARRAY_REF(var) TArray<FString>* var = &Stack.NextArg(CPT_StringArray, 1).Strings;
 #define P_FINISH Stack.Finish();
 
 // What a native call gave back: its result and every argument after the call

@@ -25,10 +25,12 @@ enum ECppProperty : BYTE
 	CPT_ObjectReference,
 	CPT_Vector,
 	CPT_Rotator,
-	// For natives only (no event block holds them): a script struct's bytes, and an array of
-	// floats.
+	// For natives only (no event block holds them): a script struct's bytes, and arrays of
+	// floats, objects and strings.
 	CPT_Struct,
 	CPT_FloatArray,
+	CPT_ObjectArray,
+	CPT_StringArray,
 	CPT_MAX
 };
 
@@ -58,6 +60,8 @@ struct CORE_API FScriptValue
 	FRotator Rotator;
 	TArray<BYTE> StructBytes;
 	TArray<FLOAT> Floats;
+	TArray<UObject*> Objects;
+	TArray<FString> Strings;
 
 	FScriptValue() = default;
 	FScriptValue(BYTE V) : Type(CPT_Byte), Byte(V) {}
@@ -81,12 +85,14 @@ struct CORE_API FScriptValue
 		std::memcpy(R.StructBytes.GetData(), &V, sizeof(T));
 		return R;
 	}
-	static FScriptValue MakeFloatArray(const TArray<FLOAT>& V)
+	static FScriptValue MakeFloatArray(const TArray<FLOAT>& V) { return MakeArray(CPT_FloatArray, &FScriptValue::Floats, V); }
+	static FScriptValue MakeObjectArray(const TArray<UObject*>& V)
 	{
-		FScriptValue R;
-		R.Type = CPT_FloatArray;
-		R.Floats = V;
-		return R;
+		return MakeArray(CPT_ObjectArray, &FScriptValue::Objects, V);
+	}
+	static FScriptValue MakeStringArray(const TArray<FString>& V)
+	{
+		return MakeArray(CPT_StringArray, &FScriptValue::Strings, V);
 	}
 	static FScriptValue MakeBool(UBOOL V)
 	{
@@ -114,6 +120,16 @@ struct CORE_API FScriptValue
 
 	bool operator==(const FScriptValue& Other) const;
 	bool operator!=(const FScriptValue& Other) const { return !(*this == Other); }
+
+private:
+	template <class T>
+	static FScriptValue MakeArray(ECppProperty InType, TArray<T> FScriptValue::*Member, const TArray<T>& V)
+	{
+		FScriptValue R;
+		R.Type = InType;
+		R.*Member = V;
+		return R;
+	}
 };
 
 // One parameter of a layout.

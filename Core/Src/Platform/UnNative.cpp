@@ -102,6 +102,14 @@ UObject* FFrame::NextOptionalObjectArg(UClass* Class, UObject* Default)
 	return Arg->Object;
 }
 
+TArray<UObject*>& FFrame::NextObjectArrayArg(UClass* Class)
+{
+	FScriptValue& Arg = NextArg(CPT_ObjectArray, 1);
+	for (UObject* Entry : Arg.Objects)
+		CheckObjectArg(*this, NextIndex - 1, Entry, Class);
+	return Arg.Objects;
+}
+
 void FFrame::ReadStruct(void* Dest, INT Size)
 {
 	FScriptValue& Arg = NextArg(CPT_Struct);

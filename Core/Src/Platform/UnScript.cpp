@@ -8,10 +8,35 @@
 	Values.
 -----------------------------------------------------------------------------*/
 
+namespace
+{
+	// "(a,b,c)" of an array's entries.
+	template <class T, class TText>
+	FString JoinEntries(const TArray<T>& Entries, TText Text)
+	{
+		FString Joined(TEXT("("));
+		for (INT i = 0; i < Entries.Num(); i++)
+			Joined += (i ? FString(TEXT(",")) : FString()) + Text(Entries[i]);
+		return Joined + TEXT(")");
+	}
+
+	template <class T, class TEqual>
+	bool SameEntries(const TArray<T>& A, const TArray<T>& B, TEqual Equal)
+	{
+		if (A.Num() != B.Num())
+			return false;
+		for (INT i = 0; i < A.Num(); i++)
+			if (!Equal(A[i], B[i]))
+				return false;
+		return true;
+	}
+}
+
 const TCHAR* appCppPropertyName(ECppProperty Type)
 {
 	static const TCHAR* const Names[CPT_MAX] = {TEXT("None"), TEXT("Byte"), TEXT("Int"), TEXT("Bool"), TEXT("Float"),
-		TEXT("String"), TEXT("Name"), TEXT("Object"), TEXT("Vector"), TEXT("Rotator"), TEXT("Struct"), TEXT("FloatArray")};
+		TEXT("String"), TEXT("Name"), TEXT("Object"), TEXT("Vector"), TEXT("Rotator"), TEXT("Struct"), TEXT("FloatArray"),
+		TEXT("ObjectArray"), TEXT("StringArray")};
 	return Type < CPT_MAX ? Names[Type] : TEXT("Invalid");
 }
 
@@ -41,6 +66,10 @@ void* FScriptValue::GetData()
 		return &StructBytes;
 	case CPT_FloatArray:
 		return &Floats;
+	case CPT_ObjectArray:
+		return &Objects;
+	case CPT_StringArray:
+		return &Strings;
 	default:
 		return nullptr;
 	}
@@ -125,12 +154,11 @@ FString FScriptValue::ToString() const
 	case CPT_Struct:
 		return FString::Printf(TEXT("(%i bytes)"), StructBytes.Num());
 	case CPT_FloatArray:
-	{
-		FString Text(TEXT("("));
-		for (INT i = 0; i < Floats.Num(); i++)
-			Text += FString::Printf(i ? TEXT(",%f") : TEXT("%f"), (DOUBLE)Floats[i]);
-		return Text + TEXT(")");
-	}
+		return JoinEntries(Floats, [](FLOAT V) { return FString::Printf(TEXT("%f"), (DOUBLE)V); });
+	case CPT_ObjectArray:
+		return JoinEntries(Objects, [](UObject* V) { return FString(V ? V->GetPathName() : TEXT("None")); });
+	case CPT_StringArray:
+		return JoinEntries(Strings, [](const FString& V) { return FString(TEXT("\"")) + V + TEXT("\""); });
 	default:
 		return FString();
 	}
@@ -164,12 +192,12 @@ bool FScriptValue::operator==(const FScriptValue& Other) const
 		return StructBytes.Num() == Other.StructBytes.Num()
 			&& std::memcmp(StructBytes.GetData(), Other.StructBytes.GetData(), (size_t)StructBytes.Num()) == 0;
 	case CPT_FloatArray:
-		if (Floats.Num() != Other.Floats.Num())
-			return false;
-		for (INT i = 0; i < Floats.Num(); i++)
-			if (Floats[i] != Other.Floats[i])
-				return false;
-		return true;
+		return SameEntries(Floats, Other.Floats, [](FLOAT A, FLOAT B) { return A == B; });
+	case CPT_ObjectArray:
+		return SameEntries(Objects, Other.Objects, [](UObject* A, UObject* B) { return A == B; });
+	case CPT_StringArray:
+		return SameEntries(
+			Strings, Other.Strings, [](const FString& A, const FString& B) { return appStrcmp(*A, *B) == 0; });
 	default:
 		return true;
 	}

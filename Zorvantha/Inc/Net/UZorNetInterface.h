@@ -14,6 +14,7 @@
 #include "Engine.h"
 #include "Net/ZorAppMsgTable.h"
 #include "Net/ZorSkillLog.h"
+#include "Requests/ZorRequestNatives.h"
 
 class AClientController;
 class APlayerServerInfo;
@@ -133,6 +134,8 @@ public:
 			return;
 		WriteLogLine(Format.Text, Args...);
 	}
+
+	ZOR_DECLARE_REQUEST_NATIVES // the request natives (Src/Requests), one per row
 
 private:
 	FObjectHandle ControllerHandle;
