@@ -7,6 +7,8 @@
 #include "Net/ZorReturnToLobby.h"
 #include "Support/LanguageScope.h"
 
+#include <cstdio>
+
 using Lines = std::vector<std::u16string>;
 
 namespace
@@ -403,4 +405,35 @@ TEST_F(NetExecCommands, CheckNameValidAsksTheLanguageFontsRemapTable)
 	MakeFont(TEXT("FontKor"), UObject::GLanguageFontFace, u"\uAC00");
 	EXPECT_EQ(Check(TEXT("Ann")), u"1");
 	EXPECT_EQ(Check(TEXT("\uAC00")), u"0");
+}
+
+TEST_F(NetExecCommands, GetHeightMapLogsTheTerrainUnderThePawn)
+{
+	EXPECT_EQ(Exec(TEXT("GetHeightMap")), 1);
+	EXPECT_EQ(TakeLog(), Lines{}) << "no terrain";
+	// A static actor: the level holds it as a loaded map would.
+	ATerrainInfo* Terrain = ConstructObject<ATerrainInfo>(Level->GetOuter());
+	Terrain->XLevel = Level;
+	Level->Actors.AddItem(Terrain);
+	Terrain->Location = FVector(0.f, 0.f, -100.f);
+	Terrain->SizeX = Terrain->SizeY = 4;
+	for (INT i = 0; i < 16; i++)
+		Terrain->Heights.AddItem(50.f);
+	Level->UpdateTerrainArrays();
+	Pawn->Location = FVector(300.f, 300.f, 0.f);
+	EXPECT_EQ(Exec(TEXT("GetHeightMap")), 1);
+	const Lines Logged = TakeLog();
+	ASSERT_EQ(Logged.size(), 1u);
+	FLOAT Local = 0.f, ByProcess = 0.f, TerrainZ = 0.f;
+	ASSERT_EQ(std::sscanf(appToUtf8(Logged[0].c_str()).c_str(), "=====> Local %f    ByProcess %f    TerrainLocation %f",
+				  &Local, &ByProcess, &TerrainZ),
+		3)
+		<< appToUtf8(Logged[0].c_str());
+	EXPECT_FLOAT_EQ(Local, 0.f);
+	EXPECT_NEAR(ByProcess, (50.f - 32767.f) * 0.546875f - 100.f, 0.5f);
+	EXPECT_FLOAT_EQ(TerrainZ, -100.f);
+	// Out of the terrain's reach: nothing.
+	Pawn->Location = FVector(300.f, 300.f, 2000.f);
+	EXPECT_EQ(Exec(TEXT("GetHeightMap")), 1);
+	EXPECT_EQ(TakeLog(), Lines{});
 }
