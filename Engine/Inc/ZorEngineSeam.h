@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Platform/UnEngine.h"
+#include "Platform/UnInputKeys.h"
 
 class UTexture;
 
@@ -19,11 +20,18 @@ ENGINE_API void ZOR_ExitClientServices(UEngine* Engine);
 // UEngine::Exec, for a command the stock handlers declined: the driver, then the options.
 ENGINE_API UBOOL ZOR_ExecClientServices(UEngine* Engine, const TCHAR* Cmd, FOutputDevice& Ar);
 
-// UGameEngine::Exec, after the stock commands: light, fog colour, brightness, night and the
-// animation-step switch; 1 when the command was one of them.
+// UGameEngine::Exec, after the stock commands: light, fog rate, brightness, night, the
+// renderer's switches, the animation-step switch, the tile query and the language; 1 when
+// the command was one of them.
 ENGINE_API UBOOL ZOR_ExecGameEngineCommands(UGameEngine* Engine, const TCHAR* Cmd, FOutputDevice& Ar);
 // UViewport::Exec, after the device's own commands: the screenshot; 1 when the command was it.
 ENGINE_API UBOOL ZOR_ExecViewportCommands(UViewport* Viewport, const TCHAR* Cmd, FOutputDevice& Ar);
+// UInput::Exec, for a word that names an alias: 1 when that alias is locked (Type outside
+// the developer console mode): the command counts as handled and nothing runs.
+ENGINE_API UBOOL ZOR_IsAliasLocked(FName Alias);
+// UInput::Process, for a bound key: the turn keys (Left and A, Right and D) get the axis
+// command with the client options' turn speed in place of Binding; other keys keep theirs.
+ENGINE_API void ZOR_TurnKeyBinding(UViewport* Viewport, EInputKey Key, FString& Binding);
 // ULevel::Exec: the fog commands; 1 when the command was one of them.
 ENGINE_API UBOOL ZOR_ExecLevelCommands(ULevel* Level, const TCHAR* Cmd, FOutputDevice& Ar);
 

@@ -1,8 +1,12 @@
-// The game engine's added console commands: AmbientColor, SunColor, BRIGHTNESSFACTOR,
-// Night and NOTIFYANIMSTEP; and how their numbers are read.
+// The game engine's added console commands: FOGRATE, AmbientColor, SunColor,
+// BRIGHTNESSFACTOR, Night, CHECKMAPLOADED, NOTIFYANIMSTEP, FILTERSTATICMESH, LANGEXT and
+// Tree; and how their numbers are read.
 #include "Engine.h"
 
 BYTE GBrightnessFactor = 0;
+FLOAT GFogRate = 1.0f;
+INT GFilterStaticMesh = 1;
+INT GDrawTree = 1;
 
 const TCHAR* ZOR_NextCommandArgument(const TCHAR* Str)
 {
@@ -39,7 +43,7 @@ AZoneInfo* ZOR_ViewerZone(UEngine* Engine, ULevel* Level)
 	if (!Viewer)
 		return nullptr;
 	INT Zone = Viewer->Region.ZoneNumber;
-	if (Zone > Level->Model->NumZones || Zone >= MODEL_MAX_ZONES)
+	if (Zone >= Level->Model->NumZones || Zone >= MODEL_MAX_ZONES)
 		Zone = 0;
 	if (AZoneInfo* Actor = Level->Model->Zones[Zone].ZoneActor)
 		return Actor;
@@ -68,7 +72,7 @@ namespace
 		Zone->AmbientSaturation = (BYTE)Values[2];
 	}
 
-	void AmbientColor(UGameEngine* Engine, const TCHAR* Args)
+	void AmbientColor(UGameEngine* Engine, const TCHAR* Args, FOutputDevice&)
 	{
 		INT Values[3];
 		ZOR_ParseCommandIntegers(Args, Values, 3);
@@ -104,7 +108,7 @@ namespace
 		return UObject::GIsZorMap;
 	}
 
-	void SunColor(UGameEngine* Engine, const TCHAR* Args)
+	void SunColor(UGameEngine* Engine, const TCHAR* Args, FOutputDevice&)
 	{
 		INT Values[3];
 		ZOR_ParseCommandIntegers(Args, Values, 3);
@@ -115,39 +119,81 @@ namespace
 			SetSun(Tile, Values);
 	}
 
-	void BrightnessFactor(UGameEngine*, const TCHAR* Args)
+	void BrightnessFactor(UGameEngine*, const TCHAR* Args, FOutputDevice&)
 	{
 		GBrightnessFactor = (BYTE)appAtoi(Args);
 	}
 
-	void Night(UGameEngine* Engine, const TCHAR* Args)
+	void Night(UGameEngine* Engine, const TCHAR* Args, FOutputDevice&)
 	{
 		Engine->Night = appAtoi(Args);
 	}
 
-	// A number 0 switches the notifies' script calls on (the step events off), any other
-	// number off; none toggles.
-	void NotifyAnimStep(UGameEngine*, const TCHAR* Args)
+	// With text after the word, 1 when it reads 0 and 0 otherwise; without, a toggle.
+	void SetOrToggleInverted(INT& Flag, const TCHAR* Args)
 	{
 		if (*Args)
-			GDisableNotifyAnimStep = appAtoi(Args) == 0 ? 1 : 0;
+			Flag = appAtoi(Args) == 0 ? 1 : 0;
 		else
-			GDisableNotifyAnimStep = GDisableNotifyAnimStep == 0 ? 1 : 0;
+			Flag = Flag == 0 ? 1 : 0;
+	}
+
+	void FogRate(UGameEngine*, const TCHAR* Args, FOutputDevice&)
+	{
+		const FLOAT Rate = appAtof(Args);
+		GFogRate = Rate == 0.f ? 1.0f : Rate;
+	}
+
+	// A number 0 switches the notifies' script calls on (the step events off), any other
+	// number off; none toggles.
+	void NotifyAnimStep(UGameEngine*, const TCHAR* Args, FOutputDevice&)
+	{
+		SetOrToggleInverted(GDisableNotifyAnimStep, Args);
+	}
+
+	// A number 0 switches the distance filter on, any other number off; none toggles.
+	void FilterStaticMesh(UGameEngine*, const TCHAR* Args, FOutputDevice&)
+	{
+		SetOrToggleInverted(GFilterStaticMesh, Args);
+	}
+
+	void Tree(UGameEngine*, const TCHAR*, FOutputDevice&)
+	{
+		GDrawTree = GDrawTree == 0 ? 1 : 0;
+	}
+
+	// 1 when the tile at column, row has finished loading, else 0.
+	void CheckMapLoaded(UGameEngine*, const TCHAR* Args, FOutputDevice& Ar)
+	{
+		INT Tile[2];
+		ZOR_ParseCommandIntegers(Args, Tile, 2);
+		const UBOOL bInGrid = Tile[0] >= 0 && Tile[0] < ZOR_TILE_COUNT && Tile[1] >= 0 && Tile[1] < ZOR_TILE_COUNT;
+		const UBOOL bLoaded = bInGrid && UGameEngine::DynamicLevels[Tile[0]][Tile[1]].State == ZOR_TILE_LOADED;
+		Ar.Logf(TEXT("%i"), bLoaded ? 1 : 0);
+	}
+
+	void LanguageExtension(UGameEngine*, const TCHAR*, FOutputDevice& Ar)
+	{
+		Ar.Logf(TEXT("%s"), *FString(UObject::GetLanguage()).Caps());
 	}
 
 	const TConsoleCommand<UGameEngine> GameEngineCommands[] = {
+		{TEXT("FOGRATE"), FogRate},
 		{TEXT("AmbientColor"), AmbientColor},
 		{TEXT("SunColor"), SunColor, InTiledWorld},
 		{TEXT("BRIGHTNESSFACTOR"), BrightnessFactor},
 		{TEXT("Night"), Night},
+		{TEXT("CHECKMAPLOADED"), CheckMapLoaded},
 		{TEXT("NOTIFYANIMSTEP"), NotifyAnimStep},
+		{TEXT("FILTERSTATICMESH"), FilterStaticMesh},
+		{TEXT("LANGEXT"), LanguageExtension},
+		{TEXT("Tree"), Tree},
 	};
 } // namespace
 
 UBOOL ZOR_ExecGameEngineCommands(UGameEngine* Engine, const TCHAR* Cmd, FOutputDevice& Ar)
 {
 	guard(ZOR_ExecGameEngineCommands);
-	(void)Ar;
-	return ZOR_RunCommandTable(GameEngineCommands, Engine, Cmd);
+	return ZOR_RunCommandTable(GameEngineCommands, Engine, Cmd, Ar);
 	unguard;
 }

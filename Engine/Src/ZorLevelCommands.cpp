@@ -12,7 +12,7 @@ namespace
 	}
 
 	// Distances only when both are non-zero and in order.
-	void Fog(ULevel* Level, const TCHAR* Args)
+	void Fog(ULevel* Level, const TCHAR* Args, FOutputDevice&)
 	{
 		INT Values[2];
 		ZOR_ParseCommandIntegers(Args, Values, 2);
@@ -25,7 +25,7 @@ namespace
 	}
 
 	// The colour, and the zone's distance fog on, hiding what lies behind it.
-	void FogColor(ULevel* Level, const TCHAR* Args)
+	void FogColor(ULevel* Level, const TCHAR* Args, FOutputDevice&)
 	{
 		INT Values[3];
 		ZOR_ParseCommandIntegers(Args, Values, 3);
@@ -46,7 +46,6 @@ namespace
 UBOOL ZOR_ExecLevelCommands(ULevel* Level, const TCHAR* Cmd, FOutputDevice& Ar)
 {
 	guard(ZOR_ExecLevelCommands);
-	(void)Ar;
-	return ZOR_RunCommandTable(LevelCommands, Level, Cmd);
+	return ZOR_RunCommandTable(LevelCommands, Level, Cmd, Ar);
 	unguard;
 }

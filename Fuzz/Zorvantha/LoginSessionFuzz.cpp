@@ -7,6 +7,7 @@
 // login request), the form (bit 1: BATCHCONNECT) and the cipher (bit 2); the rest is the stream.
 #include "AreaTestServer.h"
 #include "FuzzSeeds.h"
+#include "ServerStream.h"
 #include "KelConfig.h"
 #include "Net/NetTestSupport.h"
 
@@ -26,7 +27,6 @@ namespace
 		FOutputDeviceNull Quiet;
 		FStringOutputDevice Console;
 		std::unique_ptr<ZorNetTest::FScopedConfig> Config;
-		// Sleeping takes no real time: the batch form's polls follow each other at once.
 		FFakeClock Clock;
 		ZorNetTest::FLoginWorld Login;
 		UClientNetDriver* Driver = nullptr;
@@ -35,30 +35,14 @@ namespace
 
 		FWorld()
 		{
-			GLog = &Quiet;
-			appSetClock(&Clock);
-			Config = std::make_unique<ZorNetTest::FScopedConfig>(ZorNetTest::LoginEngineIni);
-			setenv("KEL_HANDSHAKE_KEY_FILE", ZOR_TEST_KEY_FILE, 1);
-			KelSetHandshakeKeyFile(ZOR_TEST_KEY_FILE);
-			InitLoginKey();
-			UObject::StaticInit();
-			ZORVANTHA::InitZorvantha();
-			Login.Make(TEXT("FuzzWorld"));
+			ZorFuzz::BootLoginWorld(Quiet, Clock, Config, Login);
 			Driver = Login.Driver;
 			for (FName Event : {ZORVANTHA_NetRecv_ConnectResult, ZORVANTHA_NetRecv_LoginResult})
 				Events.Attach(AClientController::StaticClass(), Event);
-			for (int i = 0; i < 4; i++)
-			{
-				ServerOptions Options;
-				Options.Cipher = (i & 2) != 0;
-				Options.Login.Enabled = true;
-				Options.Login.Answer = LoginAnswerMode::None;
-				if (i & 1)
-					Options.ConnectAnswer = std::vector<OutPacket>();
-				Servers[i] = std::make_unique<AreaTestServer>(Options);
-				if (!Servers[i]->Start())
-					__builtin_trap();
-			}
+			ServerOptions Options;
+			Options.Login.Enabled = true;
+			Options.Login.Answer = LoginAnswerMode::None;
+			ZorFuzz::StartStreamServers(Servers, Options);
 		}
 	};
 
@@ -85,11 +69,6 @@ namespace
 			std::this_thread::sleep_for(std::chrono::microseconds(100));
 		}
 		return Done();
-	}
-
-	Bytes WireOf(const OutPacket& Packet)
-	{
-		return EncodePacket(Packet);
 	}
 }
 
@@ -141,28 +120,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 
 std::vector<std::string> ZorFuzzSeeds()
 {
-	LoginAccount Account;
-	Account.ServerSetName = "Aster Reach";
-	Account.ServerSetId = 7;
-	const OutPacket Success = MakeTell(LoginReplyAppData(0, &Account));
-	const OutPacket Failure = MakeTell(LoginReplyAppData(16, nullptr));
-	auto Seed = [](uint8_t Choice, std::initializer_list<OutPacket> Packets) {
-		std::string Text(1, (char)Choice);
-		for (const OutPacket& Packet : Packets)
-		{
-			const Bytes Wire = WireOf(Packet);
-			Text.append(Wire.begin(), Wire.end());
-		}
-		return Text;
-	};
-	std::string Truncated = Seed(0, {Success});
-	Truncated.resize(Truncated.size() - 3);
-	return {
-		Seed(0, {Success}),
-		Seed(4, {Failure}),
-		Seed(2, {MakeBindOccu(3), Success}),
-		Seed(1, {MakeConnectOK({1, 1}), Success}),
-		Seed(5, {MakeDisconnect()}),
-		Truncated,
-	};
+	return ZorFuzz::LoginReplyStreamSeeds(16, 2);
 }

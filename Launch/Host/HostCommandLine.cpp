@@ -15,3 +15,18 @@ FString ZorJoinArguments(int ArgC, const char* const* ArgV)
 	}
 	return CmdLine;
 }
+
+void ZorApplyServerArgument()
+{
+	guard(ZorApplyServerArgument);
+	FString Server;
+	if (!GConfig || !Parse(appCmdLine(), TEXT("-server="), Server) || Server.IsEmpty())
+		return;
+	FString Host, Port;
+	if (!Server.Split(TEXT(":"), &Host, &Port, 1))
+		Host = Server;
+	// The login's server: where the return to the lobby connects again.
+	GConfig->SetString(TEXT("ZorvanthaUI.GAME_Login"), TEXT("ServerHost"), *Host);
+	GConfig->SetString(TEXT("ZorvanthaUI.GAME_Login"), TEXT("ServerPort"), *Port);
+	unguard;
+}

@@ -34,6 +34,7 @@ void ZorRunHost(const FString& CmdLine)
 		if (!GFileManager->SetDefaultDirectory(appBaseDir()))
 			appErrorf(TEXT("Can't enter the base directory %s"), appBaseDir());
 		ZorReportBaseServices();
+		ZorApplyServerArgument();
 		ZorRunEngineSession();
 	}
 	catch (...)

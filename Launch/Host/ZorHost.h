@@ -6,6 +6,10 @@
 // The engine takes its command line as one text; arguments with blanks are quoted.
 FString ZorJoinArguments(int ArgC, const char* const* ArgV);
 
+// -server=HOST:PORT as the login's server of the engine ini ([ZorvanthaUI.GAME_Login]
+// ServerHost and ServerPort); nothing without the argument.
+void ZorApplyServerArgument();
+
 // Boots the base services with CmdLine, reports what they read, runs the engine session
 // and shuts everything down. Errors pass out.
 void ZorRunHost(const FString& CmdLine);

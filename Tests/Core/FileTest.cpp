@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <utime.h>
 
 TEST(FileManager, LoadsTextAsUtf16OrWidenedBytes)
@@ -111,6 +112,34 @@ TEST(FileManager, MakeDirectory)
 	EXPECT_TRUE(GFileManager->DirectoryExists(*Folder.Text("A/B/C")));
 	Folder.Write("file", "x");
 	EXPECT_FALSE(GFileManager->MakeDirectory(*Folder.Text("file"))); // a file is in the way
+}
+
+TEST(FileManager, CreateNewFileNeverReplacesAndLeavesNothingWhenItFails)
+{
+	FTestFolder Folder;
+	const BYTE Bytes[] = {'n', 'e', 'w'};
+	EXPECT_EQ(GFileManager->CreateNewFile(*Folder.Text("Sub\\New.bin"), Bytes, 3), CREATENEW_Failed); // no folder
+	EXPECT_FALSE(Folder.Exists("Sub"));
+	EXPECT_EQ(GFileManager->CreateNewFile(*Folder.Text("New.bin"), Bytes, 3), CREATENEW_Written);
+	EXPECT_EQ(Folder.Read("New.bin"), "new");
+	EXPECT_EQ(GFileManager->CreateNewFile(*Folder.Text("Empty.bin"), nullptr, 0), CREATENEW_Written);
+	EXPECT_EQ(GFileManager->FileSize(*Folder.Text("Empty.bin")), 0);
+
+	Folder.Write("Old.bin", "keep");
+	EXPECT_EQ(GFileManager->CreateNewFile(*Folder.Text("Old.bin"), Bytes, 3), CREATENEW_Exists);
+	EXPECT_EQ(Folder.Read("Old.bin"), "keep");
+	ASSERT_TRUE(GFileManager->MakeDirectory(*Folder.Text("Dir.bin")));
+	EXPECT_EQ(GFileManager->CreateNewFile(*Folder.Text("Dir.bin"), Bytes, 3), CREATENEW_Exists);
+	// A link is not followed to make its target.
+	ASSERT_EQ(symlink((Folder.Path() + "Target.bin").c_str(), (Folder.Path() + "Link.bin").c_str()), 0);
+	EXPECT_EQ(GFileManager->CreateNewFile(*Folder.Text("Link.bin"), Bytes, 3), CREATENEW_Exists);
+	EXPECT_FALSE(Folder.Exists("Target.bin"));
+
+	EXPECT_EQ(GFileManager->CreateNewFile(nullptr, Bytes, 3), CREATENEW_Failed);
+	EXPECT_EQ(GFileManager->CreateNewFile(TEXT(""), Bytes, 3), CREATENEW_Failed);
+	EXPECT_EQ(GFileManager->CreateNewFile(*Folder.Text("Null.bin"), nullptr, 3), CREATENEW_Failed);
+	EXPECT_EQ(GFileManager->CreateNewFile(*Folder.Text("Minus.bin"), Bytes, -1), CREATENEW_Failed);
+	EXPECT_FALSE(Folder.Exists("Null.bin"));
 }
 
 TEST(FileManager, FindFilesByWildcard)

@@ -1,5 +1,6 @@
 // The game's console commands of the game engine and the level: ambient and sun light, fog,
-// brightness, night and the animation-step switch, and how their numbers are read.
+// the renderer's switches, brightness, night, the animation-step switch, the tile query and
+// the language, and how their numbers are read.
 #include "TileLevelsFixture.h"
 
 namespace
@@ -38,6 +39,10 @@ namespace
 		{
 			GDisableNotifyAnimStep = 0;
 			GBrightnessFactor = 0;
+			GFogRate = 1.0f;
+			GFilterStaticMesh = 1;
+			GDrawTree = 1;
+			UGameEngine::DynamicLevels[36][46].Reset();
 			FTileLevelsTest::TearDown();
 		}
 		UBOOL Exec(const TCHAR* Cmd) { return Engine->Exec(Cmd, Out); }
@@ -107,6 +112,42 @@ TEST_F(ConsoleCommands, AmbientColorInTheTiledWorldSetsZoneOneOfEveryTileAndTheV
 	ExpectAmbient(MainInfo, 1, 2, 3, "zone 0");
 }
 
+TEST_F(ConsoleCommands, AZoneNumberNotBelowTheZoneCountIsZoneZero)
+{
+	// Main's model has one zone: zone 1 is past the table (its entry holds a stray actor),
+	// and so is any number above it.
+	Main->Model->NumZones = 1;
+	AZoneInfo* Stray = Place<AZoneInfo>(Main, FVector(0, 0, 0));
+	Main->Model->Zones[1].ZoneActor = Stray;
+	for (INT Zone : {1, 2, 63, 255})
+	{
+		Viewer->Region.ZoneNumber = (BYTE)Zone;
+		EXPECT_EQ(ZOR_ViewerZone(Engine, Main), Main->GetLevelInfo()) << Zone;
+	}
+	Viewer->Region.ZoneNumber = 1;
+	EXPECT_TRUE(Exec(TEXT("AmbientColor 4 5 6")));
+	ExpectAmbient(Main->GetLevelInfo(), 4, 5, 6, "zone 0");
+	ExpectAmbient(Stray, 0, 0, 255, "the zone actor past the count");
+}
+
+TEST_F(ConsoleCommands, AMissingLinkKeepsTheDefaultsAndDoesNothing)
+{
+	ALevelInfo* Info = Main->GetLevelInfo();
+	TGuardValue<INT> Tiled(UObject::GIsZorMap, 0);
+	Engine->Client->Viewports(0)->Actor = nullptr;
+	EXPECT_TRUE(Exec(TEXT("AmbientColor 7 8 9")));
+	Engine->Client->Viewports.Empty();
+	EXPECT_TRUE(Exec(TEXT("AmbientColor 7 8 9")));
+	Engine->Client = nullptr;
+	EXPECT_TRUE(Exec(TEXT("AmbientColor 7 8 9")));
+	ExpectAmbient(Info, 0, 0, 255, "no viewer");
+	Engine->GLevel = nullptr;
+	EXPECT_TRUE(Exec(TEXT("AmbientColor 7 8 9")));
+	UObject::GIsZorMap = 1;
+	EXPECT_TRUE(Exec(TEXT("SunColor 7 8 9")));
+	ExpectSun(MainSun, 64.f, 0, 255);
+}
+
 TEST_F(ConsoleCommands, AmbientColorOutsideTheTiledWorldOrWithAStaticMapSetsOnlyTheViewersZone)
 {
 	for (INT bStatic = 0; bStatic < 2; bStatic++)
@@ -166,6 +207,85 @@ TEST_F(ConsoleCommands, BrightnessNightAndTheAnimationStepSwitch)
 		EXPECT_TRUE(Exec(Case.Cmd));
 		EXPECT_EQ(GDisableNotifyAnimStep, Case.After) << appToUtf8(Case.Cmd) << " from " << Case.Before;
 	}
+}
+
+TEST_F(ConsoleCommands, TheRenderersSwitchesTheTileQueryAndTheLanguage)
+{
+	UGameEngine::DynamicLevels[36][46].State = ZOR_TILE_LOADED;
+	struct FCase
+	{
+		const TCHAR* Cmd;
+		const TCHAR* Written; // null: nothing
+		FLOAT FogRate;
+		INT Filter, Tree; // before the command: 1 and 1
+	} Cases[] = {
+		{TEXT("FOGRATE 0.5"), nullptr, 0.5f, 1, 1},
+		{TEXT("FOGRATE 0"), nullptr, 1.0f, 1, 1},
+		{TEXT("FOGRATE"), nullptr, 1.0f, 1, 1},
+		{TEXT("fograte  2.5"), nullptr, 2.5f, 1, 1},
+		{TEXT("FOGRATE x"), nullptr, 1.0f, 1, 1},
+		{TEXT("FOGRATE -3"), nullptr, -3.0f, 1, 1},
+		{TEXT("FILTERSTATICMESH 1"), nullptr, 1.0f, 0, 1},
+		{TEXT("FILTERSTATICMESH 0"), nullptr, 1.0f, 1, 1},
+		{TEXT("FILTERSTATICMESH 9"), nullptr, 1.0f, 0, 1},
+		{TEXT("FILTERSTATICMESH"), nullptr, 1.0f, 0, 1},
+		{TEXT("Tree"), nullptr, 1.0f, 1, 0},
+		{TEXT("TREE 1"), nullptr, 1.0f, 1, 0},
+		{TEXT("CHECKMAPLOADED 36 46"), TEXT("1"), 1.0f, 1, 1},
+		{TEXT("CHECKMAPLOADED 36  46"), TEXT("1"), 1.0f, 1, 1},
+		{TEXT("CHECKMAPLOADED 36\t46"), TEXT("1"), 1.0f, 1, 1},
+		{TEXT("CHECKMAPLOADED 46 36"), TEXT("0"), 1.0f, 1, 1},
+		{TEXT("CHECKMAPLOADED 80 0"), TEXT("0"), 1.0f, 1, 1},
+		{TEXT("CHECKMAPLOADED 0 80"), TEXT("0"), 1.0f, 1, 1},
+		{TEXT("CHECKMAPLOADED -1 46"), TEXT("0"), 1.0f, 1, 1},
+		{TEXT("CHECKMAPLOADED 36"), TEXT("0"), 1.0f, 1, 1},
+		{TEXT("CHECKMAPLOADED"), TEXT("0"), 1.0f, 1, 1},
+		{TEXT("LANGEXT"), TEXT("INT"), 1.0f, 1, 1},
+	};
+	for (const FCase& Case : Cases)
+	{
+		GFogRate = 1.0f;
+		GFilterStaticMesh = GDrawTree = 1;
+		Out.Reset();
+		EXPECT_TRUE(Exec(Case.Cmd)) << appToUtf8(Case.Cmd);
+		EXPECT_EQ(GFogRate, Case.FogRate) << appToUtf8(Case.Cmd);
+		EXPECT_EQ(GFilterStaticMesh, Case.Filter) << appToUtf8(Case.Cmd);
+		EXPECT_EQ(GDrawTree, Case.Tree) << appToUtf8(Case.Cmd);
+		if (Case.Written)
+		{
+			ASSERT_EQ(Out.Lines.Num(), 1) << appToUtf8(Case.Cmd);
+			EXPECT_TEXTEQ(Out.Lines(0).Text, Case.Written) << appToUtf8(Case.Cmd);
+		}
+		else
+			EXPECT_EQ(Out.Lines.Num(), 0) << appToUtf8(Case.Cmd);
+	}
+
+	// Toggles go back and forth; a tile still loading, or failed, is not loaded.
+	GFilterStaticMesh = 0;
+	EXPECT_TRUE(Exec(TEXT("FILTERSTATICMESH")));
+	EXPECT_EQ(GFilterStaticMesh, 1);
+	EXPECT_TRUE(Exec(TEXT("Tree")));
+	EXPECT_TRUE(Exec(TEXT("Tree")));
+	EXPECT_EQ(GDrawTree, 1);
+	for (INT State : {13, (INT)ZOR_TILE_FAILED})
+	{
+		UGameEngine::DynamicLevels[36][46].State = State;
+		Out.Reset();
+		EXPECT_TRUE(Exec(TEXT("CHECKMAPLOADED 36 46")));
+		EXPECT_TRUE(Out.Contains(TEXT("0"))) << State;
+	}
+
+	const FString Language(UObject::GetLanguage());
+	UObject::SetLanguage(TEXT("kor"));
+	Out.Reset();
+	EXPECT_TRUE(Exec(TEXT("langext")));
+	UObject::SetLanguage(*Language);
+	ASSERT_EQ(Out.Lines.Num(), 1);
+	EXPECT_TEXTEQ(Out.Lines(0).Text, TEXT("KOR"));
+
+	// A longer word is another command.
+	EXPECT_FALSE(ZOR_ExecGameEngineCommands(Engine, TEXT("TREES"), Out));
+	EXPECT_FALSE(ZOR_ExecGameEngineCommands(Engine, TEXT("FOGRATEX 2"), Out));
 }
 
 TEST_F(ConsoleCommands, FogSetsZoneOneInTheTiledWorldOnlyForAnOrderedPairOfNonZeroDistances)

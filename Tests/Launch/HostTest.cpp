@@ -1,4 +1,5 @@
 #include "HostLoginFixture.h"
+#include "Net/NetTestSupport.h"
 #include "ZorHost.h"
 #include "ZorTestContent.h"
 #include "ScopedGlobals.h"
@@ -215,7 +216,8 @@ TEST(Host, RunsADayOfTheEnvironmentWithMusicAfterTheWalk)
 		EXPECT_EQ(Match[2].str(), bNight ? "1" : "0") << Text;
 		if (Match[3].str() != "-")
 		{
-			const UBOOL bNightSong = Match[3].str() == "Bervold-Moonrise.ogg" || Match[3].str() == "Bervold-Lanterns.ogg";
+			const UBOOL bNightSong =
+				Match[3].str() == "Bervold-Moonrise.ogg" || Match[3].str() == "Bervold-Lanterns.ogg";
 			EXPECT_EQ(bNightSong, bNight) << Text;
 			Songs.push_back(Match[3].str());
 		}
@@ -223,5 +225,24 @@ TEST(Host, RunsADayOfTheEnvironmentWithMusicAfterTheWalk)
 	}
 	EXPECT_EQ(Hours, 24);
 	EXPECT_GE(Songs.size(), 2u) << "a night song at hour 0 and a day song at hour 6 at least";
-	EXPECT_TRUE(Log.Contains(NAME_Log, TEXT("Hour 0: fog 2000 12000 ambient 24 160 64 sun 16 170 80 night 1 song Bervold-")));
+	EXPECT_TRUE(
+		Log.Contains(NAME_Log, TEXT("Hour 0: fog 2000 12000 ambient 24 160 64 sun 16 170 80 night 1 song Bervold-")));
+}
+
+TEST(Host, TheServerArgumentBecomesTheLoginsServer)
+{
+	ZorNetTest::FScopedConfig Config("[ZorvanthaUI.GAME_Login]\nServerHost=\nServerPort=\n");
+	FScopedCmdLine KeepCmdLine;
+	auto Login = [](const TCHAR* Key) {
+		FString Value;
+		GConfig->GetString(TEXT("ZorvanthaUI.GAME_Login"), Key, Value);
+		return Value;
+	};
+	appSetCmdLine(TEXT("-walk=3"));
+	ZorApplyServerArgument();
+	EXPECT_TEXTEQ(Login(TEXT("ServerHost")), TEXT(""));
+	appSetCmdLine(TEXT("-server=127.0.0.1:4711 -walk=3"));
+	ZorApplyServerArgument();
+	EXPECT_TEXTEQ(Login(TEXT("ServerHost")), TEXT("127.0.0.1"));
+	EXPECT_TEXTEQ(Login(TEXT("ServerPort")), TEXT("4711"));
 }

@@ -71,6 +71,23 @@ TEST(SessionScript, ReadsEachStatement)
 	}
 }
 
+TEST(SessionScript, ACallReadsTypedArgumentsAndQuotedTexts)
+{
+	const FSessionScript Script = ParseOk("call NotiTell byte:1 string:\"Hello, $USER  there\" vector:-2.7,3.9,0.5 string:");
+	ASSERT_EQ(Script.Steps.Num(), 1);
+	const FSessionStep& Step = Script.Steps(0);
+	EXPECT_EQ(Step.Kind, ESessionStep::Call);
+	EXPECT_TEXTEQ(Step.Text, TEXT("NotiTell"));
+	ASSERT_EQ(Step.NativeArguments.Num(), 4);
+	const TCHAR* Expected[][2] = {{TEXT("byte"), TEXT("1")}, {TEXT("string"), TEXT("Hello, $USER  there")},
+		{TEXT("vector"), TEXT("-2.7,3.9,0.5")}, {TEXT("string"), TEXT("")}};
+	for (INT i = 0; i < 4; i++)
+	{
+		EXPECT_TEXTEQ(Step.NativeArguments(i).Name, Expected[i][0]);
+		EXPECT_TEXTEQ(Step.NativeArguments(i).Value, Expected[i][1]);
+	}
+}
+
 TEST(SessionScript, SkipsCommentsAndBlankLinesAndCountsLinesForTheSteps)
 {
 	const FSessionScript Script = ParseOk("# the login\r\n\r\n  # indented\nsend LobbyStart\r\n\nwait 5 log Tick Disabled for");
@@ -109,6 +126,10 @@ TEST(SessionScript, AnErrorNamesItsLineAndWhatIsWrong)
 		{"idle", "takes SECONDS above 0, at most 3600"},
 		{"idle 1 2", "takes SECONDS above 0, at most 3600"},
 		{"host fly", "names no host step"},
+		{"call", "takes a native's name"},
+		{"call NotiTell 1", "takes TYPE:VALUE arguments (byte, int, bool, float, string, vector)"},
+		{"call NotiTell word:1", "takes TYPE:VALUE arguments (byte, int, bool, float, string, vector)"},
+		{"call NotiTell string:\"open", "has a quoted text without its end"},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -207,6 +228,7 @@ TEST(SessionPlayer, AStepNotMetInTimeEndsTheRunNamingItsLine)
 		{"wait 0.1 log Tick Disabled for\n", "Session line 1: wait 0.1 log Tick Disabled for: not met in 0.1 s"},
 		{"send SERVERSETNAME\nwait 0.1 answer never\n", "Session line 2: wait 0.1 answer never: not met in 0.1 s"},
 		{"wait 1 answer 1\n", "Session line 1: wait 1 answer 1: no console line was sent before"},
+		{"call NotiTell byte:1\n", "Session line 1: call NotiTell byte:1: there is no network interface"},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -243,4 +265,19 @@ TEST(SessionPlayer, SecretsGoOnlyIntoConsoleLines)
 		for (const FRecordedLine& Each : Log.Lines)
 			EXPECT_EQ(appToUtf8(*Each.Text).find("canary"), std::string::npos) << appToUtf8(*Each.Text);
 	}
+}
+
+// A console line reaches the first viewport first (its input's bindings), and a key step
+// prints what the input ran for the key: the turn keys run the axis command.
+TEST(SessionPlayer, LinesReachTheViewportAndAKeyStepPrintsItsCommand)
+{
+	FOutputDeviceRecorder Log;
+	EXPECT_EQ(RunSession("send SET INPUT Left TurnLeft\nhost key Left\nsend SET INPUT F1 Jump\nhost key F1\n",
+				  TEXT("-nonetwork"), Log),
+		"");
+	EXPECT_TRUE(Log.Contains(TEXT("Key Left: Axis aBaseX Speed=-60.0")));
+	EXPECT_TRUE(Log.Contains(TEXT("Key F1: Jump")));
+	FOutputDeviceRecorder Other;
+	EXPECT_EQ(RunSession("host key Up\n", TEXT("-nonetwork"), Other), "Session line 1: host key Up: the key ran no command");
+	EXPECT_EQ(RunSession("host key Nothing\n", TEXT("-nonetwork"), Other), "Session line 1: host key Nothing: names no key");
 }

@@ -4,6 +4,14 @@
 
 #include "Platform/UnTemplate.h"
 
+// What an exclusive create did.
+enum ECreateNewFile
+{
+	CREATENEW_Written, // the file was made and holds the bytes
+	CREATENEW_Exists, // a file or folder of that name is there already; nothing was touched
+	CREATENEW_Failed, // it could not be made or written; nothing is left behind
+};
+
 class CORE_API FFileManager
 {
 public:
@@ -13,6 +21,9 @@ public:
 	virtual UBOOL ReadFile(const TCHAR* Filename, TArray<BYTE>& Result) = 0;
 	// Creates or replaces the file with Count bytes; 0 on any failure.
 	virtual UBOOL WriteFile(const TCHAR* Filename, const BYTE* Data, INT Count) = 0;
+	// Makes a new file with Count bytes, never replacing one (the check and the creation are
+	// one step of the file system).
+	virtual ECreateNewFile CreateNewFile(const TCHAR* Filename, const BYTE* Data, INT Count) = 0;
 	// The size of a file in bytes, or -1 when it is missing or not a file.
 	virtual INT FileSize(const TCHAR* Filename) = 0;
 	virtual UBOOL FileExists(const TCHAR* Filename) = 0;
@@ -36,6 +47,7 @@ class CORE_API FFileManagerLinux : public FFileManager
 public:
 	UBOOL ReadFile(const TCHAR* Filename, TArray<BYTE>& Result) override;
 	UBOOL WriteFile(const TCHAR* Filename, const BYTE* Data, INT Count) override;
+	ECreateNewFile CreateNewFile(const TCHAR* Filename, const BYTE* Data, INT Count) override;
 	INT FileSize(const TCHAR* Filename) override;
 	UBOOL FileExists(const TCHAR* Filename) override;
 	UBOOL DirectoryExists(const TCHAR* Path) override;

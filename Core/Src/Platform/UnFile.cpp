@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <string>
 #include <sys/stat.h>
@@ -80,6 +81,29 @@ UBOOL FFileManagerLinux::WriteFile(const TCHAR* Filename, const BYTE* Data, INT 
 	bool bOk = Count == 0 || std::fwrite(Data, 1, (size_t)Count, File) == (size_t)Count;
 	bOk = std::fclose(File) == 0 && bOk;
 	return bOk;
+}
+
+ECreateNewFile FFileManagerLinux::CreateNewFile(const TCHAR* Filename, const BYTE* Data, INT Count)
+{
+	if (!Filename || !*Filename || Count < 0 || (Count > 0 && !Data))
+		return CREATENEW_Failed;
+	const std::string Path = appToSystemPath(Filename);
+	const int Handle = open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+	if (Handle < 0)
+		return errno == EEXIST ? CREATENEW_Exists : CREATENEW_Failed;
+	bool bOk = true;
+	for (INT Done = 0; bOk && Done < Count;)
+	{
+		const ssize_t Wrote = write(Handle, Data + Done, (size_t)(Count - Done));
+		if (Wrote > 0)
+			Done += (INT)Wrote;
+		else
+			bOk = Wrote < 0 && errno == EINTR;
+	}
+	bOk = close(Handle) == 0 && bOk;
+	if (!bOk)
+		unlink(Path.c_str());
+	return bOk ? CREATENEW_Written : CREATENEW_Failed;
 }
 
 INT FFileManagerLinux::FileSize(const TCHAR* Filename)

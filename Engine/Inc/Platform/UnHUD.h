@@ -11,4 +11,7 @@ public:
 	AHUD();
 
 	APlayerController* PlayerOwner = nullptr;
+
+	// The script event AddMessage(Type, Text, Color), when the HUD's class has it.
+	void eventAddMessage(INT Type, const FString& Text, BYTE R, BYTE G, BYTE B, BYTE A);
 };

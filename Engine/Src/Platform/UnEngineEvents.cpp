@@ -18,6 +18,8 @@ namespace
 				appDeclareScriptEvent(FName(Name), FScriptLayout());
 			appDeclareScriptEvent(FName(TEXT("InitGame")),
 				FScriptLayout().Str(FName(TEXT("Options"))).Str(FName(TEXT("Error")), CPF_OutParm));
+			appDeclareScriptEvent(FName(TEXT("AddMessage")),
+				FScriptLayout().Int(FName(TEXT("Type"))).Str(FName(TEXT("Text"))).Int(FName(TEXT("Color"))));
 			appDeclareScriptEvent(FName(TEXT("Login")),
 				FScriptLayout()
 					.Str(FName(TEXT("Portal")))

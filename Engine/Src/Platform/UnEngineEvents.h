@@ -22,6 +22,13 @@ namespace EngineEvents
 		FString Options;
 		FString Error;
 	};
+	// The colour's four bytes read as one INT by the script (B in its low byte).
+	struct FAddMessageParms
+	{
+		INT Type;
+		FString Text;
+		BYTE B, G, R, A;
+	};
 	struct FLoginParms
 	{
 		FString Portal;

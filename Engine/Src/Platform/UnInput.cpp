@@ -67,6 +67,27 @@ UBOOL UInput::PressKey(FName Key, FOutputDevice& Ar)
 	unguard;
 }
 
+UBOOL UInput::Process(FOutputDevice& Ar, EInputKey iKey, EInputAction State, FLOAT Delta)
+{
+	guard(UInput::Process);
+	const FName Key(appInputKeyName(iKey), FNAME_Find);
+	if (Key == NAME_None)
+		return 0;
+	FString Command = GetBind(Key);
+	if (Command.IsEmpty())
+		return 0;
+	ZOR_TurnKeyBinding(Viewport, iKey, Command);
+	if (State == IST_Press)
+		PressedKeys.AddUniqueItem(Key);
+	else if (State == IST_Release)
+		PressedKeys.RemoveItem(Key);
+	KeyCommands.AddItem(FKeyCommand{iKey, State, Delta, Command});
+	if (State == IST_Press && Viewport && Viewport->Client && Viewport->Client->Engine)
+		Viewport->Client->Engine->Exec(*Command, Ar);
+	return 1;
+	unguard;
+}
+
 UBOOL UInput::Exec(const TCHAR* Cmd, FOutputDevice& Ar)
 {
 	guard(UInput::Exec);
@@ -89,14 +110,18 @@ UBOOL UInput::Exec(const TCHAR* Cmd, FOutputDevice& Ar)
 	// An alias runs its command in place of its word; the command's own words follow.
 	const TCHAR* Word = Cmd;
 	FString First = ParseToken(Word, 0);
-	if (First.IsEmpty())
+	if (First.IsEmpty() || bExecutingAlias)
 		return 0;
-	if (const FString* Command = FindAlias(FName(*First, FNAME_Find)))
-	{
-		if (First == *Command || !Viewport || !Viewport->Client || !Viewport->Client->Engine)
-			return 0;
-		return Viewport->Client->Engine->Exec(**Command, Ar);
-	}
-	return 0;
+	const FName Alias(*First, FNAME_Find);
+	if (Alias == NAME_None)
+		return 0;
+	if (ZOR_IsAliasLocked(Alias))
+		return 1;
+	const FString* Command = FindAlias(Alias);
+	if (!Command || !Viewport || !Viewport->Client || !Viewport->Client->Engine)
+		return 0;
+	TGuardValue<UBOOL> Executing(bExecutingAlias, 1);
+	Viewport->Client->Engine->Exec(**Command, Ar);
+	return 1;
 	unguard;
 }

@@ -16,6 +16,14 @@ const TCHAR* appInputKeyName(EInputKey Key)
 		return TEXT("Escape");
 	case IK_Space:
 		return TEXT("Space");
+	case IK_Left:
+		return TEXT("Left");
+	case IK_Up:
+		return TEXT("Up");
+	case IK_Right:
+		return TEXT("Right");
+	case IK_Down:
+		return TEXT("Down");
 	default:
 		break;
 	}

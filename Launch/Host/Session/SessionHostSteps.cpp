@@ -101,6 +101,27 @@ namespace
 			Player.Run.ReferencesLeft = ZorEndHeadlessCharacters(Player.Engine, Player.Run.EnvironmentHours);
 	}
 
+	// A press of the key named by the step's argument on the first viewport; prints the command
+	// the input ran for it.
+	void Key(FSessionPlayer& Player, const FSessionStep& Step)
+	{
+		UClient* Client = Player.Engine->Client;
+		UViewport* Viewport = Client && Client->Viewports.Num() ? Client->Viewports(0) : nullptr;
+		if (!Viewport || !Viewport->Input || Step.Arguments.Num() != 1)
+			Player.Fail(Step, TEXT("takes a key name and a viewport with input"));
+		for (INT Code = 1; Code < 256; Code++)
+			if (Step.Arguments(0) == appInputKeyName((EInputKey)Code))
+			{
+				const INT Before = Viewport->Input->KeyCommands.Num();
+				Viewport->Input->Process(*GLog, (EInputKey)Code, IST_Press);
+				if (Viewport->Input->KeyCommands.Num() == Before)
+					Player.Fail(Step, TEXT("the key ran no command"));
+				GLog->Logf(TEXT("Key %s: %s"), *Step.Arguments(0), *Viewport->Input->KeyCommands.Last().Command);
+				return;
+			}
+		Player.Fail(Step, TEXT("names no key"));
+	}
+
 	struct FHostStepRow
 	{
 		const TCHAR* Name;
@@ -115,6 +136,7 @@ namespace
 		{TEXT("lists"), Lists},
 		{TEXT("environment-day"), EnvironmentDay},
 		{TEXT("characters-end"), CharactersEnd},
+		{TEXT("key"), Key},
 	};
 }
 

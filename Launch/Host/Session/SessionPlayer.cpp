@@ -101,6 +101,9 @@ void FSessionPlayer::Play(const FSessionScript& Script)
 		case ESessionStep::Host:
 			ZorRunSessionHostStep(*this, Step);
 			break;
+		case ESessionStep::Call:
+			Call(Step);
+			break;
 		}
 	unguard;
 }
@@ -140,7 +143,10 @@ void FSessionPlayer::Exec(const FSessionStep& SendStep, UBOOL bShow)
 	UBOOL bSecret = 0;
 	FString Line = Fill(SendStep, 1, &bSecret);
 	FOutputDeviceRecorder Output;
-	Engine->Exec(*Line, Output);
+	// The console: the first viewport's commands, then the engine's.
+	UViewport* Viewport = Engine->Client && Engine->Client->Viewports.Num() ? Engine->Client->Viewports(0) : nullptr;
+	if (!Viewport || !Viewport->Exec(*Line, Output))
+		Engine->Exec(*Line, Output);
 	if (bSecret)
 		appWipeString(Line);
 	if (bShow)
@@ -200,9 +206,48 @@ void FSessionPlayer::Idle(const FSessionStep& Step)
 	}
 }
 
+void FSessionPlayer::Call(const FSessionStep& Step)
+{
+	if (!GNetInterface)
+		Fail(Step, TEXT("there is no network interface"));
+	TArray<FScriptValue> Args;
+	for (const FSessionPair& Each : Step.NativeArguments)
+	{
+		const FString Value = Fill(Step, Each.Value, 0);
+		const std::u16string& Type = Each.Name.GetText();
+		if (Type == u"byte")
+			Args.AddItem(FScriptValue((BYTE)appAtoi(*Value)));
+		else if (Type == u"int")
+			Args.AddItem(FScriptValue((INT)appAtoi(*Value)));
+		else if (Type == u"bool")
+			Args.AddItem(FScriptValue::MakeBool(appAtoi(*Value) != 0 || Value == TEXT("true")));
+		else if (Type == u"float")
+			Args.AddItem(FScriptValue((FLOAT)appAtof(*Value)));
+		else if (Type == u"vector")
+		{
+			const TCHAR* Str = *Value;
+			FVector V;
+			V.X = (FLOAT)appAtof(Str);
+			Str = appStrchr(Str, ',') ? appStrchr(Str, ',') + 1 : TEXT("");
+			V.Y = (FLOAT)appAtof(Str);
+			Str = appStrchr(Str, ',') ? appStrchr(Str, ',') + 1 : TEXT("");
+			V.Z = (FLOAT)appAtof(Str);
+			Args.AddItem(FScriptValue(V));
+		}
+		else
+			Args.AddItem(FScriptValue(Value));
+	}
+	appCallNative(GNetInterface, *Step.Text, Args);
+}
+
 FString FSessionPlayer::Fill(const FSessionStep& Step, UBOOL bAllowSecrets, UBOOL* bSecret) const
 {
-	const std::u16string& In = Step.Text.GetText();
+	return Fill(Step, Step.Text, bAllowSecrets, bSecret);
+}
+
+FString FSessionPlayer::Fill(const FSessionStep& Step, const FString& Text, UBOOL bAllowSecrets, UBOOL* bSecret) const
+{
+	const std::u16string& In = Text.GetText();
 	FString Out;
 	for (size_t i = 0; i < In.size();)
 	{

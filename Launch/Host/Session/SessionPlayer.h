@@ -63,6 +63,8 @@ private:
 	// Runs the line of a send step; its answer lines go to the log when bShow.
 	void Exec(const FSessionStep& SendStep, UBOOL bShow);
 	void Idle(const FSessionStep& Step);
+	// Calls the step's native on the network interface with its arguments.
+	void Call(const FSessionStep& Step);
 	// Frames until Met gives 1 or the step's time is up.
 	template <class TMet>
 	void WaitUntil(const FSessionStep& Step, TMet Met);
@@ -70,5 +72,6 @@ private:
 	// Text with $NAME and {NAME} filled in; bAllowSecrets: a console line. bSecret tells
 	// whether a secret went in.
 	FString Fill(const FSessionStep& Step, UBOOL bAllowSecrets, UBOOL* bSecret = nullptr) const;
+	FString Fill(const FSessionStep& Step, const FString& Text, UBOOL bAllowSecrets, UBOOL* bSecret = nullptr) const;
 	const FValue* FindValue(const FString& Name) const;
 };

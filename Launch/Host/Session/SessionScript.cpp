@@ -119,6 +119,8 @@ namespace
 					Step.Arguments.AddItem(ToString(TakeWord(Rest)));
 				return 1;
 			}
+			if (Keyword == u"call")
+				return ReadCall(Rest, Step, Error);
 			return Fail(Error, TEXT("starts with no statement"));
 		}
 
@@ -131,6 +133,40 @@ namespace
 		{
 			Error = FString::Printf(TEXT("line %i: %s: %s"), Line, *ToString(Source), What);
 			return 0;
+		}
+
+		UBOOL ReadCall(FView Rest, FSessionStep& Step, FString& Error) const
+		{
+			static constexpr const char16_t* Types[] = {u"byte", u"int", u"bool", u"float", u"string", u"vector"};
+			Step.Kind = ESessionStep::Call;
+			const FView Name = TakeWord(Rest);
+			if (!IsName(Name))
+				return Fail(Error, TEXT("takes a native's name"));
+			Step.Text = ToString(Name);
+			while (!Rest.empty())
+			{
+				const size_t Colon = Rest.find(u':');
+				const FView Type = Colon == FView::npos ? FView() : Rest.substr(0, Colon);
+				UBOOL bKnown = 0;
+				for (const char16_t* Each : Types)
+					bKnown |= Type == Each;
+				if (!bKnown)
+					return Fail(Error, TEXT("takes TYPE:VALUE arguments (byte, int, bool, float, string, vector)"));
+				Rest.remove_prefix(Colon + 1);
+				FView Value;
+				if (!Rest.empty() && Rest.front() == u'"')
+				{
+					const size_t Close = Rest.find(u'"', 1);
+					if (Close == FView::npos)
+						return Fail(Error, TEXT("has a quoted text without its end"));
+					Value = Rest.substr(1, Close - 1);
+					Rest = Trim(Rest.substr(Close + 1));
+				}
+				else
+					Value = TakeWord(Rest);
+				Step.NativeArguments.AddItem(FSessionPair{ToString(Type), ToString(Value)});
+			}
+			return 1;
 		}
 
 		UBOOL ReadWait(FView Rest, FSessionStep& Step, FString& Error) const

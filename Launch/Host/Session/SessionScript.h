@@ -2,7 +2,8 @@
 // scripts would drive the console.
 //
 //   # a comment (a line whose first non-blank is '#'); blank lines are skipped
-//   send LINE                      a console line; its last answer is kept as {answer}
+//   send LINE                      a console line (the first viewport's, else the engine's);
+//                                  its last answer is kept as {answer}
 //   answer TEXT                    the last answer is TEXT, else the run fails
 //   keep NAME                      the last answer is kept as {NAME}
 //   wait SECONDS event NAME [PARAM=VALUE]...
@@ -13,6 +14,9 @@
 //   print TEXT                     a line on the log
 //   idle SECONDS                   frames for SECONDS of game time
 //   host STEP [ARG]...             a step of the host where no console line exists
+//   call NATIVE [TYPE:VALUE]...    a native of the network interface, as the scripts call it;
+//                                  TYPE is byte, int, bool, float, string or vector (X,Y,Z);
+//                                  a string VALUE with blanks goes in double quotes
 //
 // In send, answer and print, $NAME is the host's value of NAME (HOST, PORT, USER, PASSWORD,
 // WORLD); {PARAM} is a parameter of the event last waited for, {answer} the last answer and
@@ -32,6 +36,7 @@ enum class ESessionStep
 	Print,
 	Idle,
 	Host,
+	Call,
 };
 
 // A name and its value: an event's parameter, a condition on one, an answer kept.
@@ -52,6 +57,7 @@ struct FSessionStep
 	DOUBLE Seconds = 0.0;
 	TArray<FSessionPair> Conditions; // of an event
 	TArray<FString> Arguments; // of a host step
+	TArray<FSessionPair> NativeArguments; // of a call: type, then value
 
 	// "line N: SOURCE", as a failure names the step.
 	FString Describe() const;

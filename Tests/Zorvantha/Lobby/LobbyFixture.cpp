@@ -13,25 +13,21 @@ void ATestRaceMale_Lobby::ChangeMesh(const TCHAR* MeshName, const TCHAR* AnimNam
 	AHero::ChangeMesh(MeshName, AnimName);
 }
 
-namespace
+const FTestFolder& LobbyMapFolder()
 {
-	// The lobby map of the test content, written once for the whole run.
-	const FTestFolder& LobbyMapFolder()
-	{
-		static const std::unique_ptr<FTestFolder> Folder = [] {
-			auto NewFolder = std::make_unique<FTestFolder>("zorlobby-");
-			FOutputDeviceNull Quiet;
-			TGuardValue<FOutputDevice*> UseLog(GLog, &Quiet);
-			// Static actors are placed as the editor places them.
-			TGuardValue<UBOOL> Editor(GIsEditor, 1);
-			UObject::StaticInit();
-			const TArray<BYTE> Bytes = ZorTestContent::BuildFile("Maps/Gray_SEL.zmp");
-			UObject::StaticExit();
-			NewFolder->Write("Maps/Gray_SEL.zmp", std::string((const char*)Bytes.GetData(), (size_t)Bytes.Num()));
-			return NewFolder;
-		}();
-		return *Folder;
-	}
+	static const std::unique_ptr<FTestFolder> Folder = [] {
+		auto NewFolder = std::make_unique<FTestFolder>("zorlobby-");
+		FOutputDeviceNull Quiet;
+		TGuardValue<FOutputDevice*> UseLog(GLog, &Quiet);
+		// Static actors are placed as the editor places them.
+		TGuardValue<UBOOL> Editor(GIsEditor, 1);
+		UObject::StaticInit();
+		const TArray<BYTE> Bytes = ZorTestContent::BuildFile("Maps/Gray_SEL.zmp");
+		UObject::StaticExit();
+		NewFolder->Write("Maps/Gray_SEL.zmp", std::string((const char*)Bytes.GetData(), (size_t)Bytes.Num()));
+		return NewFolder;
+	}();
+	return *Folder;
 }
 
 void ResetLobbyState()

@@ -68,5 +68,9 @@ private:
 	TGuardValue<FOutputDevice*> LogGuard{GLog, &Log};
 };
 
+// A folder holding the lobby map Gray_SEL of the test content (Maps/Gray_SEL.zmp), written
+// once for the whole run.
+const FTestFolder& LobbyMapFolder();
+
 // The lobby's module-wide state as it is when the module loads.
 void ResetLobbyState();

@@ -8,27 +8,27 @@ namespace ZorNetTest
 {
 	namespace
 	{
-		bool HasCanary(const std::string& Text)
+		bool HasCanary(const std::vector<std::string>& Secrets, const std::string& Text)
 		{
-			for (const char* Canary : {CanaryUser, CanaryPassword, CanaryKey})
+			for (const std::string& Canary : Secrets)
 				if (Text.find(Canary) != std::string::npos)
 					return true;
 			return false;
 		}
 
 		// The captured output given back, each canary masked, so that failures show.
-		std::string Masked(std::string Text)
+		std::string Masked(const std::vector<std::string>& Secrets, std::string Text)
 		{
-			for (const char* Canary : {CanaryUser, CanaryPassword, CanaryKey})
+			for (const std::string& Canary : Secrets)
 				for (size_t At; (At = Text.find(Canary)) != std::string::npos;)
-					Text.replace(At, strlen(Canary), "<canary>");
+					Text.replace(At, Canary.size(), "<canary>");
 			return Text;
 		}
 
-		bool HasCanary(const FOutputDeviceRecorder& Device)
+		bool HasCanary(const std::vector<std::string>& Secrets, const FOutputDeviceRecorder& Device)
 		{
 			for (const FRecordedLine& Line : Device.Lines)
-				if (HasCanary(appToUtf8(*Line.Text)))
+				if (HasCanary(Secrets, appToUtf8(*Line.Text)))
 					return true;
 			return false;
 		}
@@ -88,14 +88,14 @@ namespace ZorNetTest
 
 		const std::string Out = ::testing::internal::GetCapturedStdout();
 		const std::string Err = ::testing::internal::GetCapturedStderr();
-		fputs(Masked(Out).c_str(), stdout);
-		fputs(Masked(Err).c_str(), stderr);
-		EXPECT_FALSE(HasCanary(Out)) << "standard output";
-		EXPECT_FALSE(HasCanary(Err)) << "standard error";
-		EXPECT_FALSE(HasCanary(Log)) << "the engine log";
-		EXPECT_FALSE(HasCanary(Console)) << "the console output";
+		fputs(Masked(Secrets, Out).c_str(), stdout);
+		fputs(Masked(Secrets, Err).c_str(), stderr);
+		EXPECT_FALSE(HasCanary(Secrets, Out)) << "standard output";
+		EXPECT_FALSE(HasCanary(Secrets, Err)) << "standard error";
+		EXPECT_FALSE(HasCanary(Secrets, Log)) << "the engine log";
+		EXPECT_FALSE(HasCanary(Secrets, Console)) << "the console output";
 		for (const FRecordedEvent& Event : Events.GetEvents())
-			EXPECT_FALSE(HasCanary(appToUtf8(*Event.ToString()))) << appToUtf8(*Event.ToString());
+			EXPECT_FALSE(HasCanary(Secrets, appToUtf8(*Event.ToString()))) << appToUtf8(*Event.ToString());
 	}
 
 	uint16_t FLoopbackTest::StartServer()

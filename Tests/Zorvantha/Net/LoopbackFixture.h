@@ -2,9 +2,9 @@
 // the object system, a game engine whose first viewport's actor is the player
 // controller (with a HUD), the client net driver of a level of that engine, the
 // game's texts, the build's key, a fake clock and a recorder of the controller's
-// and the HUD's events. The login's canary user, password and key must never show
-// in the log, the console output, an event, standard output or standard error;
-// every test is checked for that when it ends.
+// and the HUD's events. The login's canary user, password and key (and any further
+// secret a test adds to Secrets) must never show in the log, the console output, an
+// event, standard output or standard error; every test is checked for that when it ends.
 #pragma once
 
 #include "AreaTestServer.h"
@@ -16,6 +16,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace ZorNetTest
 {
@@ -59,6 +61,7 @@ namespace ZorNetTest
 		// The CZTellPacket app data the server received, in order.
 		std::vector<AreaTest::Bytes> ToldAppData() const;
 
+		std::vector<std::string> Secrets{CanaryUser, CanaryPassword, CanaryKey};
 		FOutputDeviceRecorder Log;
 		FOutputDeviceRecorder Console; // the output device of the console commands
 		FScopedConfig Config;

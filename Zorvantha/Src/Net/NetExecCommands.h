@@ -7,30 +7,28 @@
 
 class AGameManager;
 
-// What a command runs on: the interface and the device it answers on; and the result of
-// Exec once it ran (1, but PetPos leaves 0).
+// What a command runs on, and the result of Exec once it ran (1, but PetPos leaves 0).
 struct FNetCommand
 {
 	UZorNetInterface* Interface;
-	FOutputDevice* Ar;
 	INT Result = 1;
 };
 
 namespace NetExec
 {
-	// Each runs the first of its commands that Cmd names; 1 when one ran.
+	// Each runs the first of its commands that Cmd names, answering on Ar; 1 when one ran.
 	// Login, CANCELCONNECT, Logout, LobbyStart.
-	UBOOL RunConnectCommands(FNetCommand& Command, const TCHAR* Cmd);
+	UBOOL RunConnectCommands(FNetCommand& Command, const TCHAR* Cmd, FOutputDevice& Ar);
 	// BATCHSTARTPLAY, the lobby's own commands, then its requests.
-	UBOOL RunLobbyCommands(FNetCommand& Command, const TCHAR* Cmd);
+	UBOOL RunLobbyCommands(FNetCommand& Command, const TCHAR* Cmd, FOutputDevice& Ar);
 	// The return to the lobby and the session's queries.
-	UBOOL RunReturnAndQueryCommands(FNetCommand& Command, const TCHAR* Cmd);
+	UBOOL RunReturnAndQueryCommands(FNetCommand& Command, const TCHAR* Cmd, FOutputDevice& Ar);
 	// LogNet, LogSkill, LogSkillAdd.
-	UBOOL RunLogCommands(FNetCommand& Command, const TCHAR* Cmd);
+	UBOOL RunLogCommands(FNetCommand& Command, const TCHAR* Cmd, FOutputDevice& Ar);
 	// The world's and the options' commands.
-	UBOOL RunWorldCommands(FNetCommand& Command, const TCHAR* Cmd);
+	UBOOL RunWorldCommands(FNetCommand& Command, const TCHAR* Cmd, FOutputDevice& Ar);
 	// The developer aids.
-	UBOOL RunDeveloperCommands(FNetCommand& Command, const TCHAR* Cmd);
+	UBOOL RunDeveloperCommands(FNetCommand& Command, const TCHAR* Cmd, FOutputDevice& Ar);
 
 	// The driver's game manager, or null.
 	AGameManager* GameManagerOf(const FNetCommand* Command);

@@ -8,6 +8,7 @@
 #include "Net/ZorMessageMaps.h"
 #include "Net/ZorMoveManager.h"
 #include "Net/ZorNetSession.h"
+#include "Net/ZorReturnToLobby.h"
 #include "PresenceCallbacks.h"
 
 #include <memory>
@@ -31,7 +32,9 @@ namespace
 	// Empties the queue of the interface's Client, read anew for each message (a
 	// callback may replace it), up to and with an activation: the world map is
 	// about to load and the rest waits for the next tick. Ends as well once a
-	// callback has ended the interface itself.
+	// callback has ended the interface itself, or has begun a return to the lobby:
+	// the Client the message came from is gone and what the lobby sends waits for
+	// LobbyStart.
 	void TickPlaying(UZorNetInterface& Interface)
 	{
 		const CBClientMsgMap& Callbacks = CBClientMsgMap::Get();
@@ -41,10 +44,11 @@ namespace
 			if (!Msg)
 				return;
 			const INT Kind = Msg->GetType();
+			const INT ReturnsBefore = GLobbyReturns;
 			if (const FClientMsgHandler* Callback = Callbacks.Find(Kind))
 				(*Callback)(Interface, Msg.get());
 			Msg.reset();
-			if (Kind == TheAvatarActivatedType || GNetInterface != &Interface)
+			if (Kind == TheAvatarActivatedType || GNetInterface != &Interface || GLobbyReturns != ReturnsBefore)
 				return;
 		}
 	}

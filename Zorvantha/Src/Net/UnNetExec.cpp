@@ -5,10 +5,10 @@
 INT UZorNetInterface::Exec(const TCHAR* Cmd, FOutputDevice& Ar)
 {
 	guard(UZorNetInterface::Exec);
-	FNetCommand Command{this, &Ar};
-	if (NetExec::RunConnectCommands(Command, Cmd) || NetExec::RunLobbyCommands(Command, Cmd)
-		|| NetExec::RunReturnAndQueryCommands(Command, Cmd) || NetExec::RunLogCommands(Command, Cmd)
-		|| NetExec::RunWorldCommands(Command, Cmd) || NetExec::RunDeveloperCommands(Command, Cmd))
+	FNetCommand Command{this};
+	if (NetExec::RunConnectCommands(Command, Cmd, Ar) || NetExec::RunLobbyCommands(Command, Cmd, Ar)
+		|| NetExec::RunReturnAndQueryCommands(Command, Cmd, Ar) || NetExec::RunLogCommands(Command, Cmd, Ar)
+		|| NetExec::RunWorldCommands(Command, Cmd, Ar) || NetExec::RunDeveloperCommands(Command, Cmd, Ar))
 		return Command.Result;
 	return 0;
 	unguard;

@@ -26,7 +26,7 @@ namespace
 	constexpr BYTE StunDamageKind = 3;
 
 	// DEBUG ID | POS | LEVEL | ANIM toggles that flag; ON sets all four, OFF clears them.
-	void Debug(FNetCommand*, const TCHAR* Args)
+	void Debug(FNetCommand*, const TCHAR* Args, FOutputDevice&)
 	{
 		struct FFlagWord
 		{
@@ -53,7 +53,7 @@ namespace
 	}
 
 	// Only in the developer console mode.
-	void DeleteNameEntry(FNetCommand*, const TCHAR* Args)
+	void DeleteNameEntry(FNetCommand*, const TCHAR* Args, FOutputDevice&)
 	{
 		if (!GIsHacked || !*Args)
 			return;
@@ -62,19 +62,19 @@ namespace
 			FName::DeleteEntry(Name.GetIndex());
 	}
 
-	void ActionEdit(FNetCommand*, const TCHAR* Args)
+	void ActionEdit(FNetCommand*, const TCHAR* Args, FOutputDevice&)
 	{
 		GTestAction = *Args ? appAtoi(Args) : !GTestAction;
 	}
 
-	void AttachmentAxis(FNetCommand*, const TCHAR*)
+	void AttachmentAxis(FNetCommand*, const TCHAR*, FOutputDevice&)
 	{
 		GShowAttachmentAxes = !GShowAttachmentAxes;
 	}
 
 	// Every guard stone's state moves on 1, 2, 3, 1, ...; its pawn wears it. The records
 	// are taken first, as the pawns' events may change the map.
-	void ChangeGuardStone(FNetCommand*, const TCHAR*)
+	void ChangeGuardStone(FNetCommand*, const TCHAR*, FOutputDevice&)
 	{
 		TArray<AServerInfo*> Records;
 		GServerInfoMap.GenerateValueArray(Records);
@@ -97,7 +97,7 @@ namespace
 	}
 
 	// The terrain under the pawn, from 1000 above to 1000 below it.
-	void GetHeightMap(FNetCommand* Command, const TCHAR*)
+	void GetHeightMap(FNetCommand* Command, const TCHAR*, FOutputDevice&)
 	{
 		AClientController* Controller = NetExec::ControllerOf(Command);
 		APawn* Pawn = Controller ? Controller->Pawn : nullptr;
@@ -118,7 +118,7 @@ namespace
 			(LocalZ - TerrainHeightMiddle) * TerrainHeightScale + TerrainZ, TerrainZ);
 	}
 
-	void Stun(FNetCommand* Command, const TCHAR* Args)
+	void Stun(FNetCommand* Command, const TCHAR* Args, FOutputDevice&)
 	{
 		AClientController* Controller = NetExec::ControllerOf(Command);
 		if (!Controller)
@@ -132,7 +132,7 @@ namespace
 			Controller->eventNetRecv_FinishStun(1);
 	}
 
-	void Shake(FNetCommand* Command, const TCHAR* Args)
+	void Shake(FNetCommand* Command, const TCHAR* Args, FOutputDevice&)
 	{
 		AClientController* Controller = NetExec::ControllerOf(Command);
 		if (!Controller)
@@ -150,26 +150,26 @@ namespace
 		}
 	}
 
-	void PlaySound(FNetCommand* Command, const TCHAR*)
+	void PlaySound(FNetCommand* Command, const TCHAR*, FOutputDevice&)
 	{
 		if (AClientController* Controller = NetExec::ControllerOf(Command))
 			Controller->eventNetRecv_PlaySound(FString(TEXT("GMchat")));
 	}
 
-	void PetTest(FNetCommand* Command, const TCHAR* Args)
+	void PetTest(FNetCommand* Command, const TCHAR* Args, FOutputDevice&)
 	{
 		if (AClientController* Controller = NetExec::ControllerOf(Command))
 			Controller->eventPetTest(FString(Args));
 	}
 
-	void PetAction(FNetCommand* Command, const TCHAR* Args)
+	void PetAction(FNetCommand* Command, const TCHAR* Args, FOutputDevice&)
 	{
 		if (AClientController* Controller = NetExec::ControllerOf(Command))
 			Controller->eventPetAction(FString(Args));
 	}
 
 	// Runs, yet leaves the command to whoever asks next.
-	void PetPos(FNetCommand* Command, const TCHAR* Args)
+	void PetPos(FNetCommand* Command, const TCHAR* Args, FOutputDevice&)
 	{
 		if (AClientController* Controller = NetExec::ControllerOf(Command))
 			Controller->eventPetPosition(appAtoi(Args));
@@ -192,7 +192,7 @@ namespace
 	};
 }
 
-UBOOL NetExec::RunDeveloperCommands(FNetCommand& Command, const TCHAR* Cmd)
+UBOOL NetExec::RunDeveloperCommands(FNetCommand& Command, const TCHAR* Cmd, FOutputDevice& Ar)
 {
-	return ZOR_RunCommandTable(DeveloperCommands, &Command, Cmd);
+	return ZOR_RunCommandTable(DeveloperCommands, &Command, Cmd, Ar);
 }

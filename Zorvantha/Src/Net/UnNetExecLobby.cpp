@@ -57,7 +57,7 @@ namespace
 		return Id;
 	}
 
-	void CreateCharacter(FNetCommand* Command, const TCHAR* Args)
+	void CreateCharacter(FNetCommand* Command, const TCHAR* Args, FOutputDevice&)
 	{
 		Client* Target = Command->Interface->Client;
 		const std::vector<std::string> T = CreateTokensOf(Args);
@@ -80,10 +80,9 @@ namespace
 	}
 
 	// Takes messages until the character list came, then starts play when Name is listed.
-	void BatchStartPlay(FNetCommand* Command, const TCHAR* Name)
+	void BatchStartPlay(FNetCommand* Command, const TCHAR* Name, FOutputDevice& Ar)
 	{
 		UZorNetInterface* Interface = Command->Interface;
-		FOutputDevice& Ar = *Command->Ar;
 		Client* Client = Interface->Client;
 		if (!Client)
 			return;
@@ -117,17 +116,17 @@ namespace
 			Ar.Logf(TEXT("STARTPLAYERROR %d"), -1);
 	}
 
-	void StartPlay(FNetCommand* Command, const TCHAR* Name)
+	void StartPlay(FNetCommand* Command, const TCHAR* Name, FOutputDevice&)
 	{
 		LobbyRequests::SendStartPlay(Command->Interface->Client, Name, LobbyRequests::Plain);
 	}
 
-	void StartPlayJobChanged(FNetCommand* Command, const TCHAR* Name)
+	void StartPlayJobChanged(FNetCommand* Command, const TCHAR* Name, FOutputDevice&)
 	{
 		LobbyRequests::SendStartPlay(Command->Interface->Client, Name, LobbyRequests::JobChanged);
 	}
 
-	void DeleteCharacter(FNetCommand* Command, const TCHAR* Name)
+	void DeleteCharacter(FNetCommand* Command, const TCHAR* Name, FOutputDevice&)
 	{
 		OutLobbyPMsg Msg(LobbyRequests::DeleteCharacter);
 		Msg.PutString(LobbyRequests::AnsiOf(Name).c_str());
@@ -135,7 +134,7 @@ namespace
 		GLobbyDeleteCharacter.Name = Name;
 	}
 
-	void LobbyQuickStart(FNetCommand*, const TCHAR* Args)
+	void LobbyQuickStart(FNetCommand*, const TCHAR* Args, FOutputDevice&)
 	{
 		GLobbyQuickStart = appAtoi(Args);
 	}
@@ -149,16 +148,16 @@ namespace
 	};
 }
 
-UBOOL NetExec::RunLobbyCommands(FNetCommand& Command, const TCHAR* Cmd)
+UBOOL NetExec::RunLobbyCommands(FNetCommand& Command, const TCHAR* Cmd, FOutputDevice& Ar)
 {
 	const TCHAR* Str = Cmd;
 	if (ParseCommand(&Str, TEXT("BATCHSTARTPLAY")))
 	{
-		BatchStartPlay(&Command, Str);
+		BatchStartPlay(&Command, Str, Ar);
 		return 1;
 	}
 	// The lobby's own commands come before its requests.
-	if (GLobby.Exec(Cmd, *Command.Ar))
+	if (GLobby.Exec(Cmd, Ar))
 		return 1;
-	return ZOR_RunCommandTable(LobbyRequestCommands, &Command, Cmd);
+	return ZOR_RunCommandTable(LobbyRequestCommands, &Command, Cmd, Ar);
 }

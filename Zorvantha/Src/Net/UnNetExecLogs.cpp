@@ -8,7 +8,7 @@ namespace
 	constexpr DWORD LogRequestsBit = 4;
 
 	// LogNet Command and/or Callback (in that order).
-	void LogNet(FNetCommand* Command, const TCHAR* Args)
+	void LogNet(FNetCommand* Command, const TCHAR* Args, FOutputDevice&)
 	{
 		DWORD& Flags = Command->Interface->LogFlags;
 		if (ParseCommand(&Args, TEXT("Command")))
@@ -18,7 +18,7 @@ namespace
 	}
 
 	// LogSkill Start | Stop: the skill log reset and switched on (as its files are) or off.
-	void LogSkill(FNetCommand*, const TCHAR* Str)
+	void LogSkill(FNetCommand*, const TCHAR* Str, FOutputDevice&)
 	{
 		FSkillLog& SkillLog = UZorNetInterface::SkillLog;
 		if (ParseCommand(&Str, TEXT("Start")))
@@ -38,7 +38,7 @@ namespace
 	}
 
 	// LogSkillAdd SEQ | HIT | ACT toggles that file, ALL switches all on, CLEAR all off.
-	void LogSkillAdd(FNetCommand*, const TCHAR* Str)
+	void LogSkillAdd(FNetCommand*, const TCHAR* Str, FOutputDevice&)
 	{
 		FSkillLog& SkillLog = UZorNetInterface::SkillLog;
 		if (ParseCommand(&Str, TEXT("SEQ")))
@@ -63,7 +63,7 @@ namespace
 	};
 }
 
-UBOOL NetExec::RunLogCommands(FNetCommand& Command, const TCHAR* Cmd)
+UBOOL NetExec::RunLogCommands(FNetCommand& Command, const TCHAR* Cmd, FOutputDevice& Ar)
 {
-	return ZOR_RunCommandTable(LogCommands, &Command, Cmd);
+	return ZOR_RunCommandTable(LogCommands, &Command, Cmd, Ar);
 }

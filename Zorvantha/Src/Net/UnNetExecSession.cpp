@@ -23,7 +23,7 @@ namespace
 	// GOTOLOBBYEX: a port above this (or below 0) is given in hundredths.
 	constexpr INT LobbyPortHundredthsAbove = 10000;
 
-	void Login(FNetCommand* Command, const TCHAR* Args)
+	void Login(FNetCommand* Command, const TCHAR* Args, FOutputDevice&)
 	{
 		TWipedTextBuffer<LoginValueSize> Id, Password;
 		Parse(Args, TEXT("ID="), *Id, LoginValueSize);
@@ -33,7 +33,7 @@ namespace
 
 	// Ends a connect in progress as one without a login: the attempt dropped, its
 	// secrets wiped.
-	void CancelConnect(FNetCommand* Command, const TCHAR*)
+	void CancelConnect(FNetCommand* Command, const TCHAR*, FOutputDevice&)
 	{
 		if (GSessionConnecting && Command->Interface->Client)
 			Command->Interface->Client->Disconnect();
@@ -42,24 +42,24 @@ namespace
 		GConnectParams.WipeSecrets(1);
 	}
 
-	void Logout(FNetCommand* Command, const TCHAR*)
+	void Logout(FNetCommand* Command, const TCHAR*, FOutputDevice&)
 	{
 		Command->Interface->Logout();
 	}
 
-	void LobbyStart(FNetCommand*, const TCHAR*)
+	void LobbyStart(FNetCommand*, const TCHAR*, FOutputDevice&)
 	{
 		GSessionPlaying = 1;
 	}
 
-	void GoToLobby(FNetCommand* Command, const TCHAR*)
+	void GoToLobby(FNetCommand* Command, const TCHAR*, FOutputDevice&)
 	{
 		Command->Interface->bReturnToLobby = 1;
 	}
 
 	// host:port, the port in hundredths when above 10000 or below 0. An empty host or a
 	// port outside 1..65535 does nothing.
-	void GoToLobbyAt(FNetCommand* Command, const TCHAR* Args)
+	void GoToLobbyAt(FNetCommand* Command, const TCHAR* Args, FOutputDevice&)
 	{
 		const FString Address(Args);
 		const INT Colon = Address.InStr(TEXT(":"));
@@ -78,33 +78,33 @@ namespace
 		Command->Interface->bReturnToLobby = 1;
 	}
 
-	void IsAuthConnect(FNetCommand* Command, const TCHAR*)
+	void IsAuthConnect(FNetCommand*, const TCHAR*, FOutputDevice& Ar)
 	{
-		Command->Ar->Logf(TEXT("%i"), GAuthKeyLogin);
+		Ar.Logf(TEXT("%i"), GAuthKeyLogin);
 	}
 
 	// The account name goes to the asking device only.
-	void GetAccountName(FNetCommand* Command, const TCHAR*)
+	void GetAccountName(FNetCommand*, const TCHAR*, FOutputDevice& Ar)
 	{
-		Command->Ar->Log(*GAccountName);
+		Ar.Log(*GAccountName);
 	}
 
-	void GetVersion(FNetCommand* Command, const TCHAR*)
+	void GetVersion(FNetCommand*, const TCHAR*, FOutputDevice& Ar)
 	{
-		Command->Ar->Log(GConfig->GetStr(TEXT("ZorvanthaVersion"), TEXT("Version"), TEXT("..\\Version.ini")));
+		Ar.Log(GConfig->GetStr(TEXT("ZorvanthaVersion"), TEXT("Version"), TEXT("..\\Version.ini")));
 	}
 
-	void GetLastWhisper(FNetCommand* Command, const TCHAR*)
+	void GetLastWhisper(FNetCommand*, const TCHAR*, FOutputDevice& Ar)
 	{
-		Command->Ar->Log(*GLastWhisperer);
+		Ar.Log(*GLastWhisperer);
 	}
 
-	void GetListenTip(FNetCommand* Command, const TCHAR*)
+	void GetListenTip(FNetCommand*, const TCHAR*, FOutputDevice& Ar)
 	{
-		Command->Ar->Logf(TEXT("%i"), GListenTip);
+		Ar.Logf(TEXT("%i"), GListenTip);
 	}
 
-	void ListenTip(FNetCommand*, const TCHAR*)
+	void ListenTip(FNetCommand*, const TCHAR*, FOutputDevice&)
 	{
 		GListenTip = !GListenTip;
 	}
@@ -123,9 +123,9 @@ namespace
 		return 0;
 	}
 
-	void CheckNameValid(FNetCommand* Command, const TCHAR* Args)
+	void CheckNameValid(FNetCommand*, const TCHAR* Args, FOutputDevice& Ar)
 	{
-		Command->Ar->Logf(TEXT("%i"), IsNameInvalid(Args));
+		Ar.Logf(TEXT("%i"), IsNameInvalid(Args));
 	}
 
 	const TConsoleCommand<FNetCommand> ConnectCommands[] = {
@@ -148,12 +148,12 @@ namespace
 	};
 }
 
-UBOOL NetExec::RunConnectCommands(FNetCommand& Command, const TCHAR* Cmd)
+UBOOL NetExec::RunConnectCommands(FNetCommand& Command, const TCHAR* Cmd, FOutputDevice& Ar)
 {
-	return ZOR_RunCommandTable(ConnectCommands, &Command, Cmd);
+	return ZOR_RunCommandTable(ConnectCommands, &Command, Cmd, Ar);
 }
 
-UBOOL NetExec::RunReturnAndQueryCommands(FNetCommand& Command, const TCHAR* Cmd)
+UBOOL NetExec::RunReturnAndQueryCommands(FNetCommand& Command, const TCHAR* Cmd, FOutputDevice& Ar)
 {
-	return ZOR_RunCommandTable(ReturnAndQueryCommands, &Command, Cmd);
+	return ZOR_RunCommandTable(ReturnAndQueryCommands, &Command, Cmd, Ar);
 }

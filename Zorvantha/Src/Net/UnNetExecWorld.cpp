@@ -41,38 +41,38 @@ namespace
 	}
 
 	// No argument, or one of 0 or less, gives 1.0.
-	void GodAnimRate(FNetCommand*, const TCHAR* Args)
+	void GodAnimRate(FNetCommand*, const TCHAR* Args, FOutputDevice&)
 	{
 		const FLOAT Rate = *Args ? appAtof(Args) : 0.f;
 		GDeveloperAnimRate = Rate > 0.f ? Rate : 1.f;
 	}
 
-	void WarState(FNetCommand*, const TCHAR*)
+	void WarState(FNetCommand*, const TCHAR*, FOutputDevice&)
 	{
 		GWarState = !GWarState;
 	}
 
-	void IncreaseEffectProjector(FNetCommand*, const TCHAR*)
+	void IncreaseEffectProjector(FNetCommand*, const TCHAR*, FOutputDevice&)
 	{
 		GEffectProjectorCount++;
 	}
 
-	void DecreaseEffectProjector(FNetCommand*, const TCHAR*)
+	void DecreaseEffectProjector(FNetCommand*, const TCHAR*, FOutputDevice&)
 	{
 		GEffectProjectorCount--;
 	}
 
-	void GetEffectProjector(FNetCommand* Command, const TCHAR*)
+	void GetEffectProjector(FNetCommand*, const TCHAR*, FOutputDevice& Ar)
 	{
-		Command->Ar->Logf(TEXT("%d"), GEffectProjectorCount);
+		Ar.Logf(TEXT("%d"), GEffectProjectorCount);
 	}
 
-	void ProbeMob(FNetCommand*, const TCHAR* Args)
+	void ProbeMob(FNetCommand*, const TCHAR* Args, FOutputDevice&)
 	{
 		GProbeMob = appAtoi(Args);
 	}
 
-	void NameDisplayChange(FNetCommand* Command, const TCHAR*)
+	void NameDisplayChange(FNetCommand* Command, const TCHAR*, FOutputDevice&)
 	{
 		if (UClientOption* Options = OptionsOf(Command))
 		{
@@ -83,7 +83,7 @@ namespace
 
 	// With an argument the sound goes off, else it flips; without an audio device it is
 	// off. The controller's mute flag follows.
-	void Sound(FNetCommand* Command, const TCHAR* Args)
+	void Sound(FNetCommand* Command, const TCHAR* Args, FOutputDevice&)
 	{
 		UClientOption* Options = OptionsOf(Command);
 		if (!Options)
@@ -104,7 +104,7 @@ namespace
 	}
 
 	// The hour's music again while ListenMusic is on, else silence.
-	void Music(FNetCommand* Command, const TCHAR*)
+	void Music(FNetCommand* Command, const TCHAR*, FOutputDevice&)
 	{
 		UClientOption* Options = OptionsOf(Command);
 		AGameManager* Manager = NetExec::GameManagerOf(Command);
@@ -121,7 +121,7 @@ namespace
 		Manager->MusicPlayer->PlayMusic(Manager->Environment->Hour);
 	}
 
-	void Jukebox(FNetCommand* Command, const TCHAR* Args)
+	void Jukebox(FNetCommand* Command, const TCHAR* Args, FOutputDevice&)
 	{
 		AGameManager* Manager = NetExec::GameManagerOf(Command);
 		if (!ParseCommand(&Args, TEXT("SELECT")) || !Manager || !Manager->MusicPlayer || !Manager->Environment)
@@ -129,7 +129,7 @@ namespace
 		Manager->MusicPlayer->PlayMusic(Manager->Environment->Hour);
 	}
 
-	void Time(FNetCommand* Command, const TCHAR* Args)
+	void Time(FNetCommand* Command, const TCHAR* Args, FOutputDevice&)
 	{
 		AEnvironment* Environment = EnvironmentOf(Command);
 		if (!Environment)
@@ -142,7 +142,7 @@ namespace
 	}
 
 	// 0 stops the game time, any other value lets it run, none flips it.
-	void UpdateTime(FNetCommand* Command, const TCHAR* Args)
+	void UpdateTime(FNetCommand* Command, const TCHAR* Args, FOutputDevice&)
 	{
 		AGameManager* Manager = NetExec::GameManagerOf(Command);
 		if (!Manager || !Manager->Environment)
@@ -153,14 +153,14 @@ namespace
 			Manager->bNoTimeUpdate = !Manager->bNoTimeUpdate;
 	}
 
-	void BlendingTime(FNetCommand* Command, const TCHAR* Args)
+	void BlendingTime(FNetCommand* Command, const TCHAR* Args, FOutputDevice&)
 	{
 		if (AEnvironment* Environment = EnvironmentOf(Command))
 			Environment->BlendTime = appAtof(Args);
 	}
 
 	// Stored only; the next load or apply uses it.
-	void FogRatio(FNetCommand* Command, const TCHAR* Args)
+	void FogRatio(FNetCommand* Command, const TCHAR* Args, FOutputDevice&)
 	{
 		if (UClientOption* Options = OptionsOf(Command))
 			Options->SetOption(TEXT("FogRatio"), (FLOAT)appAtof(Args), 0);
@@ -194,7 +194,7 @@ AClientController* NetExec::ControllerOf(const FNetCommand* Command)
 	return Command->Interface->LookUpController();
 }
 
-UBOOL NetExec::RunWorldCommands(FNetCommand& Command, const TCHAR* Cmd)
+UBOOL NetExec::RunWorldCommands(FNetCommand& Command, const TCHAR* Cmd, FOutputDevice& Ar)
 {
-	return ZOR_RunCommandTable(WorldCommands, &Command, Cmd);
+	return ZOR_RunCommandTable(WorldCommands, &Command, Cmd, Ar);
 }
