@@ -26,6 +26,7 @@
 #include "Net/ZorLoginCipher.h"
 #include "Net/ZorLoginReply.h"
 #include "Net/ZorNetSession.h"
+#include "Net/ZorConsoleFlags.h"
 #include "Net/ZorNetUtilities.h"
 #include "Net/ZorMoveManager.h"
 #include "Net/UZorNetInterface.h"

@@ -64,6 +64,9 @@ public:
 	static const TCHAR* SafeString(INT Index);
 	// Whether the entry is hard-coded: one of UnNames.h, or made with FNAME_Intrinsic.
 	static UBOOL IsHardcoded(INT Index);
+	// Deletes the entry of Index unless it is hard-coded: its text is no longer found and
+	// the index no longer valid (a name still holding it must not be printed).
+	static void DeleteEntry(INT Index);
 
 private:
 	INT Index;

@@ -119,6 +119,15 @@ namespace
 			return (INT)Entries.size();
 		}
 
+		void Delete(INT Index)
+		{
+			std::lock_guard<std::mutex> Lock(Mutex);
+			if (Index < 0 || Index >= (INT)Entries.size() || !Entries[(size_t)Index] || Hardcoded[(size_t)Index])
+				return;
+			ByText.erase(std::u16string_view(*Entries[(size_t)Index]));
+			Entries[(size_t)Index] = nullptr;
+		}
+
 		UBOOL IsValid(INT Index)
 		{
 			std::lock_guard<std::mutex> Lock(Mutex);
@@ -221,4 +230,9 @@ const TCHAR* FName::SafeString(INT Index)
 UBOOL FName::IsHardcoded(INT Index)
 {
 	return FNameTable::Get().IsHardcoded(Index);
+}
+
+void FName::DeleteEntry(INT Index)
+{
+	FNameTable::Get().Delete(Index);
 }

@@ -159,6 +159,6 @@ TEST_F(LobbyCommands, LobbyStartStartsPlayAndOtherCommandsAreNotTheLobbys)
 	EXPECT_EQ(GSessionPlaying, 1);
 	EXPECT_EQ(Exec(TEXT("GETLOBBYPLAYERNUM")), 1) << "the lobby's own queries";
 	EXPECT_TRUE(Console.Contains(TEXT("0")));
-	for (const TCHAR* Cmd : {TEXT("GOTOLOBBY"), TEXT("StartPlayNow Ann"), TEXT(""), TEXT("Jukebox")})
+	for (const TCHAR* Cmd : {TEXT("GOTOLOBBYNOW"), TEXT("StartPlayNow Ann"), TEXT(""), TEXT("Jukeboxes")})
 		EXPECT_EQ(Exec(Cmd), 0) << appToUtf8(Cmd);
 }

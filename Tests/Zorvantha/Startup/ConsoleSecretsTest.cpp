@@ -5,7 +5,7 @@
 
 #include <new>
 
-TEST(ConsoleSecrets, TheValuesOfUserPasswordAndKeyAreRedacted)
+TEST(ConsoleSecrets, TheValuesOfUserPasswordKeyAndIdAreRedacted)
 {
 	struct FCase
 	{
@@ -18,6 +18,8 @@ TEST(ConsoleSecrets, TheValuesOfUserPasswordAndKeyAreRedacted)
 		{TEXT("CONNECT PASSWORD=\"open"), TEXT("CONNECT PASSWORD=***")},
 		{TEXT("CONNECT XUSER=bob\tPASSWORD=p"), TEXT("CONNECT XUSER=***\tPASSWORD=***")},
 		{TEXT("CONNECT USER= PASSWORD="), TEXT("CONNECT USER=*** PASSWORD=***")},
+		{TEXT("Login ID=bob Password=\"a b\""), TEXT("Login ID=*** Password=***")},
+		{TEXT("login password=p id=bob"), TEXT("login password=*** id=***")},
 		{TEXT("OPEN Base"), TEXT("OPEN Base")},
 		{TEXT(""), TEXT("")},
 	};

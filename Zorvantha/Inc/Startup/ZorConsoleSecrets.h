@@ -1,5 +1,5 @@
 // Secrets in console lines: the values of USER=, PASSWORD= and AUTHKEY= (CONNECT,
-// BATCHCONNECT). Wherever a console line is echoed, recorded or quoted it is redacted
+// BATCHCONNECT) and of ID= (the interface's Login, with its Password=). Wherever a console line is echoed, recorded or quoted it is redacted
 // first, and the buffers a command reads them into are wiped when it returns.
 #pragma once
 

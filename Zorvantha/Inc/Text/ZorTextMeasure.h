@@ -8,6 +8,18 @@
 #include "ZorvanthaApi.h"
 #include "Engine.h"
 
+// A cached language font: reloaded when the language or the face changed, and when the
+// object system let the font go; null while there is none.
+class ZORVANTHA_API FLanguageFontCache
+{
+public:
+	UFont* Get();
+
+private:
+	FObjectHandle Handle;
+	FString LoadedName;
+};
+
 // The width (sum of the glyph widths) and height (tallest glyph) of Text in
 // Font, or in the language font when Font is null (a missing language font is
 // fatal here).

@@ -4,7 +4,7 @@
 
 namespace
 {
-	const TCHAR* const SecretKeys[] = {TEXT("USER="), TEXT("PASSWORD="), TEXT("AUTHKEY=")};
+	const TCHAR* const SecretKeys[] = {TEXT("USER="), TEXT("PASSWORD="), TEXT("AUTHKEY="), TEXT("ID=")};
 
 	// Whether Key starts at C; anywhere, as the engine's Parse finds it.
 	UBOOL KeyAt(const TCHAR* C, const TCHAR* Key)

@@ -16,29 +16,6 @@ namespace
 			UObject::StaticLoadObject(UFont::StaticClass(), nullptr, *Name, nullptr, LOAD_NoWarn, nullptr));
 	}
 
-	// A cached language font: reloaded when the language or the face changed, and
-	// when the object system let the font go.
-	class FLanguageFontCache
-	{
-	public:
-		UFont* Get()
-		{
-			const FString Name = LanguageFontName();
-			UFont* Font = Handle.Get<UFont>();
-			if (!Font || appStricmp(*Name, *LoadedName) != 0)
-			{
-				Font = LoadLanguageFont(Name);
-				Handle = Font ? Font->GetHandle() : FObjectHandle();
-				LoadedName = Name;
-			}
-			return Font;
-		}
-
-	private:
-		FObjectHandle Handle;
-		FString LoadedName;
-	};
-
 	// Sums of the glyphs of Text in integers.
 	void MeasureText(UFont* Font, const TCHAR* Text, INT& XL, INT& YL)
 	{
@@ -54,6 +31,19 @@ namespace
 
 	FLanguageFontCache GTextSizeFont, GWrapFont;
 	FObjectHandle GTextExtentFont;
+}
+
+UFont* FLanguageFontCache::Get()
+{
+	const FString Name = LanguageFontName();
+	UFont* Font = Handle.Get<UFont>();
+	if (!Font || appStricmp(*Name, *LoadedName) != 0)
+	{
+		Font = LoadLanguageFont(Name);
+		Handle = Font ? Font->GetHandle() : FObjectHandle();
+		LoadedName = Name;
+	}
+	return Font;
 }
 
 void GetGlyphSize(UFont* Font, TCHAR Char, INT& Width, INT& Height)
