@@ -239,6 +239,29 @@ TEST_F(TileActorsTest, ControllersJoinTheirLevelsListWhenTheyBeginAndLeaveItWhen
 	EXPECT_EQ(Info->ControllerList, nullptr);
 }
 
+// A controller whose level info changed without a move (a tick in another level, a tile's
+// actors rehomed) leaves the list it is in when destroyed: no list keeps a freed controller.
+TEST_F(TileActorsTest, AControllerLeavesTheListItIsInAfterItsLevelInfoChanged)
+{
+	ALevelInfo* Old = Tiles[0]->GetLevelInfo();
+	ALevelInfo* New = Tiles[1]->GetLevelInfo();
+	AController* Moved = Cast<AController>(Tiles[0]->SpawnActor(AAIController::StaticClass()));
+	AController* Stays = Cast<AController>(Tiles[0]->SpawnActor(AAIController::StaticClass()));
+	ASSERT_EQ(Old->ControllerList, Stays);
+	Moved->Level = New;
+	Moved->XLevel = Tiles[1];
+	Tiles[1]->DestroyActor(Moved);
+	EXPECT_EQ(Old->ControllerList, Stays);
+	EXPECT_EQ(Stays->nextController, nullptr) << "the destroyed one is out of the old list";
+	EXPECT_EQ(New->ControllerList, nullptr);
+
+	// Linked again where it now is, it leaves the old list first.
+	Stays->Level = New;
+	Stays->AddController();
+	EXPECT_EQ(Old->ControllerList, nullptr);
+	EXPECT_EQ(New->ControllerList, Stays);
+}
+
 TEST_F(TileActorsTest, ASpawnedSkeletalMeshCountsItsFirstUserAndAddsItsMaterialsOnce)
 {
 	USkeletalMesh* Mesh = new (UObject::CreatePackage(nullptr, TEXT("Meshes")), FName(TEXT("Hero"))) USkeletalMesh;

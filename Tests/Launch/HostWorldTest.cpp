@@ -1,4 +1,4 @@
-// The main job's world over loopback: the start of play with the committed Demo.script's
+// The main job's world over loopback, its first visit: the start of play with the committed Demo.script's
 // character enters the world, its occupants become pawns and ground models through the game
 // manager, its game time and music reach the environment and the music player, and the lists
 // hold what lives.
@@ -42,7 +42,16 @@ namespace
 	class FDemoWorld
 	{
 	public:
-		FDemoWorld() : Log(PlayDemoSession(DemoServerScript(), 30)) {}
+		// The first visit of the world: the log up to the return to the lobby.
+		FDemoWorld() : Log(PlayDemoSession(DemoServerScript(), 30))
+		{
+			for (INT i = 0; i < Log.Lines.Num(); i++)
+				if (Log.Lines(i).Text == TEXT("Event PreMapChange"))
+				{
+					Log.Lines.Remove(i, Log.Lines.Num() - i);
+					break;
+				}
+		}
 
 		void CheckActivation() const;
 		void CheckSpawns() const;

@@ -86,9 +86,12 @@ public:
 	virtual void Possess(APawn* InPawn);
 	virtual void UnPossess();
 	// Links it into (out of) its level info's controller list; the default PreBeginPlay
-	// and Destroyed do it.
+	// and Destroyed do it. It leaves the list it was linked into, also when its level
+	// info has changed since.
 	void AddController();
 	void RemoveController();
+	// The level info whose list holds it.
+	FObjectHandle ListedIn;
 
 	void Serialize(FArchive& Ar) override;
 };

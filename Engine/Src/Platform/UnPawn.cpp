@@ -94,20 +94,30 @@ void AController::AddController()
 	guard(AController::AddController);
 	if (!Level)
 		return;
+	if (ListedIn.Get<ALevelInfo>() != Level)
+		RemoveController();
 	for (AController* C = Level->ControllerList; C; C = C->nextController)
 		if (C == this)
+		{
+			ListedIn = FObjectHandle(Level);
 			return;
+		}
 	nextController = Level->ControllerList;
 	Level->ControllerList = this;
+	ListedIn = FObjectHandle(Level);
 	unguard;
 }
 
 void AController::RemoveController()
 {
 	guard(AController::RemoveController);
-	if (!Level)
+	ALevelInfo* Info = ListedIn.Get<ALevelInfo>();
+	if (!Info)
+		Info = Level;
+	ListedIn = FObjectHandle();
+	if (!Info)
 		return;
-	for (AController** Link = &Level->ControllerList; *Link; Link = &(*Link)->nextController)
+	for (AController** Link = &Info->ControllerList; *Link; Link = &(*Link)->nextController)
 		if (*Link == this)
 		{
 			*Link = nextController;

@@ -13,7 +13,9 @@ void FSessionCounters::Sample()
 void FSessionCounters::SampleMoves()
 {
 	const MoveManager* Current = GNetInterface ? GNetInterface->MoveManager : nullptr;
-	if (Current != Manager)
+	// A new manager (the return to the lobby makes one, maybe where the old one was) starts
+	// its own time.
+	if (Current != Manager || (Current && Current->LastSendTime < LastSendTime))
 	{
 		Manager = Current;
 		LastSendTime = Current ? Current->LastSendTime : 0.0;

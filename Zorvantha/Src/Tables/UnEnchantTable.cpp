@@ -41,7 +41,9 @@ UEnchantInfo* UEnchantTable::Find(const FName& Name)
 
 void UEnchantIconTable::eventDestroy()
 {
-	ProcessEvent(FindFunctionChecked(ZORVANTHA_Destroy), nullptr);
+	// At shutdown the purge may have taken the script's function before the manager.
+	if (UFunction* Function = FindFunction(ZORVANTHA_Destroy))
+		ProcessEvent(Function, nullptr);
 }
 
 void ZORVANTHA::DeclareTableEventLayouts()
