@@ -178,6 +178,10 @@ void ZorEndHeadlessWorld(UGameEngine* Engine)
 	AGameManager* Game = Level ? ZorGameManager(Level) : nullptr;
 	if (!Game || !Game->XLevel)
 		return;
+	// The player leaves the world: the play context goes to the server while the manager lives
+	// (the interface's Exit, which comes later, then finds no world to save).
+	if (GNetInterface)
+		GNetInterface->SavePlayContext();
 	Level->GetLevelInfo()->Game = nullptr;
 	if (Engine->ClientNetDriver && Engine->ClientNetDriver->GameInfo == Game)
 		Engine->ClientNetDriver->GameInfo = nullptr;

@@ -123,6 +123,8 @@ TEST(HostMainJob, TheDemoSessionRunsFromTheLobbyIntoTheWorldAndCountsWhatHappene
 			At = Next;
 		}
 		EXPECT_TRUE(Job.Lines("PackString .*=A wolf walks through the wall").empty()) << "a report packs no lines";
+		EXPECT_EQ(Job.Lines("Saving Play Context").size(), 2u) << "at the return and at the exit";
+		EXPECT_GT(Job.Find("Saving Play Context", At), At) << "the exit's, after the second entry";
 	}
 	{
 		SCOPED_TRACE("summary");
