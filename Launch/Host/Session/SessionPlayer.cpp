@@ -225,13 +225,15 @@ void FSessionPlayer::Call(const FSessionStep& Step)
 			Args.AddItem(FScriptValue((FLOAT)appAtof(*Value)));
 		else if (Type == u"vector")
 		{
+			// X,Y,Z; a missing component reads 0.
 			const TCHAR* Str = *Value;
 			FVector V;
-			V.X = (FLOAT)appAtof(Str);
-			Str = appStrchr(Str, ',') ? appStrchr(Str, ',') + 1 : TEXT("");
-			V.Y = (FLOAT)appAtof(Str);
-			Str = appStrchr(Str, ',') ? appStrchr(Str, ',') + 1 : TEXT("");
-			V.Z = (FLOAT)appAtof(Str);
+			for (FLOAT* Component : {&V.X, &V.Y, &V.Z})
+			{
+				*Component = (FLOAT)appAtof(Str);
+				const TCHAR* Comma = appStrchr(Str, ',');
+				Str = Comma ? Comma + 1 : TEXT("");
+			}
 			Args.AddItem(FScriptValue(V));
 		}
 		else
